@@ -85,6 +85,14 @@ public:
     // none of them empty (a run of a data line between two fields the
     // editor reads).
     void AssignJoined(std::string_view joined) { text_.assign(joined); }
+    // The same from a text that can be read on for 32 bytes from the run.
+    void AssignJoinedFromLonger(std::string_view joined)
+    {
+        if (joined.size() <= TText32::kInline)
+            text_.AssignFromLonger(joined.data(), joined.size());
+        else
+            text_.assign(joined);
+    }
     void clear() { text_.clear(); }
 
     const_iterator begin() const { return text_.empty() ? end() : const_iterator(text_.view()); }

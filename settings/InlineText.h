@@ -87,6 +87,17 @@ public:
         return buf_;
     }
 
+    // Makes the text the n characters at s by one move of all N bytes from
+    // s, for a loader whose source text runs on past them: a hundred
+    // thousand names of every length then take no branch on the length.
+    // n must be at most kInline, and the N bytes from s readable.
+    void AssignFromLonger(const char* s, std::size_t n) noexcept
+    {
+        Release();
+        std::memcpy(buf_, s, N);
+        SetInlineSize(n);
+    }
+
     TInlineText& append(std::string_view s)
     {
         std::string joined;

@@ -816,7 +816,7 @@ public:
     // filled.
     bool Read(std::string_view data, const char* textEnd, TY_ENIG_CH& ch)
     {
-        if (data.empty())
+        if (data.empty() || ReadPlain(data, textEnd, ch))
             return true;
         // The uninterpreted fields mostly follow each other in the line, and
         // that run is the text they are written back as; otherwise each one
@@ -888,6 +888,99 @@ public:
 
 private:
     std::vector<std::string_view> extras_;
+
+    // The commas of a line of fewer than 128 characters, and one at its
+    // end, from two block compares; given one after the other.
+    class TCommas {
+    public:
+        TCommas(const char* p, std::size_t size) noexcept
+        {
+            if (size < 64) {
+                lo_ = (bytescan::Equal64(p, ',') & ((std::uint64_t{1} << size) - 1)) | std::uint64_t{1} << size;
+                hi_ = 0;
+            } else {
+                lo_ = bytescan::Equal64(p, ',');
+                hi_ = (bytescan::Equal64(p + 64, ',') & ((std::uint64_t{1} << (size - 64)) - 1)) |
+                      std::uint64_t{1} << (size - 64);
+            }
+        }
+        std::size_t Next() noexcept
+        {
+            if (lo_ != 0) {
+                const auto i = static_cast<std::size_t>(std::countr_zero(lo_));
+                lo_ &= lo_ - 1;
+                return i;
+            }
+            const auto i = 64 + static_cast<std::size_t>(std::countr_zero(hi_));
+            hi_ &= hi_ - 1;
+            return i;
+        }
+
+    private:
+        std::uint64_t lo_, hi_;
+    };
+
+    // A data line in the shape receivers write, in one pass: "p:" and the
+    // provider first, then PIDs of four hex digits, the fields kept as they
+    // are in one run, and the flags last; 128 bytes from its start must be
+    // readable. False for any other line, which the general reader then
+    // reads whole: what was set here by then, it sets again the same.
+    static bool ReadPlain(std::string_view data, const char* textEnd, TY_ENIG_CH& ch)
+    {
+        const char* const p = data.data();
+        const std::size_t size = data.size();
+        if (size < 2 || size >= 128 || textEnd - p < 128 || p[0] != 'p' || p[1] != ':')
+            return false;
+        TCommas commas(p, size);
+        std::size_t stop = commas.Next();
+        if (stop - 2 <= TText16::kInline)
+            ch.Provider.AssignFromLonger(p + 2, stop - 2);
+        else
+            ch.Provider.assign(std::string_view(p + 2, stop - 2));
+        std::size_t start = stop + 1;
+
+        // "c:00" to "c:04" and four digits, each ended by a comma or the line.
+        while (start + 8 <= size && (start + 8 == size || p[start + 8] == ',') && p[start] == 'c' &&
+               p[start + 1] == ':' && p[start + 2] == '0' && static_cast<unsigned char>(p[start + 3] - '0') <= 4) {
+            const char* const pid = p + start + 4;
+            const auto digit = [&](int i) { return kHexDigit[static_cast<unsigned char>(pid[i])]; };
+            if ((digit(0) | digit(1) | digit(2) | digit(3)) < 0)
+                return false;
+            std::memcpy(ch.Pids[static_cast<std::size_t>(p[start + 3] - '0')].WriteInPlace(4), pid, 4);
+            commas.Next(); // the one at start + 8: no part of a PID is a comma
+            start += 9;
+        }
+
+        // The rest: fields without a tag the editor reads, then the flags.
+        std::size_t runFrom = 0, runTo = 0;
+        for (; start <= size; start = stop + 1) {
+            stop = commas.Next();
+            if (stop == start)
+                return false; // an empty field: the general reader drops it
+            if (stop - start >= 2 && p[start + 1] == ':') {
+                const char tag = p[start];
+                if (tag == 'f' && stop == size) {
+                    if (!ReadFlags(std::string_view(p + start + 2, stop - start - 2), ch.Flags))
+                        return false;
+                    continue;
+                }
+                if (tag == 'p' || tag == 'f' ||
+                    (tag == 'c' && stop - start >= 4 && p[start + 2] == '0' &&
+                     static_cast<unsigned char>(p[start + 3] - '0') <= 4))
+                    return false;
+            }
+            if (runTo == 0)
+                runFrom = start;
+            runTo = stop;
+        }
+        if (runTo == 0)
+            ch.ExtraData.clear();
+        else if (textEnd - (p + runFrom) >= 32)
+            ch.ExtraData.AssignJoinedFromLonger(std::string_view(p + runFrom, runTo - runFrom));
+        else
+            ch.ExtraData.AssignJoined(std::string_view(p + runFrom, runTo - runFrom));
+        return true;
+    }
 
     // Flags as receivers write them, up to eight hex digits, read here;
     // anything else as the settings reader takes it.
@@ -985,10 +1078,12 @@ void LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool se
         ch.Number = 200 + loaded;
         // A name of control characters only is cleaned to nothing: shown and
         // saved as the nameless service it would read back as.
-        if (!bytescan::Contains(name.data(), name.data() + name.size(), textEnd, '\xC2'))
-            ch.Name = name;
-        else
+        if (bytescan::Contains(name.data(), name.data() + name.size(), textEnd, '\xC2'))
             ch.Name = Utf8ToAnsiClean(name);
+        else if (name.size() <= TText32::kInline && textEnd - name.data() >= 32)
+            ch.Name.AssignFromLonger(name.data(), name.size());
+        else
+            ch.Name = name;
         ch.Unnamed = ch.Name.empty();
         if (ch.Unnamed)
             ch.Name = ".";

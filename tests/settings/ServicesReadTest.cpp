@@ -433,6 +433,88 @@ TEST_F(ServicesRead, FieldsAreSortedOutWhereverTheyStand)
               "end\n" + ServicesFooter + "\n");
 }
 
+// A data line gives the same service whether it stands among others or
+// is the last of the file: lines of the receivers' shape and lines of
+// every other shape, each read once before further services and once at
+// the end of the section.
+TEST_F(ServicesRead, DataLinesReadTheSameBeforeFurtherServicesAndAtTheEnd)
+{
+    struct Case {
+        const char* line;
+        bool loads;
+        const char* provider;
+        const char* pids[PID_COUNT];
+        std::int32_t flags;
+        const char* extras;
+    };
+    const std::string longProvider = "A provider name longer than any kept in place";
+    const std::string longExtras = "X:" + std::string(40, 'x');
+    const std::string lineLongProvider = "p:" + longProvider + ",c:000100";
+    const std::string lineLongExtras = "p:P," + longExtras + ",f:4";
+    const Case cases[] = {
+        {"p:BSkyB,c:000202,c:030202,c:040296,c:050001", true, "BSkyB", {"0202", "", "", "0202", "0296"}, 0,
+         "c:050001"},
+        {"p:Cyfrowy Polsat S.A.,C:0000,f:40", true, "Cyfrowy Polsat S.A.", {}, 0x40, "C:0000"},
+        {"p:P,c:000100,X:1,c:010200,,Y:2,c:050001,C:0d05,f:4", true, "P", {"0100", "0200"}, 4,
+         "X:1,Y:2,c:050001,C:0d05"},
+        {"p:,c:020300", true, "", {"", "", "0300"}, 0, ""},
+        {"p:Top f:zz c:0199 p:x,c:010044", true, "Top f:zz c:0199 p:x", {"", "0044"}, 0, ""},
+        {"p:P,f:40,C:0d05", true, "P", {}, 0x40, "C:0d05"},
+        {"p:P,c:0001,c:01123456", true, "P", {"01", "1234"}, 0, ""},
+        {"p:P,c:000100,c:000200", true, "P", {"0200"}, 0, ""},
+        {"p:P,C:0d05,c:000100", true, "P", {"0100"}, 0, "C:0d05"},
+        {"p:P,", true, "P", {}, 0, ""},
+        {"p:P,X:1,,Y:2", true, "P", {}, 0, "X:1,Y:2"},
+        {"p:P,c:04abcd,f:ffffffff", true, "P", {"", "", "", "", "abcd"}, -1, ""},
+        {"p:P,c:00010,f:4", true, "P", {"010"}, 4, ""},
+        {"c:000100,p:Q", true, "Q", {"0100"}, 0, ""},
+        {"p:P,p:Q", true, "Q", {}, 0, ""},
+        {"p:P,f:4,f:8", true, "P", {}, 8, ""},
+        {"p:P,c:05,c:1", true, "P", {}, 0, "c:05,c:1"},
+        {lineLongProvider.c_str(), true, longProvider.c_str(), {"0100"}, 0, ""},
+        {lineLongExtras.c_str(), true, "P", {}, 4, longExtras.c_str()},
+        {"p:P,c:00zz00", false},
+        {"p:P,X:1,Y:2,f:zz", false},
+        {"p:P,c:000100,f:", false},
+    };
+    const std::string head = "eDVB services /4/\ntransponders\n"
+                             "011a0000:07d1:0002\n\ts 11719000:29500000:0:3:282:2:0\n/\nend\nservices\n";
+    std::string others;
+    for (int i = 2; i <= 4; ++i)
+        others += "000" + std::to_string(i) +
+                  ":011a0000:07d1:0002:1:0\nOther service with a name\np:Other,c:000100,c:010200,f:4\n";
+    for (const Case& c : cases) {
+        const std::string entry = "0001:011a0000:07d1:0002:1:0\nName\n" + std::string(c.line) + "\n";
+        for (const bool last : {false, true}) {
+            SCOPED_TRACE(std::string(c.line) + (last ? " (last)" : " (first)"));
+            ClearModel();
+            Load(head + (last ? others + entry : entry + others) + "end\n");
+            ASSERT_EQ(Services.size(), c.loads ? 4u : 3u);
+            for (std::size_t i = 0; i < Services.size(); ++i)
+                if (Services[i].Sid != "0001") {
+                    EXPECT_EQ(Services[i].Provider, "Other");
+                    EXPECT_EQ(Services[i].Pids[PID_VIDEO], "0100");
+                    EXPECT_EQ(Services[i].Pids[PID_AUDIO], "0200");
+                    EXPECT_EQ(Services[i].Flags, 4);
+                    EXPECT_TRUE(Services[i].ExtraData.empty());
+                }
+            if (!c.loads) {
+                EXPECT_NE(ErrorReport.find("<0001:011a0000:07d1:0002:1:0> in services file not loaded"),
+                          std::string::npos);
+                continue;
+            }
+            const TY_ENIG_CH& ch = Services[last ? 3 : 0];
+            EXPECT_EQ(ch.Sid, "0001");
+            EXPECT_EQ(ch.Provider, c.provider);
+            for (int k = 0; k < PID_COUNT; ++k)
+                EXPECT_EQ(ch.Pids[static_cast<std::size_t>(k)], c.pids[k] ? c.pids[k] : "") << k;
+            EXPECT_EQ(ch.Flags, c.flags);
+            EXPECT_EQ(ch.ExtraData.Joined(), c.extras);
+            EXPECT_EQ(ch.Name, "Name");
+        }
+    }
+}
+
 TEST_F(ServicesRead, ABadNumberSkipsOnlyThatItem)
 {
     Load("eDVB services /4/\ntransponders\n"
