@@ -35,7 +35,7 @@ bool LessNoCase(const std::string& a, const std::string& b)
     return cellsort::CompareCodeUnitsFolded(a, b) < 0;
 }
 
-const std::string EmptyText;
+const decltype(TY_ENIG_TP::Position) EmptyPosition;
 
 } // namespace
 
@@ -90,10 +90,10 @@ bool SatFilterPasses(const std::string& position, int satIndex, const std::strin
     return satIndex <= 0 || position == satItem;
 }
 
-const std::string& ServicePosition(const TY_ENIG_CH& s, const ARR_ENIG_TP& transponders)
+const decltype(TY_ENIG_TP::Position)& ServicePosition(const TY_ENIG_CH& s, const ARR_ENIG_TP& transponders)
 {
     if (s.TpIndex < 0 || static_cast<std::size_t>(s.TpIndex) >= transponders.size())
-        return EmptyText;
+        return EmptyPosition;
     return transponders[static_cast<std::size_t>(s.TpIndex)].Position;
 }
 

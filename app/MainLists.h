@@ -36,7 +36,7 @@ std::vector<std::string> SatFilterItems(const ARR_ENIG_CH& services, const ARR_E
 bool SatFilterPasses(const std::string& position, int satIndex, const std::string& satItem);
 
 // Position text of a service's transponder; empty when its index is bad.
-const std::string& ServicePosition(const TY_ENIG_CH& service, const ARR_ENIG_TP& transponders);
+const decltype(TY_ENIG_TP::Position)& ServicePosition(const TY_ENIG_CH& service, const ARR_ENIG_TP& transponders);
 
 // Which lock mark the lists show and the lock commands set: CB_ListControl's
 // choice.

@@ -311,6 +311,18 @@ private:
     }
 };
 
+// Texts of two sizes joined (a transponder's namespace and tsid, a sid and
+// a transponder key).
+template <std::size_t N, std::size_t M>
+    requires(N != M)
+std::string operator+(const TInlineText<N>& a, const TInlineText<M>& b)
+{
+    std::string s;
+    s.reserve(a.size() + b.size());
+    s.append(a.view()).append(b.view());
+    return s;
+}
+
 // Sids, PIDs and marks: a few characters (6 in place).
 using TText8 = TInlineText<8>;
 // Ids and other short texts (14 in place).

@@ -41,25 +41,26 @@ constexpr std::int32_t FLAG_DONTSHOW = 0x02;
 constexpr std::int32_t FLAG_NOPMT = 0x04;
 constexpr std::int32_t FLAG_NEW = 0x80;
 
-// A transponder.
+// A transponder. Its texts are held in place like a service's: a set has
+// thousands of transponders, read and indexed on every load.
 struct TY_ENIG_TP {
-    std::string Namespace;  // 8 upper-case hex digits, e.g. 00C00000
-    std::string Tsid;       // 4 upper-case hex digits
-    std::string Onid;       // 4 upper-case hex digits
-    std::string Key;        // Namespace + Tsid + Onid (16 characters)
-    std::string Kind;       // "S" satellite, "C" cable, "T" terrestrial, "t" QB-One terrestrial
-    std::string Frequency;  // decimal text as in the file (satellite: kHz)
-    std::string SymbolRate; // decimal text
-    std::string Polarisation; // one digit: 0 H, 1 V, 2 L, 3 R
-    std::string Fec;        // decimal index into FecNames (15 "None")
-    std::string Position;   // "019.2E" / "030.0W", "Cable" or "Terrestrial"
+    TText16 Namespace;       // 8 upper-case hex digits, e.g. 00C00000
+    TText8 Tsid;             // 4 upper-case hex digits
+    TText8 Onid;             // 4 upper-case hex digits
+    TInlineText<24> Key;     // Namespace + Tsid + Onid (16 characters)
+    TText8 Kind;             // "S" satellite, "C" cable, "T" terrestrial, "t" QB-One terrestrial
+    TText16 Frequency;       // decimal text as in the file (satellite: kHz)
+    TText16 SymbolRate;      // decimal text
+    TText8 Polarisation;     // one digit: 0 H, 1 V, 2 L, 3 R
+    TText8 Fec;              // decimal index into FecNames (15 "None")
+    TText16 Position;        // "019.2E" / "030.0W", "Cable" or "Terrestrial"
     std::int32_t Inversion = 0;  // 0 Off, 1 On, 2 Unknown
     std::int32_t ScanFlags = 0;  // 0 None, 1 scan only free (lamedb 4)
     std::int32_t System = 0;     // 0 DVB-S, 1 DVB-S2
     std::int32_t Modulation = 0; // 0 Auto, 1 QPSK, 2 8PSK, 3 QAM
     std::int32_t RollOff = 0;    // 0 0.35, 1 0.25, 2 0.20, 3 auto
     std::int32_t Pilot = 0;      // 0 Off, 1 On, 2 Unknown
-    std::string Spare;           // never filled by the readers or writers
+    TText8 Spare;                // never filled by the readers or writers
 
     // What the data line carried beyond the inversion, so that a save gives
     // back what was read: the settings version whose layout the line had (0
@@ -68,12 +69,12 @@ struct TY_ENIG_TP {
     // the receiver wrote after them (without the leading ":").
     std::int32_t ExtrasVersion = 0;
     std::int32_t ExtrasRead = 0;
-    std::string ExtraFields;
+    TText16 ExtraFields;
     // The fifth field of the data line of a cable or terrestrial transponder
     // as read. Only satellites carry a position there; cable lines hold the
     // inner FEC and terrestrial lines the constellation, which a save must
     // give back. Empty when the transponder was not read from a file.
-    std::string PositionField;
+    TText8 PositionField;
 
     bool operator==(const TY_ENIG_TP&) const = default;
 };

@@ -333,7 +333,7 @@ std::size_t ReadPlainTransponder(std::string_view text, std::int32_t version, AR
     tp.Tsid.assign(key + 8, 4);
     tp.Onid.assign(key + 12, 4);
     tp.Key.assign(key, 16);
-    tp.Kind.assign(1, kind);
+    tp.Kind.assign(&kind, 1);
     tp.Frequency.assign(f[0]);
     tp.SymbolRate.assign(f[1]);
     tp.Polarisation.assign(f[2]);
@@ -533,13 +533,22 @@ void AppendInt(std::string& out, std::int64_t v)
     out.append(buf, p);
 }
 
+// A field by the splitter's rule into a text of the records.
+template <std::size_t N>
+void AssignField(TInlineText<N>& out, std::string_view field, int width)
+{
+    std::string text;
+    ::AssignField(text, field, width);
+    out = text;
+}
+
 // The transponder of `keyLine` and the lines after it, read by the general
 // rule: a damaged one is skipped with a line in the report.
 void ReadTransponder(TTextFile& lines, std::string_view keyLine, std::int32_t version,
                      ARR_ENIG_TP& transponders, TBadItems& bad)
 {
     std::string_view f[8];
-    std::string inversion;
+    TText8 inversion;
     char position[8];
     // Filled in place and taken back when the entry is damaged.
     TY_ENIG_TP& tp = transponders.emplace_back();
@@ -548,8 +557,9 @@ void ReadTransponder(TTextFile& lines, std::string_view keyLine, std::int32_t ve
     AssignField(tp.Tsid, f[1], 4);
     AssignField(tp.Onid, f[2], 4);
     bool ok = IsHexText(tp.Namespace) && IsHexText(tp.Tsid) && IsHexText(tp.Onid);
-    tp.Key.reserve(16);
-    tp.Key.append(tp.Namespace).append(tp.Tsid).append(tp.Onid);
+    std::string key(tp.Namespace.view());
+    key.append(tp.Tsid.view()).append(tp.Onid.view());
+    tp.Key = key;
 
     // A missing data line must not take the next transponder with it.
     const std::string_view data = IsLine(lines.PeekLine(), "/") ? std::string_view() : Trim(lines.ReadLine());

@@ -94,6 +94,9 @@ TEST(InlineText, ComparesAndJoinsLikeAString)
     grow += "00C00000";
     grow += "0001";
     EXPECT_EQ(grow, "0A1F00C000000001");
+    // Texts of two sizes join as strings do.
+    EXPECT_EQ(TText8("0A1F") + TInlineText<24>("00C000000001"), "0A1F00C000000001");
+    EXPECT_EQ(TText16("00C00000") + TText8("0001"), "00C000000001");
 }
 
 TEST(FieldList, KeepsTheFieldsInOrderAndWritesThemBackJoined)

@@ -473,9 +473,9 @@ TEST_F(ServicesRead, DataLinesReadTheSameBeforeFurtherServicesAndAtTheEnd)
         {"p:P,c:05,c:1", true, "P", {}, 0, "c:05,c:1"},
         {lineLongProvider.c_str(), true, longProvider.c_str(), {"0100"}, 0, ""},
         {lineLongExtras.c_str(), true, "P", {}, 4, longExtras.c_str()},
-        {"p:P,c:00zz00", false},
-        {"p:P,X:1,Y:2,f:zz", false},
-        {"p:P,c:000100,f:", false},
+        {"p:P,c:00zz00", false, "", {}, 0, ""},
+        {"p:P,X:1,Y:2,f:zz", false, "", {}, 0, ""},
+        {"p:P,c:000100,f:", false, "", {}, 0, ""},
     };
     const std::string head = "eDVB services /4/\ntransponders\n"
                              "011a0000:07d1:0002\n\ts 11719000:29500000:0:3:282:2:0\n/\nend\nservices\n";
