@@ -706,6 +706,9 @@ struct TRefKey {
     std::uint64_t sid = 0;
     std::uint64_t packed = 0; // namespace << 32 | tsid << 16 | onid
     std::int32_t type = 0;
+    // The sid's four digits in the line when it is written at its full
+    // width, else null.
+    const char* sidDigits = nullptr;
 
     bool Read(std::string_view line)
     {
@@ -716,6 +719,7 @@ struct TRefKey {
         // fixed places without looking for the separators.
         if (line.size() >= 24 && line[4] == ':' && line[13] == ':' && line[18] == ':' && line[23] == ':' &&
             FixedHex<4>(p, sid) && FixedHex<8>(p + 5, ns) && FixedHex<4>(p + 14, tsid) && FixedHex<4>(p + 19, onid)) {
+            sidDigits = p;
             p += 24;
         } else {
             if (p < end && *p == ':')
@@ -780,10 +784,21 @@ public:
     {
         if (!made_ || ref.packed != packed_ || ref.type != type_)
             MakeTail(ref.packed, ref.type);
-        // The sid is the low half of eight digits.
-        char sidDigits[8];
-        HexDigits8(ref.sid, sidDigits);
-        const char* const sid = sidDigits + 4;
+        char sid[4];
+        if (ref.sidDigits) {
+            // The digits as read, upper-cased at once: clearing bit 5 of
+            // the bytes from 0x60 on turns "a".."f" into "A".."F" and
+            // leaves the digits (checked before) as they are.
+            std::uint32_t x;
+            std::memcpy(&x, ref.sidDigits, sizeof x);
+            x &= ~(((x + 0x20202020u) & 0x80808080u) >> 2);
+            std::memcpy(sid, &x, sizeof x);
+        } else {
+            // The low half of eight digits.
+            char digits[8];
+            HexDigits8(ref.sid, digits);
+            std::memcpy(sid, digits + 4, 4);
+        }
         std::memcpy(sidText.WriteInPlace(4), sid, 4);
         const std::size_t n = 4 + tailLength_;
         if (n <= TText32::kInline) {

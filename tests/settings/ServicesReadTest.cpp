@@ -332,8 +332,9 @@ TEST_F(ServicesRead, ReferenceFieldsArePaddedCutAndUpperCased)
          "0ede:011a0000:07d1:0x02:1:0\nD\np:P\n"
          "0ede:011a0000:07d1:0002:2147483647:0\nE\np:P\n"
          "0ede:011a0000:07d1:0002:-2147483648:0\nF\np:P\n"
+         "aBcF:011a0000:07d1:0002:1:0\nG\np:P\n"
          "end\n");
-    ASSERT_EQ(Services.size(), 5u);
+    ASSERT_EQ(Services.size(), 6u);
     EXPECT_EQ(Services[0].Sid, "0EDE");
     EXPECT_EQ(Services[0].Key, "0EDE011A000007D1000225");
     EXPECT_EQ(Services[1].Key, "0EDE011A000007D100021");
@@ -342,6 +343,9 @@ TEST_F(ServicesRead, ReferenceFieldsArePaddedCutAndUpperCased)
     EXPECT_EQ(Services[3].Key, "0EDE011A000007D100022147483647");
     EXPECT_EQ(Services[4].Key, "0EDE011A000007D10002-2147483648");
     EXPECT_EQ(Services[4].ServiceType, INT32_MIN);
+    EXPECT_EQ(Services[3].Sid, "0EDE");
+    EXPECT_EQ(Services[5].Sid, "ABCF");
+    EXPECT_EQ(Services[5].Key, "ABCF011A000007D100021");
     for (const auto& s : Services)
         EXPECT_EQ(s.TpIndex, 0);
     EXPECT_EQ(ErrorReport, "\n- Channel <0ede:011a0000:07d1:0x02:1:0> in services file not loaded (bad number)");
