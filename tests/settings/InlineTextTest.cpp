@@ -82,6 +82,34 @@ TEST(InlineText, ShortTextsKeepEveryCharacterInPlace)
     }
 }
 
+// A loader's fixed-size copy: only the n characters given count, whatever
+// follows them in the source, and a text that was on the heap is let go.
+TEST(InlineText, AFixedSizeCopyKeepsOnlyTheCharactersGiven)
+{
+    const std::string source = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const std::string longText(40, 'h');
+    for (std::size_t n : {0u, 1u, 4u, 6u}) {
+        TText8 t(longText);
+        t.AssignFromLonger(source.data(), n);
+        EXPECT_EQ(t.view(), source.substr(0, n));
+        EXPECT_EQ(std::string(t.c_str()), source.substr(0, n));
+    }
+    for (std::size_t n : {0u, 7u, 14u}) {
+        TText16 t(longText);
+        t.AssignFromLonger(source.data() + 3, n);
+        EXPECT_EQ(t.view(), source.substr(3, n));
+        EXPECT_EQ(std::string(t.c_str()), source.substr(3, n));
+    }
+    for (std::size_t n : {0u, 22u, 30u}) {
+        TText32 t("short");
+        t.AssignFromLonger(source.data(), n);
+        EXPECT_EQ(t.size(), n);
+        EXPECT_EQ(t, source.substr(0, n));
+        TText32 copy = t; // a copy holds the same characters
+        EXPECT_EQ(copy, source.substr(0, n));
+    }
+}
+
 TEST(InlineText, ComparesAndJoinsLikeAString)
 {
     const TText32 name = "Das Erste HD";
