@@ -78,6 +78,12 @@ double CpuMs()
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+double Median(std::vector<double> t)
+{
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
 template <class F>
 double MedianMs(int repeats, F&& f)
 {
@@ -87,8 +93,7 @@ double MedianMs(int repeats, F&& f)
         f();
         t.push_back(CpuMs() - start);
     }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return Median(std::move(t));
 }
 
 bool LoadFolder(const fs::path& dir)
@@ -234,8 +239,15 @@ void PrintTable()
         r.first = firsts[1];
         for (const TFirst& f : firsts)
             r.first.peakKb = std::max(r.first.peakKb, f.peakKb);
-        r.split = MedianMs(7, [&] { benchmark::DoNotOptimize(ReadAndSplit(dir / "lamedb")); });
-        r.lamedb = MedianMs(7, [&] { LoadLamedb(dir / "lamedb"); });
+        // Taken in turns, so that whatever else the machine does at the time
+        // weighs on both sides of the ratio alike.
+        std::vector<double> split, lamedb;
+        for (int i = 0; i < 11; ++i) {
+            split.push_back(MedianMs(1, [&] { benchmark::DoNotOptimize(ReadAndSplit(dir / "lamedb")); }));
+            lamedb.push_back(MedianMs(1, [&] { LoadLamedb(dir / "lamedb"); }));
+        }
+        r.split = Median(split);
+        r.lamedb = Median(lamedb);
         LoadFolder(dir);
         r.bouquets = MedianMs(7, [&] {
             TheLoadDir = dir.string();
