@@ -29,7 +29,7 @@ void TTpKeyIndex::Build(const ARR_ENIG_TP& arr)
     std::size_t capacity = 16;
     while (capacity < arr.size() * 2)
         capacity <<= 1;
-    slots_.assign(capacity, Slot{});
+    slots_.assign(capacity, -1);
     mask_ = capacity - 1;
     byIndex_.assign(arr.size(), Slot{});
     for (std::size_t i = 0; i < arr.size(); ++i) {
@@ -39,13 +39,13 @@ void TTpKeyIndex::Build(const ARR_ENIG_TP& arr)
             continue;
         }
         for (std::size_t at = HomeOf(key, mask_);; at = (at + 1) & mask_) {
-            Slot& slot = slots_[at];
-            if (slot.index < 0) {
-                slot = {key, static_cast<std::int32_t>(i)};
-                byIndex_[i] = slot;
+            std::int32_t& slot = slots_[at];
+            if (slot < 0) {
+                slot = static_cast<std::int32_t>(i);
+                byIndex_[i] = {key, static_cast<std::int32_t>(i)};
                 break;
             }
-            if (slot.key == key)
+            if (byIndex_[static_cast<std::size_t>(slot)].key == key)
                 break; // keeps the first
         }
     }
@@ -68,11 +68,11 @@ std::int32_t TTpKeyIndex::FindPacked(std::uint64_t packed) const
     if (slots_.empty())
         return -1;
     for (std::size_t at = HomeOf(packed, mask_);; at = (at + 1) & mask_) {
-        const Slot& slot = slots_[at];
-        if (slot.index < 0)
+        const std::int32_t slot = slots_[at];
+        if (slot < 0)
             return -1;
-        if (slot.key == packed)
-            return slot.index;
+        if (byIndex_[static_cast<std::size_t>(slot)].key == packed)
+            return slot;
     }
 }
 

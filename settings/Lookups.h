@@ -50,10 +50,12 @@ private:
         std::uint64_t key = 0;
         std::int32_t index = -1;
     };
-    std::vector<Slot> slots_;
     // Per transponder its packed key, with its own index when it is the
     // first with that key (-1 otherwise).
     std::vector<Slot> byIndex_;
+    // The hash table holds only indexes into byIndex_: four bytes a slot
+    // keep the table of a large set in the nearer caches while it is built.
+    std::vector<std::int32_t> slots_;
     std::size_t mask_ = 0;
     TKeyMap map_;
 };

@@ -214,6 +214,19 @@ struct TColonsAndDigits {
     }
 };
 
+// A field of the text into a text of the record: where the text runs on
+// far enough, by one move of the record text's whole size. An empty field
+// may point nowhere: it is assigned as such.
+template <std::size_t N>
+void AssignFromText(TInlineText<N>& out, std::string_view field, const char* textEnd)
+{
+    if (!field.empty() && field.size() <= TInlineText<N>::kInline &&
+        textEnd - field.data() >= static_cast<std::ptrdiff_t>(N))
+        out.AssignFromLonger(field.data(), field.size());
+    else
+        out.assign(field);
+}
+
 // Bits [from, to) of a 64-bit mask; none from bit 64 on.
 std::uint64_t BitsBetween(unsigned from, unsigned to)
 {
@@ -233,7 +246,7 @@ std::size_t ReadPlainTransponder(std::string_view text, std::int32_t version, AR
     const char* const end = p + text.size();
     if (text.size() < 23 || p[8] != ':' || p[13] != ':' || p[18] != '\n')
         return 0;
-    char key[16];
+    char key[32] = {}; // 16 digits, and room for whole-text copies from each
     if (!UpperHex(p, 8, key) || !UpperHex(p + 9, 4, key + 8) || !UpperHex(p + 14, 4, key + 12))
         return 0;
 
@@ -329,15 +342,17 @@ std::size_t ReadPlainTransponder(std::string_view text, std::int32_t version, AR
     }
 
     TY_ENIG_TP& tp = transponders.emplace_back();
-    tp.Namespace.assign(key, 8);
-    tp.Tsid.assign(key + 8, 4);
-    tp.Onid.assign(key + 12, 4);
-    tp.Key.assign(key, 16);
-    tp.Kind.assign(&kind, 1);
-    tp.Frequency.assign(f[0]);
-    tp.SymbolRate.assign(f[1]);
-    tp.Polarisation.assign(f[2]);
-    tp.Fec.assign(f[3]);
+    // The key's texts from the buffer of digits, which runs on past each.
+    tp.Namespace.AssignFromLonger(key, 8);
+    tp.Tsid.AssignFromLonger(key + 8, 4);
+    tp.Onid.AssignFromLonger(key + 12, 4);
+    tp.Key.AssignFromLonger(key, 16);
+    const char kindText[8] = {kind};
+    tp.Kind.AssignFromLonger(kindText, 1);
+    AssignFromText(tp.Frequency, f[0], end);
+    AssignFromText(tp.SymbolRate, f[1], end);
+    AssignFromText(tp.Polarisation, f[2], end);
+    AssignFromText(tp.Fec, f[3], end);
     if (kind != 'S') {
         tp.Position = kind == 'C' ? "Cable" : "Terrestrial";
         tp.PositionField.assign(f[4]);
@@ -347,8 +362,8 @@ std::size_t ReadPlainTransponder(std::string_view text, std::int32_t version, AR
         const std::size_t take = std::min<std::size_t>(f[4].size(), 4);
         for (std::size_t i = 0; i < take; ++i)
             digits[4 - take + i] = f[4][f[4].size() - take + i];
-        const char position[6] = {digits[0], digits[1], digits[2], '.', digits[3], west ? 'W' : 'E'};
-        tp.Position.assign(position, 6);
+        const char position[16] = {digits[0], digits[1], digits[2], '.', digits[3], west ? 'W' : 'E'};
+        tp.Position.AssignFromLonger(position, 6);
     }
     tp.Inversion = f[5][0] - '0';
     tp.ExtrasVersion = version;
@@ -359,7 +374,7 @@ std::size_t ReadPlainTransponder(std::string_view text, std::int32_t version, AR
         for (int i = 0; i < read; ++i)
             *fields[i] = values[i];
         tp.ExtrasRead = read;
-        tp.ExtraFields.assign(extras);
+        AssignFromText(tp.ExtraFields, extras, end);
     }
     return used;
 }
