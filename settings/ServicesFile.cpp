@@ -347,8 +347,7 @@ std::size_t ReadPlainTransponder(std::string_view text, std::int32_t version, AR
     tp.Tsid.AssignFromLonger(key + 8, 4);
     tp.Onid.AssignFromLonger(key + 12, 4);
     tp.Key.AssignFromLonger(key, 16);
-    const char kindText[8] = {kind};
-    tp.Kind.AssignFromLonger(kindText, 1);
+    tp.Kind.WriteInPlace(1)[0] = kind;
     AssignFromText(tp.Frequency, f[0], end);
     AssignFromText(tp.SymbolRate, f[1], end);
     AssignFromText(tp.Polarisation, f[2], end);
@@ -362,8 +361,11 @@ std::size_t ReadPlainTransponder(std::string_view text, std::int32_t version, AR
         const std::size_t take = std::min<std::size_t>(f[4].size(), 4);
         for (std::size_t i = 0; i < take; ++i)
             digits[4 - take + i] = f[4][f[4].size() - take + i];
-        const char position[16] = {digits[0], digits[1], digits[2], '.', digits[3], west ? 'W' : 'E'};
-        tp.Position.AssignFromLonger(position, 6);
+        char* const position = tp.Position.WriteInPlace(6);
+        std::memcpy(position, digits, 3);
+        position[3] = '.';
+        position[4] = digits[3];
+        position[5] = west ? 'W' : 'E';
     }
     tp.Inversion = f[5][0] - '0';
     tp.ExtrasVersion = version;
