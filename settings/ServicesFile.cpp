@@ -1119,10 +1119,12 @@ void LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool se
         ch.ServiceType = type;
         ch.Number = 200 + loaded;
         // A name of control characters only is cleaned to nothing: shown and
-        // saved as the nameless service it would read back as.
+        // saved as the nameless service it would read back as. A file cut
+        // after the reference line gives no name at all, not even a place
+        // in the text to copy from.
         if (bytescan::Contains(name.data(), name.data() + name.size(), textEnd, '\xC2'))
             ch.Name = Utf8ToAnsiClean(name);
-        else if (name.size() <= TText32::kInline && textEnd - name.data() >= 32)
+        else if (!name.empty() && name.size() <= TText32::kInline && textEnd - name.data() >= 32)
             ch.Name.AssignFromLonger(name.data(), name.size());
         else
             ch.Name = name;

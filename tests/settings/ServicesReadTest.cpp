@@ -643,6 +643,10 @@ TEST_F(ServicesRead, MissingSectionsAndTruncatedFilesLoadWhatIsThere)
          "services\n0001:00c00000:0001:0001:1:0\nA\np:P\nend\n", 1, 1},
         {full.substr(0, full.find("0002:00c00000:0002")), 2, 1},
         {full.substr(0, full.find("p:Q")), 2, 2},
+        // Cut after a reference line, with and without its line end: a
+        // service without a name or data is still one.
+        {full.substr(0, full.find("B\np:Q")), 2, 2},
+        {full.substr(0, full.find("\nB\np:Q")), 2, 2},
         {full.substr(0, full.find("\ts 11778000", 60)), 1, 0},
         {full.substr(0, full.size() - 4), 2, 2},
     };
