@@ -71,6 +71,7 @@ function(cf_add_fuzzer name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_property(GLOBAL APPEND PROPERTY CF_FUZZERS ${name})
 endfunction()
 
 # Adds every subfolder of the current folder that has its own CMakeLists.txt.
