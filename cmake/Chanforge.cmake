@@ -176,11 +176,9 @@ endfunction()
 
 # cf_precompile_library_headers(<libraries...>): once the library folders
 # are added. settings and dbexport stay plain C++, the others share a header
-# with Qt. Clang only: gcc loads a precompiled header whole, which for the
-# library sources, lighter than the tests', costs about what it saves, while
-# clang reads only the parts a source uses.
+# with Qt.
 function(cf_precompile_library_headers)
-  if(NOT CF_PCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  if(NOT CF_USE_PCH)
     return()
   endif()
   cf_pch_host(cf_pch_libs STATIC "" ${CF_PCH_STD})
@@ -208,7 +206,7 @@ endfunction()
 # binary of the current folder tree takes the shared header that matches its
 # flags; helper programs without GoogleTest are left alone.
 function(cf_precompile_test_headers)
-  if(NOT CF_PCH)
+  if(NOT CF_USE_PCH)
     return()
   endif()
   cf_pch_host(cf_pch_tests EXECUTABLE GTest::gtest ${CF_PCH_STD} <gtest/gtest.h>)
