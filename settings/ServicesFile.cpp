@@ -1124,10 +1124,8 @@ void LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool se
         // in the text to copy from.
         if (bytescan::Contains(name.data(), name.data() + name.size(), textEnd, '\xC2'))
             ch.Name = Utf8ToAnsiClean(name);
-        else if (!name.empty() && name.size() <= TText32::kInline && textEnd - name.data() >= 32)
-            ch.Name.AssignFromLonger(name.data(), name.size());
         else
-            ch.Name = name;
+            AssignFromText(ch.Name, name, textEnd);
         ch.Unnamed = ch.Name.empty();
         if (ch.Unnamed)
             ch.Name = ".";
