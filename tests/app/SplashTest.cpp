@@ -72,15 +72,30 @@ struct SplashFixture : ::testing::Test {
     Configure("http://127.0.0.1:" + std::to_string(peer->port()));
   }
   std::string Log() { return ReadAll(dir / "log"); }
-  // Runs the splash and says how long the start-up was held.
+  // Runs the splash and says how long the fetch held the start-up. Only
+  // the network wait is timed: drawing the fifty frames is CPU work whose
+  // time depends on the machine's load (sanitizers, tests side by side),
+  // and it is not what the fetch's bounds are about.
   double RunSplash()
   {
-    const auto t0 = std::chrono::steady_clock::now();
     TForm_Splash splash;
+    double fetchSeconds = 0;
+    int fetches = 0;
+    auto fetch = splash.RevealView->OnProgress;
+    splash.RevealView->OnProgress = [&](TCustomRevealView* s) {
+      const bool fetching = s->Progress() == 100 && !s->Reverse();
+      const auto t0 = std::chrono::steady_clock::now();
+      fetch(s);
+      if (fetching) {
+        fetchSeconds += SecondsSince(t0);
+        ++fetches;
+      }
+    };
     splash.Splash();
+    EXPECT_EQ(fetches, 1);
     EXPECT_FALSE(splash.isVisible());
     EXPECT_FALSE(splash.RevealView->Busy());
-    return SecondsSince(t0);
+    return fetchSeconds;
   }
 };
 
