@@ -401,19 +401,27 @@ void ParseUserBouquet(std::string_view text, std::int32_t version, const TServic
     // Both receiver generations read the type field as hexadecimal.
     (void)version;
 
-    // First pass: what each line is; service references are prepared and
+    // First pass: what each line is. Lists mostly name services in the
+    // order of the services file, so the service after the last one found
+    // is tried first; where the order breaks, the table is asked at once to
+    // find the place to go on from; the other references are prepared and
     // their table slots fetched ahead.
-    enum class TKind : std::uint8_t { Other, Marker, Service, BadService, Kept, Description };
+    enum class TKind : std::uint8_t { Other, Marker, Service, Found, BadService, Kept, Description };
     struct TLine {
         TKind kind = TKind::Other;
-        std::uint32_t probe = 0;
+        std::int32_t value = 0; // Service: the probe; Found: the number
     };
     std::vector<TLine> kinds(lines.size());
     std::vector<TServiceKeyIndex::TProbe> probes;
+    TServiceKeyIndex::TProbe probe;
+    std::size_t cursor = 0;
+    bool following = true;
+    std::size_t references = 0;
     TRefFields ref;
     for (size_t l = i; l < lines.size(); ++l) {
         std::string_view line = TrimLeft(lines[l]);
         if (line.starts_with("#SERVICE")) {
+            ++references;
             SplitReference(line.substr(8), ref);
             if (IsMarker(ref)) {
                 kinds[l].kind = TKind::Marker;
@@ -432,16 +440,26 @@ void ParseUserBouquet(std::string_view text, std::int32_t version, const TServic
                 kinds[l].kind = TKind::BadService;
                 continue;
             }
-            kinds[l] = {TKind::Service, static_cast<std::uint32_t>(probes.size())};
-            probes.emplace_back();
-            index.Prepare(ref.f[3], ref.f[6], ref.f[4], ref.f[5], type, probes.back());
-            index.Prefetch(probes.back());
+            index.Prepare(ref.f[3], ref.f[6], ref.f[4], ref.f[5], type, probe);
+            std::int32_t number = 0;
+            if (index.FindNext(probe, number, cursor)) {
+                kinds[l] = {TKind::Found, number};
+                following = true;
+            } else if (following) {
+                following = false;
+                kinds[l] = index.Find(probe, number, cursor) ? TLine{TKind::Found, number}
+                                                             : TLine{TKind::BadService, 0};
+            } else {
+                kinds[l] = {TKind::Service, static_cast<std::int32_t>(probes.size())};
+                index.Prefetch(probe);
+                probes.push_back(std::move(probe));
+            }
         } else if (line.starts_with("#DESCRIPTION")) {
             kinds[l].kind = TKind::Description;
         }
     }
 
-    bouquet.Entries.reserve(probes.size() + 8);
+    bouquet.Entries.reserve(references);
     std::int32_t services_n = 0;
     bool markerPending = false;   // the last reference was a marker without its text yet
     bool serviceBefore = false;   // the last reference became a service or kept entry
@@ -462,11 +480,14 @@ void ParseUserBouquet(std::string_view text, std::int32_t version, const TServic
             markerPending = true;
             break;
         case TKind::Service:
+        case TKind::Found:
         case TKind::BadService: {
             flushMarker();
             serviceBefore = false;
-            std::int32_t number = 0;
-            if (kinds[l].kind == TKind::BadService || !index.Find(probes[kinds[l].probe], number)) {
+            std::int32_t number = kinds[l].value;
+            if (kinds[l].kind == TKind::BadService ||
+                (kinds[l].kind == TKind::Service &&
+                 !index.Find(probes[static_cast<std::size_t>(kinds[l].value)], number))) {
                 // The entry is dropped, and with it a description that
                 // belongs to it.
                 missing = true;

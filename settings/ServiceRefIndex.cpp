@@ -86,6 +86,8 @@ TServiceKeyIndex::TServiceKeyIndex(const ARR_ENIG_CH& services)
     cf::AdviseLargePages(slots_.data(), capacity * sizeof(Slot));
     slots_.resize(capacity);
     mask_ = capacity - 1;
+    keys_.resize(services.size());
+    slotAt_.resize(capacity);
     // In batches: the keys of a batch are packed and their slots fetched
     // ahead, then put in, in array order (the first service with a key
     // stays), so the table's cache misses overlap instead of queueing.
@@ -111,7 +113,8 @@ TServiceKeyIndex::TServiceKeyIndex(const ARR_ENIG_CH& services)
             }
         }
         for (size_t k = 0; k < n; ++k) {
-            const TY_ENIG_CH& ch = services[base + k];
+            const size_t at = base + k;
+            const TY_ENIG_CH& ch = services[at];
             const TPending& p = pending[k];
             if (!p.packed) {
                 odd_.emplace(ch.Key, ch.Number); // keeps the first
@@ -121,6 +124,8 @@ TServiceKeyIndex::TServiceKeyIndex(const ARR_ENIG_CH& services)
                 Slot& s = slots_[i];
                 if (!s.Used()) {
                     s = {p.hi, p.lo, ch.Number};
+                    keys_[at] = s;
+                    slotAt_[i] = static_cast<std::int32_t>(at);
                     break;
                 }
                 if (s.hi == p.hi && s.lo == p.lo)
@@ -207,19 +212,40 @@ void TServiceKeyIndex::Prefetch(const TProbe& probe) const
         __builtin_prefetch(&slots_[probe.home]);
 }
 
+std::ptrdiff_t TServiceKeyIndex::FindSlot(const TProbe& probe) const
+{
+    for (size_t i = probe.home;; i = (i + 1) & mask_) {
+        const Slot& s = slots_[i];
+        if (!s.Used())
+            return -1;
+        if (s.hi == probe.hi && s.lo == probe.lo)
+            return static_cast<std::ptrdiff_t>(i);
+    }
+}
+
 bool TServiceKeyIndex::Find(const TProbe& probe, std::int32_t& number) const
 {
     if (!probe.packed)
         return Find(probe.key, number);
-    for (size_t i = probe.home;; i = (i + 1) & mask_) {
-        const Slot& s = slots_[i];
-        if (!s.Used())
-            return false;
-        if (s.hi == probe.hi && s.lo == probe.lo) {
-            number = s.number;
-            return true;
-        }
-    }
+    const std::ptrdiff_t i = FindSlot(probe);
+    if (i < 0)
+        return false;
+    number = slots_[static_cast<size_t>(i)].number;
+    return true;
+}
+
+bool TServiceKeyIndex::Find(const TProbe& probe, std::int32_t& number, std::size_t& cursor) const
+{
+    if (!probe.packed)
+        return Find(probe.key, number);
+    if (FindNext(probe, number, cursor))
+        return true;
+    const std::ptrdiff_t i = FindSlot(probe);
+    if (i < 0)
+        return false;
+    number = slots_[static_cast<size_t>(i)].number;
+    cursor = static_cast<size_t>(slotAt_[static_cast<size_t>(i)]) + 1;
+    return true;
 }
 
 TServiceNumberMap::TServiceNumberMap(const ARR_ENIG_CH& services)

@@ -46,6 +46,22 @@ public:
                  std::int32_t type, TProbe& probe) const;
     void Prefetch(const TProbe& probe) const;
     bool Find(const TProbe& probe, std::int32_t& number) const;
+    // The same answer, for a reader that goes through a list: `cursor`
+    // (0 at the list's start) is where the service after the last one found
+    // stands in the array. Lists mostly name services in the order of the
+    // services file, and the one there is compared first, without a look
+    // into the table.
+    bool Find(const TProbe& probe, std::int32_t& number, std::size_t& cursor) const;
+    // Only the service at `cursor`: true, and the cursor moved on, when it
+    // is the one `Find` gives.
+    bool FindNext(const TProbe& probe, std::int32_t& number, std::size_t& cursor) const
+    {
+        // A probe that packs has a non-zero `lo`: an unusable place never matches.
+        if (!probe.packed || cursor >= keys_.size() || keys_[cursor].lo != probe.lo || keys_[cursor].hi != probe.hi)
+            return false;
+        number = keys_[cursor++].number;
+        return true;
+    }
 
 private:
     // Sixteen bytes, four to a cache line: the table of a large set is
@@ -60,8 +76,18 @@ private:
     static_assert(sizeof(Slot) == 16);
     static bool Pack(std::string_view key, std::uint64_t& hi, std::uint32_t& lo);
     size_t Home(std::uint64_t hi, std::uint32_t lo) const;
+    // The slot that holds the probe's key, or -1.
+    std::ptrdiff_t FindSlot(const TProbe& probe) const;
 
     std::vector<Slot> slots_;
+    // Each service's key in the array's order, `lo` zero where the key does
+    // not pack or an earlier service has it: only the service the table
+    // holds is ever found here.
+    std::vector<Slot> keys_;
+    // A used slot's service's place in the array: where a list that breaks
+    // the order goes on from. Kept apart from the slots, whose lookups
+    // never need it.
+    std::vector<std::int32_t> slotAt_;
     size_t mask_ = 0;
     // Keys that do not have the usual form or a type of the usual range
     // (not in files receivers write, but the model allows them).

@@ -69,6 +69,35 @@ fs::path FolderOf(int services)
     return dir;
 }
 
+// The same set with the lines of every user bouquet after its name in a
+// random order: lists a user sorted by hand follow no file's order.
+fs::path ShuffledFolderOf(int services)
+{
+    const fs::path from = FolderOf(services);
+    const fs::path dir = Scratch().root / ("shuffled-" + std::to_string(services));
+    if (fs::exists(dir / "lamedb"))
+        return dir;
+    fs::create_directories(dir);
+    std::mt19937 random(services);
+    for (const auto& entry : fs::directory_iterator(from)) {
+        const fs::path to = dir / entry.path().filename();
+        if (entry.path().filename().string().rfind("userbouquet.", 0) != 0) {
+            fs::copy_file(entry.path(), to);
+            continue;
+        }
+        const std::string text = ReadWholeFile(entry.path().string());
+        std::vector<std::string_view> lines = SplitListLines(text);
+        std::shuffle(lines.begin() + 1, lines.end(), random);
+        std::string out;
+        for (std::string_view line : lines) {
+            out += line;
+            out += '\n';
+        }
+        genfolder::WriteText(to, out);
+    }
+    return dir;
+}
+
 // Processor time of this thread: on a machine shared with other work the
 // wall clock measures the neighbours as much as the load.
 double CpuMs()
@@ -142,6 +171,29 @@ void BM_LoadFolder(benchmark::State& state)
     state.counters["services"] = static_cast<double>(Services.size());
 }
 
+// The TV and the radio lists over a loaded set, each building its own
+// index as they do when read outside a folder load.
+void LoadBouquets(benchmark::State& state, const fs::path& dir)
+{
+    if (!LoadFolder(dir))
+        state.SkipWithError("load failed");
+    for (auto _ : state) {
+        TheLoadDir = dir.string();
+        Load_UB_Tv();
+        Load_UB_Radio();
+    }
+}
+
+void BM_LoadBouquets(benchmark::State& state)
+{
+    LoadBouquets(state, FolderOf(static_cast<int>(state.range(0))));
+}
+
+void BM_LoadShuffledBouquets(benchmark::State& state)
+{
+    LoadBouquets(state, ShuffledFolderOf(static_cast<int>(state.range(0))));
+}
+
 void BM_SaveFolder(benchmark::State& state)
 {
     const fs::path dir = FolderOf(static_cast<int>(state.range(0)));
@@ -157,6 +209,8 @@ void BM_SaveFolder(benchmark::State& state)
 
 BENCHMARK(BM_ReadAndSplitLamedb)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLamedb)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBouquets)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadShuffledBouquets)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFolder)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveFolder)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 

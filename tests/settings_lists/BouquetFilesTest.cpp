@@ -284,3 +284,61 @@ TEST_F(BouquetFilesTest, ReadersShowTheirProgress)
 }
 
 } // namespace
+
+// Lists in the services' order take a shortcut past the index; whatever the
+// order, each reference must still name the first service with its key.
+TEST(UserBouquetOrder, EveryOrderGivesTheFirstServiceWithTheKey)
+{
+    const auto key = [](const char* sid, const char* type) {
+        return std::string(sid) + "00C00000" "0437" "0001" + type;
+    };
+    ARR_ENIG_CH services;
+    const std::pair<std::string, std::int32_t> made[] = {
+        {key("0001", "1"), 200}, {key("0002", "1"), 201}, {key("0003", "1"), 202},
+        {key("0002", "1"), 203}, // the same key again: never named by a list
+        {key("0004", "1"), 204}, {key("0005", "70000"), 205}, // a type looked up by its text
+        {key("0006", "1"), 206},
+    };
+    for (const auto& [k, number] : made) {
+        TY_ENIG_CH ch;
+        ch.Key = k;
+        ch.Number = number;
+        services.push_back(ch);
+    }
+    TServiceKeyIndex index(services);
+    const auto ref = [](const char* sid, const char* type = "1") {
+        return std::string("#SERVICE 1:0:") + type + ":" + sid + ":437:1:c00000:0:0:0:\n";
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> refs;
+        std::vector<std::int32_t> numbers;
+        bool missing;
+    };
+    const std::vector<Case> cases = {
+        {"the services' order, the repeated key among them",
+         {ref("1"), ref("2"), ref("3"), ref("2"), ref("4"), ref("5", "11170"), ref("6")},
+         {200, 201, 202, 201, 204, 205, 206}, false},
+        {"from the middle", {ref("3"), ref("4"), ref("6")}, {202, 204, 206}, false},
+        {"backwards", {ref("6"), ref("5", "11170"), ref("4"), ref("3"), ref("2"), ref("1")},
+         {206, 205, 204, 202, 201, 200}, false},
+        {"an unknown one in a run", {ref("1"), ref("99"), ref("2"), ref("3")}, {200, 201, 202}, true},
+        {"a run broken and taken up again", {ref("4"), ref("1"), ref("6"), ref("2"), ref("3"), ref("4")},
+         {204, 200, 206, 201, 202, 204}, false},
+        {"the same service twice", {ref("3"), ref("3"), ref("4")}, {202, 202, 204}, false},
+    };
+    for (const auto& c : cases) {
+        std::string text = "#NAME order\n";
+        for (const auto& r : c.refs)
+            text += r;
+        TY_ENIG_UB ub;
+        bool missing = false;
+        ParseUserBouquet(text, 4, index, ub, missing);
+        Entries expected;
+        for (std::int32_t n : c.numbers)
+            expected.push_back({"S", std::to_string(n), ""});
+        EXPECT_EQ(ub.Entries, expected) << c.name;
+        EXPECT_EQ(missing, c.missing) << c.name;
+        EXPECT_EQ(ub.ServiceCount, static_cast<std::int32_t>(c.numbers.size())) << c.name;
+    }
+}

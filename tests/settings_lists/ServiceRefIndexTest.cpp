@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 TY_ENIG_CH Ch(const std::string& key, std::int32_t number)
@@ -80,6 +82,37 @@ TEST(ServiceKeyIndex, FieldsArePaddedAndUpperCasedAsTheSplitterDoes)
         EXPECT_EQ(found, c.number >= 0) << c.sid;
         if (found) {
             EXPECT_EQ(number, c.number) << c.sid;
+        }
+    }
+}
+
+// Going through a list with a cursor changes only how the service is found.
+TEST(ServiceKeyIndex, TheCursorGivesTheSameAnswerInAnyOrder)
+{
+    ARR_ENIG_CH services;
+    for (int i = 0; i < 40; ++i) {
+        char sid[5];
+        std::snprintf(sid, sizeof sid, "%04X", i % 30); // ten keys twice
+        services.push_back(Ch(std::string(sid) + "00C00000043700011", 200 + i));
+    }
+    TServiceKeyIndex index(services);
+    const std::vector<std::vector<int>> orders = {
+        {0, 1, 2, 3, 4, 5}, {28, 29, 30, 31, 0, 1}, {5, 4, 3, 2, 1, 0}, {7, 7, 8, 40, 9, 10}, {29, 0, 29, 1, 39}};
+    for (const auto& order : orders) {
+        std::size_t cursor = 0;
+        for (int sid : order) {
+            char text[5];
+            std::snprintf(text, sizeof text, "%x", sid);
+            TServiceKeyIndex::TProbe probe;
+            index.Prepare(text, "c00000", "437", "1", 1, probe);
+            std::int32_t plain = -1, followed = -1;
+            const bool found = index.Find(probe, plain);
+            EXPECT_EQ(index.Find(probe, followed, cursor), found) << sid;
+            EXPECT_EQ(followed, plain) << sid;
+            EXPECT_EQ(found, sid < 30) << sid;
+            if (found) {
+                EXPECT_EQ(plain, 200 + sid) << sid; // the first with the key
+            }
         }
     }
 }
