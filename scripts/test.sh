@@ -36,7 +36,7 @@ if [ "${1:-}" = "--sanitize" ]; then
 else
   dir="$root/build"
   bash "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG"
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG"
 fi
 cd "$dir"
 ctest --output-on-failure --parallel "$((jobs * 2))" --timeout 600

@@ -212,40 +212,26 @@ void TServiceKeyIndex::Prefetch(const TProbe& probe) const
         __builtin_prefetch(&slots_[probe.home]);
 }
 
-std::ptrdiff_t TServiceKeyIndex::FindSlot(const TProbe& probe) const
-{
-    for (size_t i = probe.home;; i = (i + 1) & mask_) {
-        const Slot& s = slots_[i];
-        if (!s.Used())
-            return -1;
-        if (s.hi == probe.hi && s.lo == probe.lo)
-            return static_cast<std::ptrdiff_t>(i);
-    }
-}
-
 bool TServiceKeyIndex::Find(const TProbe& probe, std::int32_t& number) const
 {
-    if (!probe.packed)
-        return Find(probe.key, number);
-    const std::ptrdiff_t i = FindSlot(probe);
-    if (i < 0)
-        return false;
-    number = slots_[static_cast<size_t>(i)].number;
-    return true;
+    std::size_t cursor = 0;
+    return Find(probe, number, cursor);
 }
 
 bool TServiceKeyIndex::Find(const TProbe& probe, std::int32_t& number, std::size_t& cursor) const
 {
     if (!probe.packed)
         return Find(probe.key, number);
-    if (FindNext(probe, number, cursor))
-        return true;
-    const std::ptrdiff_t i = FindSlot(probe);
-    if (i < 0)
-        return false;
-    number = slots_[static_cast<size_t>(i)].number;
-    cursor = static_cast<size_t>(slotAt_[static_cast<size_t>(i)]) + 1;
-    return true;
+    for (size_t i = probe.home;; i = (i + 1) & mask_) {
+        const Slot& s = slots_[i];
+        if (!s.Used())
+            return false;
+        if (s.hi == probe.hi && s.lo == probe.lo) {
+            number = s.number;
+            cursor = static_cast<size_t>(slotAt_[i]) + 1;
+            return true;
+        }
+    }
 }
 
 TServiceNumberMap::TServiceNumberMap(const ARR_ENIG_CH& services)

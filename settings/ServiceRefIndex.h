@@ -46,14 +46,15 @@ public:
                  std::int32_t type, TProbe& probe) const;
     void Prefetch(const TProbe& probe) const;
     bool Find(const TProbe& probe, std::int32_t& number) const;
-    // The same answer, for a reader that goes through a list: `cursor`
-    // (0 at the list's start) is where the service after the last one found
-    // stands in the array. Lists mostly name services in the order of the
-    // services file, and the one there is compared first, without a look
-    // into the table.
+    // For a reader that goes through a list, `cursor` (0 at the list's
+    // start) is where the service after the last one found stands in the
+    // array. Lists mostly name services in the order of the services file:
+    // such a reader tries `FindNext` first and asks the table only when the
+    // order breaks. This is the table's answer, with the cursor moved to
+    // the service after the one found.
     bool Find(const TProbe& probe, std::int32_t& number, std::size_t& cursor) const;
-    // Only the service at `cursor`: true, and the cursor moved on, when it
-    // is the one `Find` gives.
+    // Only the service at `cursor`, without a look into the table: true,
+    // and the cursor moved on, when it is the one `Find` gives.
     bool FindNext(const TProbe& probe, std::int32_t& number, std::size_t& cursor) const
     {
         // A probe that packs has a non-zero `lo`: an unusable place never matches.
@@ -76,8 +77,6 @@ private:
     static_assert(sizeof(Slot) == 16);
     static bool Pack(std::string_view key, std::uint64_t& hi, std::uint32_t& lo);
     size_t Home(std::uint64_t hi, std::uint32_t lo) const;
-    // The slot that holds the probe's key, or -1.
-    std::ptrdiff_t FindSlot(const TProbe& probe) const;
 
     std::vector<Slot> slots_;
     // Each service's key in the array's order, `lo` zero where the key does

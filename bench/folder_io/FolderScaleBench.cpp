@@ -171,17 +171,21 @@ void BM_LoadFolder(benchmark::State& state)
     state.counters["services"] = static_cast<double>(Services.size());
 }
 
-// The TV and the radio lists over a loaded set, each building its own
+// The TV and the radio lists over the loaded set, each building its own
 // index as they do when read outside a folder load.
+void ReadBouquetLists(const fs::path& dir)
+{
+    TheLoadDir = dir.string();
+    Load_UB_Tv();
+    Load_UB_Radio();
+}
+
 void LoadBouquets(benchmark::State& state, const fs::path& dir)
 {
     if (!LoadFolder(dir))
         state.SkipWithError("load failed");
-    for (auto _ : state) {
-        TheLoadDir = dir.string();
-        Load_UB_Tv();
-        Load_UB_Radio();
-    }
+    for (auto _ : state)
+        ReadBouquetLists(dir);
 }
 
 void BM_LoadBouquets(benchmark::State& state)
@@ -303,11 +307,7 @@ void PrintTable()
         r.split = Median(split);
         r.lamedb = Median(lamedb);
         LoadFolder(dir);
-        r.bouquets = MedianMs(7, [&] {
-            TheLoadDir = dir.string();
-            Load_UB_Tv();
-            Load_UB_Radio();
-        });
+        r.bouquets = MedianMs(7, [&] { ReadBouquetLists(dir); });
         r.folder = MedianMs(7, [&] { LoadFolder(dir); });
         const fs::path out = Scratch().root / ("table-out-" + std::to_string(n));
         fs::create_directories(out);

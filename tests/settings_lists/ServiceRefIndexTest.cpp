@@ -107,7 +107,8 @@ TEST(ServiceKeyIndex, TheCursorGivesTheSameAnswerInAnyOrder)
             index.Prepare(text, "c00000", "437", "1", 1, probe);
             std::int32_t plain = -1, followed = -1;
             const bool found = index.Find(probe, plain);
-            EXPECT_EQ(index.Find(probe, followed, cursor), found) << sid;
+            // As a list reader asks: the service at the cursor, else the table.
+            EXPECT_EQ(index.FindNext(probe, followed, cursor) || index.Find(probe, followed, cursor), found) << sid;
             EXPECT_EQ(followed, plain) << sid;
             EXPECT_EQ(found, sid < 30) << sid;
             if (found) {
