@@ -45,11 +45,11 @@ bool TypeFilterPasses(std::int32_t t, int typeIndex)
     case 0:
         return true;
     case 1:
-        return t == 1 || t == 4 || t == 25;
+        return IsTvServiceType(t);
     case 2:
-        return t == 2;
+        return IsRadioServiceType(t);
     case 3:
-        return t == 3 || (t > 4 && t != 25);
+        return IsDataServiceType(t);
     default:
         return false;
     }

@@ -46,8 +46,10 @@ TEST(MainLists, TypeFilterByTheTypeRules)
     } cases[] = {
         {-1, {true, false, false, false}}, {0, {true, false, false, false}}, {1, {true, true, false, false}},
         {2, {true, false, true, false}},   {3, {true, false, false, true}},  {4, {true, true, false, false}},
-        {5, {true, false, false, true}},   {22, {true, false, false, true}}, {25, {true, true, false, false}},
-        {31, {true, false, false, true}},
+        {5, {true, false, false, true}},   {10, {true, false, true, false}}, {12, {true, false, false, true}},
+        {17, {true, true, false, false}},  {22, {true, true, false, false}}, {25, {true, true, false, false}},
+        {31, {true, true, false, false}},  {134, {true, true, false, false}}, {195, {true, true, false, false}},
+        {211, {true, false, false, true}},
     };
     for (const auto& c : cases)
         for (int f = 0; f < 4; ++f)
