@@ -502,16 +502,14 @@ void TForm_Main::Pop_Ch_FindchannelClick(int tag)
             return;
         FindPattern = pattern;
     }
-    std::vector<std::string> names;
-    names.reserve(static_cast<std::size_t>(LV_Serv->RowCount()));
-    for (int row = 0; row < LV_Serv->RowCount(); ++row)
-        names.push_back(LV_Serv->Cells(ServColService, row));
-    const std::int32_t row = FindRowByPrefix(names, LV_Serv->SelectedRow(), FindPattern);
-    if (row < 0) {
+    // The grid's own search: from the row after the selected one, wrapping
+    // round, case-blind in every script (a Cyrillic or Greek name is found
+    // by its start typed in either case). An empty pattern finds nothing.
+    if (FindPattern.empty() || !LV_Serv->FindText(ServColService, FindPattern, false)) {
         Messages().ShowError(LoadRs(rs::NotInServiceList));
         return;
     }
-    MyScrollTo(*LV_Serv, row, VisibleRows);
+    MyScrollTo(*LV_Serv, LV_Serv->SelectedRow(), VisibleRows);
 }
 
 void TForm_Main::CapitalizeClick(TMenuItem& item)
