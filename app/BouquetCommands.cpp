@@ -210,7 +210,7 @@ std::size_t InsertEntries(TListKind kind, std::int32_t listIndex, std::int32_t p
         ARR_ARR_OF_STRING add;
         add.reserve(entries.size());
         for (const auto& e : entries) {
-            if (e.size() < 2 || (e[0] != UB_ENTRY_SERVICE && e[0] != UB_ENTRY_MARKER))
+            if (e.size() < 2 || (e[0] != UB_ENTRY_SERVICE && e[0] != UB_ENTRY_MARKER && e[0] != UB_ENTRY_KEPT))
                 continue;
             add.push_back(e);
         }
@@ -272,6 +272,8 @@ bool RenameEntry(TListKind kind, std::int32_t listIndex, std::int32_t entryIndex
     TY_TEXT_TRIPLE& entry = entries[static_cast<std::size_t>(entryIndex)];
     if (entry[0] == UB_ENTRY_MARKER) {
         entry[1] = answer;
+    } else if (entry[0] == UB_ENTRY_KEPT) {
+        entry[2] = answer; // its description: the reference stays as the receiver needs it
     } else {
         std::int32_t number = 0;
         const std::int32_t i = TryParseInt(entry[1], number) ? FindServiceIndexById(number) : -1;

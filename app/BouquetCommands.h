@@ -60,7 +60,8 @@ bool InsertIntoDetails(TListKind kind, std::int32_t listIndex, std::int32_t posi
                        const std::string& entryKind, const std::string& value);
 
 // Inserts entries (kind, value[, own name]) at `position` of element
-// `listIndex` in one move, keeping their order; providers skip markers.
+// `listIndex` in one move, keeping their order (services, markers and kept
+// references alike); providers skip all but services.
 // Answers how many were inserted.
 std::size_t InsertEntries(TListKind kind, std::int32_t listIndex, std::int32_t position,
                           const ARR_ARR_OF_STRING& entries);
@@ -75,7 +76,8 @@ ARR_ARR_OF_STRING TakeEntries(TListKind kind, std::int32_t listIndex, const std:
 
 // "Rename in bouquet" with a non-empty answer: a service entry's own name
 // becomes the answer, or empty when it equals the service's name; a marker's
-// text becomes the answer. Providers have no own names: nothing changes.
+// text, or a kept reference's description, becomes the answer. Providers
+// have no own names: nothing changes.
 // True when the entry changed.
 bool RenameEntry(TListKind kind, std::int32_t listIndex, std::int32_t entryIndex, const std::string& answer);
 

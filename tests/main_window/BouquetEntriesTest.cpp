@@ -1,0 +1,372 @@
+// Bouquet entries that name no service of the set (streams, sub-bouquets,
+// spacers, references with a name of their own) through the main window's
+// entry commands, as a user gives them with the mouse and the keys: each
+// command keeps them, the lists show them by their description, and they
+// take no running number.
+
+#include "app/AppForms.h"
+#include "app/BouquetCommands.h"
+#include "app/ClipboardBlock.h"
+#include "app/Unit_Main.h"
+#include "controls/CfHeaderPanel.h"
+#include "controls/ScriptedMessages.h"
+#include "platform/Clipboard.h"
+#include "platform/FileDialogs.h"
+#include "settings/FolderIO.h"
+#include "settings/Unit_lib.h"
+
+#include "common/TestData.h"
+#include "controls_panels/SyntheticInput.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace cf;
+
+namespace {
+
+const std::string StreamRef = "4097:0:1:0:0:0:0:0:0:0:http%3a//rtvelivestream.akamaized.net/la1_hd.m3u8:La 1 HD";
+// A stream whose address alone is longer than a clipboard slot.
+const std::string LongStreamRef = "4097:0:1:0:0:0:0:0:0:0:http%3a//example.org/live/" + std::string(260, 'x') +
+                                  "/index.m3u8?token=%7Cabc:Long Stream";
+const std::string SubRef = "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.sub.tv\" ORDER BY bouquet";
+const std::string SpacerRef = "1:832:D:0:0:0:0:0:0:0:";
+const std::string OwnNameRef = "1:0:19:283D:3FB:1:C00000:0:0:0::Das Erste own";
+
+class BouquetEntries : public ::testing::Test {
+protected:
+    cftest::ScratchDir tmp;
+    TScriptedMessages messages;
+    TMessageServiceScope scope{messages};
+    TMemoryClipboard clipboard{0x11};
+    TScriptedFileDialogs files;
+    std::unique_ptr<TAppForms> forms;
+    TForm_Main* m = nullptr;
+    std::int32_t kept = -1; // the bouquet with the kept entries
+    std::int32_t keptServices = 0; // its service entries
+
+    void SetUp() override
+    {
+        setenv("CHANFORGE_CONFIG", (tmp / "config.ini").c_str(), 1);
+        fs::create_directories(tmp / "home");
+        setenv("HOME", (tmp / "home").c_str(), 1);
+        ClearModel();
+        SetClipboard(&clipboard);
+        SetFileDialogs(&files);
+        messages.Unscripted = TScriptedMessages::TUnscripted::PressEnter;
+        forms = std::make_unique<TAppForms>();
+        m = &forms->Main();
+        m->setWindowState(Qt::WindowNoState);
+        m->SetBounds(0, 0, 1270, 760);
+        m->Show();
+        // The real set, with kept entries of every kind put into its second
+        // TV bouquet between its services.
+        const fs::path set = tmp / "multisat";
+        cftest::CopyTree(cftest::RealSet("enigma2-v4-multisat"), set);
+        std::istringstream in(Read(set / "userbouquet.dbe02.tv"));
+        std::string text, line;
+        int n = 0;
+        while (std::getline(in, line)) {
+            text += line + "\n";
+            if (++n == 3) {
+                text += "#SERVICE " + StreamRef + "\n#DESCRIPTION La 1 HD\n";
+                text += "#SERVICE " + SubRef + "\n#DESCRIPTION Sub\n";
+                text += "#SERVICE " + SpacerRef + "\n";
+            }
+            if (n == 6)
+                text += "#SERVICE " + OwnNameRef + "\n#SERVICE " + LongStreamRef + "\n";
+        }
+        std::ofstream(set / "userbouquet.dbe02.tv", std::ios::binary) << text;
+        std::ofstream(set / "userbouquet.sub.tv", std::ios::binary) << "#NAME Sub\n";
+        // A bouquet short enough to leave room below its last entry.
+        std::ofstream(set / "bouquets.tv", std::ios::binary | std::ios::app)
+            << "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.short.tv\" ORDER BY bouquet\n";
+        std::ofstream(set / "userbouquet.short.tv", std::ios::binary)
+            << "#NAME Short\n#SERVICE 1:0:19:283d:3fb:1:c00000:0:0:0:\n#SERVICE 1:0:19:2b66:3f3:1:c00000:0:0:0:\n"
+               "#SERVICE 1:64:1:0:0:0:0:0:0:0:\n#DESCRIPTION Spacer\n#SERVICE 1:0:19:ef10:421:1:c00000:0:0:0:\n";
+        TheLoadDir = set.string();
+        ASSERT_TRUE(VerFile() && OpenFile());
+        for (std::size_t i = 0; i < TvBouquets.size(); ++i)
+            if (TvBouquets[i].FileId == "DBE02")
+                kept = static_cast<std::int32_t>(i);
+        ASSERT_GE(kept, 1) << "not the first bouquet, so another is shown at the load";
+        ASSERT_EQ(TvBouquets.back().Name, "Short");
+        ASSERT_EQ(TvBouquets.back().Entries.size(), 4u);
+        for (const auto& e : Entries(kept))
+            keptServices += e[0] == "S" ? 1 : 0;
+        messages.Clear();
+        messages.Unscripted = TScriptedMessages::TUnscripted::Fail;
+    }
+    void TearDown() override
+    {
+        Modified = false;
+        messages.Unscripted = TScriptedMessages::TUnscripted::PressEnter;
+        forms.reset();
+        SetFileDialogs(nullptr);
+        SetClipboard(nullptr);
+        ClearModel();
+    }
+
+    const ARR_ARR_OF_STRING& Entries(std::int32_t list) const
+    {
+        return TvBouquets[static_cast<std::size_t>(list)].Entries;
+    }
+    static std::size_t KeptCount(const ARR_ARR_OF_STRING& entries)
+    {
+        return static_cast<std::size_t>(
+            std::count_if(entries.begin(), entries.end(), [](const TY_TEXT_TRIPLE& e) { return e[0] == "R"; }));
+    }
+    int TypeRowOf(std::int32_t index)
+    {
+        for (std::size_t r = 0; r < m->TypeRows.size(); ++r)
+            if (m->TypeRows[r].Index == index)
+                return static_cast<int>(r);
+        return -1;
+    }
+    int DetailRowNamed(const std::string& name)
+    {
+        for (int r = 0; r < m->LV_Details->RowCount(); ++r)
+            if (m->LV_Details->Cells(DetColName, r) == name)
+                return r;
+        return -1;
+    }
+
+    static void Press(TCfGrid& grid, uint16_t vk, TShiftState shift = 0)
+    {
+        Qt::KeyboardModifiers mods;
+        if (shift & ssCtrl)
+            mods |= Qt::ControlModifier;
+        if (shift & ssShift)
+            mods |= Qt::ShiftModifier;
+        grid.SetFocus();
+        QKeyEvent press(QEvent::KeyPress, QtKeyOf(vk), mods, vk == VK_RETURN ? "\r" : "");
+        QApplication::sendEvent(&grid, &press);
+        QKeyEvent release(QEvent::KeyRelease, QtKeyOf(vk), mods, vk == VK_RETURN ? "\r" : "");
+        QApplication::sendEvent(&grid, &release);
+    }
+    // A point of the grid's body below its last row.
+    static QPoint BelowLastRow(TCfGrid& grid)
+    {
+        const TRect r = grid.CellRect(1, grid.RowCount() - 1);
+        const TPoint o = grid.ClientOffset();
+        EXPECT_LT(r.Bottom + 20, grid.ClientHeight()) << "room below the last row";
+        return grid.mapToGlobal(QPoint(r.Left + 5 + o.X, r.Bottom + 20 + o.Y));
+    }
+    static void RightClickRow(TCfGrid& grid, int row)
+    {
+        const QPoint at = RowPoint(grid, row);
+        Mouse(grid, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+        Mouse(grid, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+        // The menu it opened goes again, as an Esc would close it.
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        QApplication::processEvents();
+    }
+    static std::vector<int> Marked(TCfGrid& grid) { return TForm_Main::SelectedRows(grid); }
+    static QPoint RowPoint(TCfGrid& grid, int row)
+    {
+        grid.ScrollToRow(row);
+        QApplication::processEvents();
+        const TRect r = grid.CellRect(1, row);
+        const TPoint o = grid.ClientOffset();
+        return grid.mapToGlobal(QPoint(r.Left + 5 + o.X, (r.Top + r.Bottom) / 2 + o.Y));
+    }
+    static void Mouse(TControl& to, QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held,
+                      Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QMouseEvent e(type, QPointF(to.mapFromGlobal(global)), QPointF(global), button, held, mods);
+        QApplication::sendEvent(&to, &e);
+    }
+    static void ClickRow(TCfGrid& grid, int row, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        const QPoint at = RowPoint(grid, row);
+        Mouse(grid, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, mods);
+        Mouse(grid, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, mods);
+    }
+    static void Drag(TCfGrid& from, int row, TCfGrid& onto, int ontoRow)
+    {
+        const QPoint start = RowPoint(from, row);
+        Mouse(from, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+        const QPoint end = RowPoint(onto, ontoRow);
+        Mouse(from, QEvent::MouseMove, start + QPoint(0, 8), Qt::NoButton, Qt::LeftButton);
+        Mouse(from, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+        Mouse(from, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+    }
+    void ShowKeptBouquet() { ClickRow(*m->LV_TypeOfList, TypeRowOf(kept)); }
+    // Every entry of the shown bouquet marked: the first clicked, Shift+End.
+    void MarkAllEntries()
+    {
+        ClickRow(*m->LV_Details, 0);
+        Press(*m->LV_Details, VK_END, ssShift);
+        ASSERT_EQ(m->SelectedEntryIndexes().size(), static_cast<std::size_t>(m->LV_Details->RowCount()));
+    }
+    static std::string Read(const fs::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+// Each kept entry is listed by its description, or by its reference when it
+// has none, like a marker; the running numbers count the services alone, so
+// the bouquets below show the same numbers whether or not this one was
+// shown; double-clicking renames the description; the service commands are
+// not offered for it.
+TEST_F(BouquetEntries, KeptEntriesAreListedByTheirDescriptionAndTakeNoNumber)
+{
+    ASSERT_EQ(KeptCount(Entries(kept)), 5u);
+    EXPECT_EQ(TvBouquets[static_cast<std::size_t>(kept)].ServiceCount, keptServices);
+    ASSERT_LT(TypeRowOf(kept) + 1, static_cast<int>(m->TypeRows.size()));
+    // The bouquet below, before this one was ever shown.
+    ClickRow(*m->LV_TypeOfList, TypeRowOf(kept) + 1);
+    const std::int32_t baseBelow = m->ChannelBase;
+    const std::string firstBelow = m->LV_Details->Cells(DetColRunning, 0);
+
+    ShowKeptBouquet();
+    EXPECT_EQ(m->Panel_List_Details->Caption(), std::to_string(keptServices) + " items");
+    for (const auto& [name, what] : std::vector<std::pair<std::string, std::string>>{
+             {"La 1 HD", "a stream, by its description"},
+             {"Sub", "a sub-bouquet, by its description"},
+             {SpacerRef, "a spacer, by its reference"},
+             {OwnNameRef, "a reference with its own name"},
+             {LongStreamRef, "a long stream"}}) {
+        SCOPED_TRACE(what);
+        const int row = DetailRowNamed(name);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(m->LV_Details->Cells(DetColRunning, row), "") << "no running number";
+        EXPECT_EQ(m->LV_Details->Cells(DetColType, row), "--");
+    }
+    // The services run 1, 2, 3 ... past the kept entries between them.
+    std::int32_t expected = m->ChannelBase;
+    for (int r = 0; r < m->LV_Details->RowCount(); ++r) {
+        if (!m->LV_Details->Cells(DetColRunning, r).empty()) {
+            EXPECT_EQ(m->LV_Details->Cells(DetColRunning, r), std::to_string(++expected)) << r;
+        }
+    }
+    EXPECT_EQ(expected - m->ChannelBase, keptServices);
+    EXPECT_EQ(TvBouquets[static_cast<std::size_t>(kept)].ServiceCount, keptServices) << "the same after showing";
+
+    // The entry menu on the stream: no service commands, its place is no position.
+    const int stream = DetailRowNamed("La 1 HD");
+    ClickRow(*m->LV_Details, stream);
+    m->Pop_lvdetailsPopup();
+    EXPECT_FALSE(m->Pop_lvdetails.FindItem("pop_det_modify")->Enabled);
+    EXPECT_EQ(m->Pop_lvdetails.FindItem("pop_det_status")->Caption, "--- This is a description line ---");
+
+    // Enter on it renames its description; the reference stays.
+    messages.AnswerQuery("La 1");
+    Press(*m->LV_Details, VK_RETURN);
+    ASSERT_FALSE(messages.Log().empty());
+    EXPECT_EQ(messages.Log().back().Caption, "Rename description");
+    EXPECT_EQ(messages.Log().back().Offered, "La 1 HD");
+    const auto& e = Entries(kept);
+    const auto it = std::find_if(e.begin(), e.end(), [](const TY_TEXT_TRIPLE& t) { return t[1] == StreamRef; });
+    ASSERT_NE(it, e.end());
+    EXPECT_EQ((*it)[2], "La 1");
+    EXPECT_GE(DetailRowNamed("La 1"), 0);
+
+    // The bouquet below counts on from the same base as before.
+    ClickRow(*m->LV_TypeOfList, TypeRowOf(kept) + 1);
+    EXPECT_EQ(m->ChannelBase, baseBelow);
+    EXPECT_EQ(m->LV_Details->Cells(DetColRunning, 0), firstBelow);
+}
+
+// Cut of every entry then Paste gives the bouquet back whole, in order;
+// Copy into another bouquet brings every entry; dragging moves them within
+// the bouquet and onto another; a save writes them all back.
+TEST_F(BouquetEntries, EveryEntryCommandCarriesKeptEntries)
+{
+    const ARR_ARR_OF_STRING original = Entries(kept);
+    ShowKeptBouquet();
+    ASSERT_EQ(m->LV_Details->RowCount(), static_cast<int>(original.size()));
+
+    // Cut all, paste back: the same entries, none lost.
+    MarkAllEntries();
+    messages.Answer(mrYes);
+    Press(*m->LV_Details, 'X', ssCtrl);
+    EXPECT_TRUE(Entries(kept).empty());
+    Press(*m->LV_Details, 'V', ssCtrl);
+    EXPECT_EQ(Entries(kept).size(), original.size());
+    EXPECT_TRUE(Entries(kept) == original);
+    EXPECT_EQ(m->LV_Details->RowCount(), static_cast<int>(original.size()));
+
+    // Copy all into the first bouquet: at its top, every kind there.
+    const std::int32_t other = m->TypeRows[0].Index;
+    const ARR_ARR_OF_STRING otherBefore = Entries(other);
+    MarkAllEntries();
+    Press(*m->LV_Details, 'C', ssCtrl);
+    ClickRow(*m->LV_TypeOfList, 0);
+    ClickRow(*m->LV_Details, 0);
+    Press(*m->LV_Details, 'V', ssCtrl);
+    ASSERT_EQ(Entries(other).size(), otherBefore.size() + original.size());
+    EXPECT_TRUE(ARR_ARR_OF_STRING(Entries(other).begin(), Entries(other).begin() + static_cast<std::ptrdiff_t>(original.size())) == original);
+    EXPECT_EQ(TvBouquets[static_cast<std::size_t>(other)].ServiceCount,
+              TvBouquets[static_cast<std::size_t>(kept)].ServiceCount +
+                  static_cast<std::int32_t>(std::count_if(otherBefore.begin(), otherBefore.end(),
+                                                          [](const TY_TEXT_TRIPLE& t) { return t[0] == "S"; })));
+
+    // The stream dragged down within its bouquet: it lands there, nothing lost.
+    ShowKeptBouquet();
+    const int stream = DetailRowNamed("La 1 HD");
+    ASSERT_GE(stream, 0);
+    ClickRow(*m->LV_Details, stream);
+    Drag(*m->LV_Details, stream, *m->LV_Details, stream + 6);
+    EXPECT_EQ(Entries(kept).size(), original.size());
+    EXPECT_EQ(KeptCount(Entries(kept)), 5u);
+    EXPECT_EQ(Entries(kept)[static_cast<std::size_t>(stream + 5)][1], StreamRef);
+
+    // The long stream dragged onto the first bouquet: at its top.
+    const int longStream = DetailRowNamed(LongStreamRef);
+    ASSERT_GE(longStream, 0);
+    ClickRow(*m->LV_Details, longStream);
+    messages.Answer(mrYes);
+    Drag(*m->LV_Details, longStream, *m->LV_TypeOfList, 0);
+    EXPECT_EQ(Entries(other)[0][1], LongStreamRef);
+    EXPECT_EQ(KeptCount(Entries(kept)), 4u);
+
+    // Saved and loaded again: the kept references are in the files.
+    fs::create_directories(tmp / "saved");
+    TheSaveDir = (tmp / "saved").string();
+    ASSERT_TRUE(SaveFile());
+    std::string all;
+    for (auto& f : fs::directory_iterator(tmp / "saved"))
+        if (f.path().filename().string().rfind("userbouquet.", 0) == 0)
+            all += Read(f.path());
+    for (const std::string& ref : {StreamRef, LongStreamRef, SubRef, SpacerRef, OwnNameRef})
+        EXPECT_NE(all.find("#SERVICE " + ref + "\n"), std::string::npos) << ref;
+}
+
+// A bouquet exported to a .CBU file and imported again keeps its kept
+// entries, the long stream too, though every file line stays within a slot.
+TEST_F(BouquetEntries, ExchangeFileCarriesKeptEntries)
+{
+    ShowKeptBouquet();
+    const ARR_ARR_OF_STRING original = Entries(kept);
+    const std::string path = (tmp / "kept.CBU").string();
+    files.Answers.push_back(path);
+    ASSERT_TRUE(m->Pop_Lv_TypeOfList.Invoke("save1"));
+    std::istringstream text(Read(path));
+    std::string line;
+    while (std::getline(text, line))
+        EXPECT_LE(line.size(), 256u) << line; // 255 and the CR
+
+    files.Answers.push_back(path);
+    messages.Answer(mrOk);
+    ASSERT_TRUE(m->Pop_Lv_TypeOfList.Invoke("ImportUserBouquet1"));
+    const ARR_ARR_OF_STRING& made = Entries(m->ShownListIndex());
+    ASSERT_EQ(made.size(), original.size());
+    for (std::size_t i = 0; i < original.size(); ++i) {
+        EXPECT_EQ(made[i][0], original[i][0]) << i;
+        EXPECT_EQ(made[i][1], original[i][1]) << i;
+        if (original[i][0] == "R") {
+            EXPECT_EQ(made[i][2], original[i][2]) << i;
+        }
+    }
+}
+
+} // namespace
