@@ -55,7 +55,15 @@ void TForm_Main::BuildDragDrop()
     };
 }
 
-int TForm_Main::DetailsDropRow(int x, int y) { return std::max(RowAt(*LV_Details, x, y), 0); }
+int TForm_Main::DetailsDropRow(int x, int y)
+{
+    const int under = RowAt(*LV_Details, x, y);
+    if (under >= 0)
+        return under;
+    // Below the last entry the drop goes after it; only above the rows (the
+    // header) does it go to the top.
+    return LV_Details->HitArea(x, y) == gaBody ? LV_Details->RowCount() : 0;
+}
 
 int TForm_Main::TypeListDropRow(int x, int y)
 {
@@ -70,8 +78,9 @@ void TForm_Main::DetailsDragDrop(TControl* source, int x, int y)
     if (list < 0)
         return;
     const int under = DetailsDropRow(x, y);
-    const std::int32_t at =
-        static_cast<std::size_t>(under) < DetailRows.size() ? DetailRows[static_cast<std::size_t>(under)].Entry : 0;
+    const std::int32_t at = static_cast<std::size_t>(under) < DetailRows.size()
+                                ? DetailRows[static_cast<std::size_t>(under)].Entry
+                                : static_cast<std::int32_t>(DetailRows.size());
     int select = under;
     if (source == LV_Serv) {
         ARR_ARR_OF_STRING entries;

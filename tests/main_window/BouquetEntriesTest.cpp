@@ -369,4 +369,43 @@ TEST_F(BouquetEntries, ExchangeFileCarriesKeptEntries)
     }
 }
 
+// Entries dropped below the last entry of a bouquet go after it, and the
+// red marker shows them there: services from the service list, and entries
+// moved within the bouquet.
+TEST_F(BouquetEntries, DropBelowTheLastEntryAppends)
+{
+    const auto shortList = static_cast<std::int32_t>(TvBouquets.size() - 1);
+    ClickRow(*m->LV_TypeOfList, TypeRowOf(shortList));
+    ASSERT_EQ(m->LV_Details->RowCount(), 4);
+
+    // A service dragged from the service list: the marker below the last
+    // row while it hovers there, the service at the end after the drop.
+    ClickRow(*m->LV_Serv, 10);
+    const std::int32_t number = m->NumberOfRow(10);
+    const QPoint start = RowPoint(*m->LV_Serv, 10);
+    const QPoint below = BelowLastRow(*m->LV_Details);
+    Mouse(*m->LV_Serv, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    Mouse(*m->LV_Serv, QEvent::MouseMove, start + QPoint(0, 8), Qt::NoButton, Qt::LeftButton);
+    Mouse(*m->LV_Serv, QEvent::MouseMove, below, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(m->LV_Details->DropRow(), 4) << "the marker under the last row";
+    Mouse(*m->LV_Serv, QEvent::MouseButtonRelease, below, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(Entries(shortList).size(), 5u);
+    EXPECT_EQ(Entries(shortList)[4], (TY_TEXT_TRIPLE{"S", std::to_string(number), ""}));
+    EXPECT_EQ(m->LV_Details->SelectedRow(), 4);
+
+    // The first entry dragged below the last: it comes last, the others move up.
+    const ARR_ARR_OF_STRING before = Entries(shortList);
+    ClickRow(*m->LV_Details, 0);
+    const QPoint first = RowPoint(*m->LV_Details, 0);
+    Mouse(*m->LV_Details, QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton);
+    Mouse(*m->LV_Details, QEvent::MouseMove, first + QPoint(0, 8), Qt::NoButton, Qt::LeftButton);
+    const QPoint end = BelowLastRow(*m->LV_Details);
+    Mouse(*m->LV_Details, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(m->LV_Details->DropRow(), 5);
+    Mouse(*m->LV_Details, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+    const ARR_ARR_OF_STRING expected = {before[1], before[2], before[3], before[4], before[0]};
+    EXPECT_TRUE(Entries(shortList) == expected);
+    EXPECT_EQ(m->LV_Details->SelectedRow(), 4);
+}
+
 } // namespace
