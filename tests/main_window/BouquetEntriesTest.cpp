@@ -408,4 +408,47 @@ TEST_F(BouquetEntries, DropBelowTheLastEntryAppends)
     EXPECT_EQ(m->LV_Details->SelectedRow(), 4);
 }
 
+// The marks change only as each click's modifiers say: Ctrl+click takes one
+// mark off and leaves the others; a right click, on a marked row or not,
+// leaves the next Shift+click extending from the anchor; a row whose mark
+// was taken off is not acted on.
+TEST_F(BouquetEntries, MarksFollowTheClicksModifiers)
+{
+    ShowKeptBouquet();
+    TCfGrid& g = *m->LV_Details;
+    ClickRow(g, 2);
+    ClickRow(g, 5, Qt::ShiftModifier);
+    ASSERT_EQ(Marked(g), (std::vector<int>{2, 3, 4, 5}));
+    ClickRow(g, 3, Qt::ControlModifier);
+    EXPECT_EQ(Marked(g), (std::vector<int>{2, 4, 5})) << "Ctrl+click unmarks that row alone";
+
+    // A right click on a marked row (for the menu) changes no mark, and the
+    // next Shift+click extends from where the marking began.
+    ClickRow(g, 2);
+    ClickRow(g, 5, Qt::ShiftModifier);
+    RightClickRow(g, 4);
+    EXPECT_EQ(Marked(g), (std::vector<int>{2, 3, 4, 5}));
+    ClickRow(g, 7, Qt::ShiftModifier);
+    EXPECT_EQ(Marked(g), (std::vector<int>{2, 3, 4, 5, 6, 7}));
+
+    // A right click on an unmarked row selects it alone; Shift+click then
+    // extends from it, Ctrl+click adds to it.
+    RightClickRow(g, 9);
+    EXPECT_EQ(Marked(g), (std::vector<int>{9}));
+    ClickRow(g, 11, Qt::ShiftModifier);
+    EXPECT_EQ(Marked(g), (std::vector<int>{9, 10, 11}));
+    RightClickRow(g, 14);
+    ClickRow(g, 16, Qt::ControlModifier);
+    EXPECT_EQ(Marked(g), (std::vector<int>{14, 16}));
+
+    // The only mark Ctrl-clicked off: Del removes nothing.
+    const ARR_ARR_OF_STRING entries = Entries(kept);
+    ClickRow(g, 2);
+    ClickRow(g, 2, Qt::ControlModifier);
+    EXPECT_TRUE(Marked(g).empty());
+    messages.Unscripted = TScriptedMessages::TUnscripted::PressEnter;
+    Press(g, VK_DELETE);
+    EXPECT_TRUE(Entries(kept) == entries);
+}
+
 } // namespace
