@@ -583,12 +583,30 @@ TClipboardPaste TForm_Main::Ch_Paste(bool EntryMode, bool fromFile)
     return PasteFromClipboard(EntryMode, window.Hooks());
 }
 
-void TForm_Main::Pop_Ch_PasteClick()
+std::string TForm_Main::ShownSatItem() const
 {
     const int satIndex = CB_Sat->ItemIndex();
-    const std::string sat = satIndex >= 0 && static_cast<std::size_t>(satIndex) < CB_Sat->Items().size()
-                                ? CB_Sat->Items()[static_cast<std::size_t>(satIndex)]
-                                : std::string();
+    return satIndex >= 0 && static_cast<std::size_t>(satIndex) < CB_Sat->Items().size()
+               ? CB_Sat->Items()[static_cast<std::size_t>(satIndex)]
+               : std::string();
+}
+
+void TForm_Main::SatellitesAdded(const std::string& shown)
+{
+    FillSat();
+    const auto& items = CB_Sat->Items();
+    const auto at = std::find(items.begin(), items.end(), shown);
+    if (at != items.end()) {
+        const bool was = FillEnabled;
+        FillEnabled = false;
+        CB_Sat->SetItemIndex(static_cast<int>(at - items.begin()));
+        FillEnabled = was;
+    }
+}
+
+void TForm_Main::Pop_Ch_PasteClick()
+{
+    const std::string sat = ShownSatItem();
     const std::size_t transponders = Transponders.size();
     TClipboardPaste paste;
     try {
@@ -610,17 +628,8 @@ void TForm_Main::Pop_Ch_PasteClick()
         Messages().ShowError(SkippedLinesMessage({"the clipboard block is damaged"}));
         return;
     }
-    if (Transponders.size() != transponders) {
-        FillSat();
-        const auto& items = CB_Sat->Items();
-        const auto at = std::find(items.begin(), items.end(), sat);
-        if (at != items.end()) {
-            const bool was = FillEnabled;
-            FillEnabled = false;
-            CB_Sat->SetItemIndex(static_cast<int>(at - items.begin()));
-            FillEnabled = was;
-        }
-    }
+    if (Transponders.size() != transponders)
+        SatellitesAdded(sat);
     AddServiceRows(paste.Result.NewServices);
     if (!paste.Result.NewServices.empty())
         JumpToChNo(paste.Result.NewServices.back());

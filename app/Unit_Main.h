@@ -282,6 +282,11 @@ private:
     void PasteEntries(bool fromFile);
     // Rows for services added by a paste, in one grid update and one sort.
     void AddServiceRows(const std::vector<std::int32_t>& numbers);
+    // After a paste added transponders: the satellite filter and the
+    // "Delete Satellite" items offer their positions, and the filter keeps
+    // the choice it had (`shown`, its text before the paste).
+    void SatellitesAdded(const std::string& shown);
+    std::string ShownSatItem() const;
     void SelectListElement(std::int32_t index);
 
     TProgressWindowSink progressSink_;

@@ -451,4 +451,58 @@ TEST_F(BouquetEntries, MarksFollowTheClicksModifiers)
     EXPECT_TRUE(Entries(kept) == entries);
 }
 
+// An entry paste or an import that brings a transponder at a new position
+// offers that position in the satellite filter and the "Delete Satellite"
+// items at once, and the filter keeps its choice.
+TEST_F(BouquetEntries, PastedPositionsReachTheSatelliteFilter)
+{
+    const std::vector<std::string> before = m->CB_Sat->Items();
+    ASSERT_GT(before.size(), 2u);
+    const std::string chosen = before[1];
+    m->CB_Sat->SetItemIndex(1);
+    auto lineAt = [&](const std::string& position, const std::string& ns, const std::string& name) {
+        TY_ENIG_TP tp = Transponders[0];
+        tp.Namespace = ns;
+        tp.Tsid = "0777";
+        tp.Onid = "0099";
+        tp.Key = tp.Namespace + tp.Tsid + tp.Onid;
+        tp.Position = position;
+        TY_ENIG_CH ch = Services[0];
+        ch.Sid = "4321";
+        ch.Name = name;
+        return ServiceLine(ch, tp, 0);
+    };
+    auto offered = [&](const std::string& position) {
+        const auto& items = m->CB_Sat->Items();
+        m->Pop_Lv_ServPopup();
+        const TMenuItem* sat = m->Pop_Lv_Serv.FindItem("Pop_Ch_DelSat");
+        bool inMenu = false;
+        for (int i = 0; sat && i < sat->Count(); ++i)
+            inMenu = inMenu || (*sat)[i].Caption == position;
+        return std::find(items.begin(), items.end(), position) != items.end() && inMenu;
+    };
+    ASSERT_FALSE(offered("045.0E"));
+
+    // Entries another copy put on the clipboard, pasted into a bouquet.
+    ShowKeptBouquet();
+    ClickRow(*m->LV_Details, 0);
+    TMemoryClipboard other(clipboard, 0x22);
+    other.SetBlock("Kestro software", EncodeBlock(0x22, {lineAt("045.0E", "01C20000", "Pasted at 45E")}));
+    messages.Answer(mrOk);
+    Press(*m->LV_Details, 'V', ssCtrl);
+    EXPECT_EQ(messages.Log().back().Text, "1 channel(s) inserted in main list\r\n\r\n1 transponder inserted");
+    EXPECT_TRUE(offered("045.0E"));
+    EXPECT_EQ(m->CB_Sat->Items()[static_cast<std::size_t>(m->CB_Sat->ItemIndex())], chosen);
+
+    // An imported bouquet file.
+    const std::string path = (tmp / "far.CBU").string();
+    std::ofstream(path, std::ios::binary) << lineAt("050.0W", "FE0C0000", "Imported at 50W") << "\r\n";
+    files.Answers.push_back(path);
+    messages.Answer(mrOk);
+    ASSERT_TRUE(m->Pop_Lv_TypeOfList.Invoke("ImportUserBouquet1"));
+    EXPECT_TRUE(offered("050.0W"));
+    EXPECT_TRUE(offered("045.0E"));
+    EXPECT_EQ(m->CB_Sat->Items()[static_cast<std::size_t>(m->CB_Sat->ItemIndex())], chosen);
+}
+
 } // namespace
