@@ -85,6 +85,13 @@ bool HasCutElements(TListKind kind)
     return kind == TListKind::Providers ? !CutProviders.empty() : !CutBouquets.empty();
 }
 
+bool TypeListPasteActs(TListKind shown, bool clipboardBlock, bool listRows)
+{
+    if (HasCutElements(shown))
+        return true;
+    return CutProviders.empty() && CutBouquets.empty() && clipboardBlock && listRows;
+}
+
 ARR_ENIG_UB& BouquetArray(TListKind kind) { return kind == TListKind::TvBouquets ? TvBouquets : RadioBouquets; }
 
 std::int32_t ElementCount(TListKind kind)

@@ -24,6 +24,13 @@ void ListChoiceChanged();
 // The cut buffer of the shown kind holds something.
 bool HasCutElements(TListKind kind);
 
+// Whether "Paste" in the provider or bouquet list does anything: the cut
+// elements of the shown kind go in; with nothing cut at all, the clipboard's
+// entries go into the selected element, of which there must be one. Cut
+// elements of the other kind wait for their own list, and that paste does
+// nothing here.
+bool TypeListPasteActs(TListKind shown, bool clipboardBlock, bool listRows);
+
 // TvBouquets or RadioBouquets (RadioBouquets for any other kind).
 ARR_ENIG_UB& BouquetArray(TListKind kind);
 // Number of providers or bouquets of the kind.

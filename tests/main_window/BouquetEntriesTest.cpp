@@ -505,4 +505,40 @@ TEST_F(BouquetEntries, PastedPositionsReachTheSatelliteFilter)
     EXPECT_EQ(m->CB_Sat->Items()[static_cast<std::size_t>(m->CB_Sat->ItemIndex())], chosen);
 }
 
+// "Paste" in the bouquet list is enabled only where it does something.
+TEST_F(BouquetEntries, BouquetListPasteIsEnabledOnlyWhereItActs)
+{
+    auto pasteEnabled = [&] {
+        m->Pop_Lv_TypeOfListPopup();
+        return m->Pop_Lv_TypeOfList.FindItem("Pop_Ty_Paste")->Enabled;
+    };
+    // Entries on the clipboard: the TV list takes them into a bouquet.
+    ShowKeptBouquet();
+    ClickRow(*m->LV_Details, 0);
+    Press(*m->LV_Details, 'C', ssCtrl);
+    EXPECT_TRUE(pasteEnabled());
+
+    // The provider list of this set is empty: nowhere to paste them.
+    m->RB_PROV->SetChecked(true);
+    ASSERT_EQ(m->LV_TypeOfList->RowCount(), 0);
+    EXPECT_FALSE(pasteEnabled());
+
+    // A provider, then a TV bouquet cut: the TV list pastes it back; the
+    // provider list cannot take it, and its paste would do nothing.
+    messages.AnswerQuery("A provider");
+    Press(*m->LV_TypeOfList, VK_INSERT);
+    ASSERT_EQ(Providers.size(), 1u);
+    EXPECT_TRUE(pasteEnabled()) << "nothing cut: the clipboard's entries go into the provider";
+    m->RB_UB_TV->SetChecked(true);
+    ClickRow(*m->LV_TypeOfList, 1);
+    Press(*m->LV_TypeOfList, 'X', ssCtrl);
+    ASSERT_FALSE(CutBouquets.empty());
+    EXPECT_TRUE(pasteEnabled());
+    m->RB_PROV->SetChecked(true);
+    EXPECT_FALSE(pasteEnabled());
+    const auto providers = Providers;
+    Press(*m->LV_TypeOfList, 'V', ssCtrl);
+    EXPECT_TRUE(Providers == providers);
+}
+
 } // namespace
