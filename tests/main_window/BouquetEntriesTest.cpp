@@ -408,6 +408,51 @@ TEST_F(BouquetEntries, DropBelowTheLastEntryAppends)
     EXPECT_EQ(m->LV_Details->SelectedRow(), 4);
 }
 
+// Below the last bouquet of the list is after it: a bouquet dragged there
+// goes last, and entries dragged there go nowhere (no bouquet is under the
+// mouse), never into the first bouquet.
+TEST_F(BouquetEntries, DropBelowTheLastBouquet)
+{
+    // Two radio bouquets left, so the list has room below its last.
+    m->RB_UB_RADIO->SetChecked(true);
+    ASSERT_GT(m->LV_TypeOfList->RowCount(), 3);
+    ClickRow(*m->LV_TypeOfList, 2);
+    Press(*m->LV_TypeOfList, VK_END, ssShift);
+    messages.Answer(mrYes);
+    Press(*m->LV_TypeOfList, VK_DELETE);
+    ASSERT_EQ(RadioBouquets.size(), 2u);
+    ASSERT_GT(RadioBouquets[1].Entries.size(), 0u);
+    const TY_ENIG_UB first = RadioBouquets[0], second = RadioBouquets[1];
+
+    // Entries of the second bouquet let go below the last bouquet: nothing
+    // asked, nothing moved.
+    ClickRow(*m->LV_TypeOfList, 1);
+    ClickRow(*m->LV_Details, 0);
+    const QPoint entry = RowPoint(*m->LV_Details, 0);
+    const QPoint below = BelowLastRow(*m->LV_TypeOfList);
+    Mouse(*m->LV_Details, QEvent::MouseButtonPress, entry, Qt::LeftButton, Qt::LeftButton);
+    Mouse(*m->LV_Details, QEvent::MouseMove, entry + QPoint(0, 8), Qt::NoButton, Qt::LeftButton);
+    Mouse(*m->LV_Details, QEvent::MouseMove, below, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(m->LV_TypeOfList->DropRow(), -1) << "no marker where no bouquet is";
+    Mouse(*m->LV_Details, QEvent::MouseButtonRelease, below, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(RadioBouquets[0] == first);
+    EXPECT_TRUE(RadioBouquets[1] == second);
+
+    // The first bouquet dragged below the last: it comes last, the marker
+    // under the last row shows where.
+    ClickRow(*m->LV_TypeOfList, 0);
+    const QPoint top = RowPoint(*m->LV_TypeOfList, 0);
+    Mouse(*m->LV_TypeOfList, QEvent::MouseButtonPress, top, Qt::LeftButton, Qt::LeftButton);
+    Mouse(*m->LV_TypeOfList, QEvent::MouseMove, top + QPoint(0, 8), Qt::NoButton, Qt::LeftButton);
+    Mouse(*m->LV_TypeOfList, QEvent::MouseMove, below, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(m->LV_TypeOfList->DropRow(), 2);
+    Mouse(*m->LV_TypeOfList, QEvent::MouseButtonRelease, below, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(RadioBouquets.size(), 2u);
+    EXPECT_EQ(RadioBouquets[0].Name, second.Name);
+    EXPECT_EQ(RadioBouquets[1].Name, first.Name);
+    EXPECT_EQ(m->LV_TypeOfList->Cells(TypeColName, m->LV_TypeOfList->SelectedRow()), first.Name);
+}
+
 // The marks change only as each click's modifiers say: Ctrl+click takes one
 // mark off and leaves the others; a right click, on a marked row or not,
 // leaves the next Shift+click extending from the anchor; a row whose mark
