@@ -79,6 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ARR_ENIG_CH chs = set.chs;
     ARR_ENIG_UB tv = {ub}, radio = {ub};
     ApplyLockList(text, 'B', chs, set.tps, providers, tv, radio);
-    FormatLockList('B', chs, set.tps, providers, tv, radio, "/etc/enigma2");
+    FormatLockList('B', chs, set.tps, providers, tv, radio, "/etc/enigma2", 4, {});
     return 0;
 }
