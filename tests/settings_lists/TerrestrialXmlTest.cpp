@@ -86,6 +86,35 @@ TEST_F(TerrestrialXmlTest, BadInputIsSkippedAndReported)
     EXPECT_EQ(locations[0].Transponders[1], Read(3, 1, 2));
 }
 
+// An attribute the file left out stays out until an edit gives it a value
+// other than the one that stood for it; then the edit is written.
+TEST_F(TerrestrialXmlTest, AbsentAttributesStayAbsentUntilEdited)
+{
+    const std::string text = "<locations>\n"
+                             "<terrestrial name=\"Auckland\" countrycode=\"NZL\">\n"
+                             "<transponder centre_frequency=\"530000000\" bandwidth=\"0\" />\n"
+                             "<transponder centre_frequency=\"562000000\" />\n"
+                             "</terrestrial>\n</locations>\n";
+    ARR_ENIG_TER locations;
+    std::vector<std::string> problems;
+    ParseTerrestrialXml(text, locations, problems);
+    EXPECT_TRUE(problems.empty());
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<locations>\n";
+    EXPECT_EQ(FormatTerrestrialXml(locations),
+              head + "\t<terrestrial name=\"Auckland\" countrycode=\"NZL\">\n"
+                     "\t\t<transponder centre_frequency=\"530000000\" bandwidth=\"0\"/>\n"
+                     "\t\t<transponder centre_frequency=\"562000000\"/>\n"
+                     "\t</terrestrial>\n</locations>\n");
+    locations[0].Flags = 4;
+    locations[0].Transponders[0][TER_CONSTELLATION] = 2;
+    locations[0].Transponders[1][TER_BANDWIDTH] = 1;
+    EXPECT_EQ(FormatTerrestrialXml(locations),
+              head + "\t<terrestrial name=\"Auckland\" flags=\"4\" countrycode=\"NZL\">\n"
+                     "\t\t<transponder centre_frequency=\"530000000\" bandwidth=\"0\" constellation=\"2\"/>\n"
+                     "\t\t<transponder centre_frequency=\"562000000\" bandwidth=\"1\"/>\n"
+                     "\t</terrestrial>\n</locations>\n");
+}
+
 TEST_F(TerrestrialXmlTest, EachReadReplacesTheList)
 {
     TheLoadDir = (GoldenDir() / "ter-in").string();
