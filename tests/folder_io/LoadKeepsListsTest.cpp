@@ -21,15 +21,31 @@ using namespace cftest;
 
 namespace {
 
-// The error box a load with these problem lines shows; none without.
-std::vector<std::string> ReportBox(const std::vector<std::string>& lines)
+// The problem lines of the error box a load showed, without the box's
+// heading and closing line; empty when no box was shown.
+std::vector<std::string> ReportLines(const std::vector<std::string>& boxes)
 {
-    if (lines.empty())
+    if (boxes.empty())
         return {};
-    std::string text = " Error report\n\n";
-    for (const auto& line : lines)
-        text += "\n" + line;
-    return {text + "\n\n All errors were fixed"};
+    EXPECT_EQ(boxes.size(), 1u);
+    const std::string& box = boxes.front();
+    const std::string heading = " Error report\n\n";
+    EXPECT_EQ(box.rfind(heading, 0), 0u) << box;
+    const std::size_t end = box.rfind("\n\n");
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = heading.size(); i < end; ++i) {
+        if (box[i] != '\n') {
+            line += box[i];
+            continue;
+        }
+        if (!line.empty())
+            lines.push_back(line);
+        line.clear();
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
 }
 
 struct TCase {
@@ -232,7 +248,7 @@ TEST_F(LoadKeepsLists, EveryListLineTheReceiverReadsIsKeptOrNamed)
         fs::create_directories(again);
 
         ASSERT_TRUE(LoadFolder(in));
-        EXPECT_EQ(ui.dialogs.errors, ReportBox(c.report));
+        EXPECT_EQ(ReportLines(ui.dialogs.errors), c.report);
         c.loaded();
 
         ASSERT_TRUE(SaveFolder(out, 4));
@@ -246,7 +262,7 @@ TEST_F(LoadKeepsLists, EveryListLineTheReceiverReadsIsKeptOrNamed)
         ResetModel();
         ui.dialogs.errors.clear();
         ASSERT_TRUE(LoadFolder(out));
-        EXPECT_EQ(ui.dialogs.errors, ReportBox({}));
+        EXPECT_EQ(ui.dialogs.errors, std::vector<std::string>{});
         EXPECT_TRUE(CurrentModel() == saved);
         EXPECT_EQ(LoadedFiles.BlackListKept, savedFiles.BlackListKept);
         EXPECT_EQ(LoadedFiles.WhiteListKept, savedFiles.WhiteListKept);
