@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -63,6 +64,22 @@ TFileNameAt BouquetFileNameIn(std::string_view line)
     if (q2 == std::string_view::npos || q2 == q1 + 1)
         return {};
     return {q1 + 1, q2 - q1 - 1};
+}
+
+// The bouquet file a lock line names, in capitals: the Enigma 2 forms by
+// file, or the path at the end of the Enigma 1 form. Empty for any other.
+std::string LockedBouquetFile(std::string_view line)
+{
+    std::vector<std::string> fields;
+    SplitFieldsTo(fields, line, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, ':');
+    if (fields.size() < 11 || Trim(fields[1]) != "7")
+        return {};
+    if (Trim(fields[0]) == "4097") {
+        const std::string_view path = Trim(fields[10]);
+        return ToUpperAscii(path.substr(path.rfind('/') + 1));
+    }
+    const TFileNameAt at = BouquetFileNameIn(line);
+    return at.from == std::string_view::npos ? std::string() : ToUpperAscii(line.substr(at.from, at.size));
 }
 
 // The bouquet that a file name names, as the list reader gives bouquets
@@ -225,6 +242,19 @@ std::string FormatLockList(char kind, const ARR_ENIG_CH& services, const ARR_ENI
     return out;
 }
 
+void ForgetLocksOfReplacedFiles(std::vector<std::string>& kept, const ARR_ENIG_UB& tvBouquets,
+                                const ARR_ENIG_UB& radioBouquets)
+{
+    std::set<std::string> written;
+    for (bool radio : {false, true})
+        for (const auto& ub : radio ? radioBouquets : tvBouquets)
+            written.insert(ToUpperAscii("userbouquet." + ub.FileId + (radio ? ".radio" : ".tv")));
+    std::erase_if(kept, [&](const std::string& line) {
+        const std::string file = LockedBouquetFile(line);
+        return !file.empty() && written.contains(file);
+    });
+}
+
 void LoadLockedAllowed(char kind)
 {
     const std::string& name = ListFileName(kind);
@@ -236,6 +266,7 @@ void LoadLockedAllowed(char kind)
 
 void SaveLockedAllowed(char kind)
 {
+    ForgetLocksOfReplacedFiles(KeptLines(kind), TvBouquets, RadioBouquets);
     WriteFileReplacing(TheSaveDir + "/" + ListFileName(kind),
                   FormatLockList(kind, Services, Transponders, Providers, TvBouquets, RadioBouquets,
                                  SaveProfileSdir(), EnigmaVersion, KeptLines(kind)));

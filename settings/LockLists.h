@@ -33,10 +33,18 @@ std::string FormatLockList(char kind, const ARR_ENIG_CH& services, const ARR_ENI
                            const ARR_ENIG_UB& radioBouquets, const std::string& sdir, std::int32_t version,
                            const std::vector<std::string>& kept);
 
+// Removes from `kept` the lines that name a bouquet file which a save
+// writes for one of `tvBouquets` or `radioBouquets` (by their current ids):
+// that file no longer holds what the line locked, and the line would lock
+// the other bouquet instead.
+void ForgetLocksOfReplacedFiles(std::vector<std::string>& kept, const ARR_ENIG_UB& tvBouquets,
+                                const ARR_ENIG_UB& radioBouquets);
+
 // Reads the list of that kind from TheLoadDir (name in any case) and sets
 // the marks; the lines without a mark are kept in LoadedFiles for the
 // save. EInOutError when the file cannot be read.
 void LoadLockedAllowed(char kind);
 
-// Writes the list of that kind into TheSaveDir, replacing it.
+// Writes the list of that kind into TheSaveDir, replacing it, after
+// ForgetLocksOfReplacedFiles on the kept lines of that kind.
 void SaveLockedAllowed(char kind);

@@ -200,6 +200,17 @@ std::vector<TCase> Cases()
              EXPECT_EQ(Services[2].Black, 1);
              EXPECT_EQ(TvBouquets[0].Black + TvBouquets[1].Black + RadioBouquets[0].Black, 0);
          }},
+        // The save names the bouquets' files anew: a kept lock of a file
+        // that the save now writes for another bouquet must not lock it.
+        {"kept bouquet locks of files the save replaces",
+         {{"blacklist", "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ED01.tv\" ORDER BY bouquet\n"
+                        "4097:7:0:ED00:0:0:0:0:0:0:/etc/enigma2/userbouquet.ED00.radio\n"
+                        "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ED05.tv\" ORDER BY bouquet\n"}},
+         {},
+         {{"blacklist", "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ED05.tv\" ORDER BY bouquet\n"}},
+         [] {
+             EXPECT_EQ(TvBouquets[0].Black + TvBouquets[1].Black + RadioBouquets[0].Black, 0);
+         }},
         {"Enigma 2 bouquet locks that name the bouquet's file",
          {},
          {},
