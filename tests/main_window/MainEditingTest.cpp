@@ -31,6 +31,7 @@
 #include <functional>
 #include <stdexcept>
 #include <sstream>
+#include <tuple>
 
 namespace fs = std::filesystem;
 using namespace cf;
@@ -677,3 +678,90 @@ TEST_F(MainEditing, DeclinedEntryCutLeavesTheClipboardAsItWas)
 }
 
 } // namespace
+
+namespace {
+
+// The loaded set replaced by a few services on its first transponder, and one
+// TV bouquet whose entries are `entries` (service numbers).
+void SmallSet(TForm_Main& m, const std::vector<std::tuple<std::int32_t, std::int32_t, std::string>>& services,
+              const std::vector<std::int32_t>& entries)
+{
+    const TY_ENIG_TP tp = Transponders[0];
+    Transponders = {tp};
+    Services.clear();
+    for (const auto& [number, type, name] : services) {
+        TY_ENIG_CH s;
+        s.Sid = "0" + std::to_string(1000 + number % 1000).substr(1);
+        s.TpIndex = 0;
+        s.ServiceType = type;
+        s.Number = number;
+        s.Name = name;
+        s.Key = std::string(s.Sid.str()) + tp.Key.str() + std::to_string(type);
+        Services.push_back(s);
+    }
+    Providers.clear();
+    RadioBouquets.clear();
+    TY_ENIG_UB ub;
+    ub.Name = "Mixed";
+    ub.FileId = "ED00";
+    for (std::int32_t n : entries) {
+        TY_TEXT_TRIPLE e;
+        e[0] = "S";
+        e[1] = std::to_string(n);
+        ub.Entries.push_back(e);
+    }
+    TvBouquets = {ub};
+    m.FillSat();
+    m.FillChannel();
+    m.FillListType();
+}
+
+std::vector<std::string> ShownColumn(TCfGrid& grid, int column)
+{
+    std::vector<std::string> r;
+    for (int row = 0; row < grid.RowCount(); ++row)
+        r.push_back(grid.Cells(column, row));
+    return r;
+}
+
+} // namespace
+
+// Numbers that begin alike (20, 200, 2000): an entry finds its own service,
+// and one that the filters hide is said to be missing, never taken for
+// another whose number begins with the same digits.
+TEST_F(MainEditing, EntriesJumpToTheirExactServiceNumber)
+{
+    // No service editor: a wrong jump would open it instead of the error.
+    m->ModifyService = [](std::int32_t) { return false; };
+    SmallSet(*m, {{200, 1, "Alpha"}, {2000, 1, "Beta"}, {20, 2, "Gamma"}}, {200, 20});
+    ASSERT_EQ(ShownColumn(*m->LV_Serv, ServColNumber), (std::vector<std::string>{"200", "2000", "20"}));
+    ASSERT_EQ(m->LV_Details->RowCount(), 2);
+
+    ClickRow(*m->LV_Details, 1);
+    EXPECT_EQ(m->LV_Serv->Cells(ServColNumber, m->LV_Serv->SelectedRow()), "20");
+    ClickRow(*m->LV_Details, 0);
+    EXPECT_EQ(m->LV_Serv->Cells(ServColNumber, m->LV_Serv->SelectedRow()), "200");
+
+    // "Television" leaves 200 and 2000; Enter on the entry of 20 finds none.
+    m->CB_Type->SetItemIndex(1);
+    ASSERT_EQ(ShownColumn(*m->LV_Serv, ServColNumber), (std::vector<std::string>{"200", "2000"}));
+    ClickRow(*m->LV_Details, 1);
+    messages.PressEnter();
+    Press(*m->LV_Details, VK_RETURN);
+    ASSERT_EQ(messages.Log().size(), 1u);
+    EXPECT_EQ(messages.Log()[0].Text, "Service not in service list : change TYPE and/or SAT");
+}
+
+// The service list sorts case-blind and keeps rows of equal text in their
+// order; the "Number" header sorts the numbers' texts, as the grid sorts text.
+TEST_F(MainEditing, TheServiceListSortsItsTextsCaseBlind)
+{
+    SmallSet(*m, {{200, 1, "beta"}, {1200, 1, "Alpha"}, {2200, 1, "alpha"}, {3200, 1, "Gamma"}}, {});
+    EXPECT_EQ(ShownColumn(*m->LV_Serv, ServColService),
+              (std::vector<std::string>{"Alpha", "alpha", "beta", "Gamma"}));
+    const TRect r = m->LV_Serv->GetHeaderCellRect(ServColNumber);
+    const TPoint o = m->LV_Serv->ClientOffset();
+    Click(*m->LV_Serv, QPointF(r.Left + 5 + o.X, (r.Top + r.Bottom) / 2 + o.Y));
+    EXPECT_EQ(ShownColumn(*m->LV_Serv, ServColNumber),
+              (std::vector<std::string>{"1200", "200", "2200", "3200"}));
+}

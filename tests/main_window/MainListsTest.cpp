@@ -136,40 +136,6 @@ TEST(MainLists, LockMarks)
         EXPECT_EQ(LockMark(c.black, c.white, LockListOf(c.whiteList)), c.want) << c.black << c.white << c.whiteList;
 }
 
-TEST(MainLists, SortingIsCaseBlindAndKeepsEqualRowsInOrder)
-{
-    std::vector<TServRow> rows(4);
-    const char* names[] = {"beta", "Alpha", "alpha", "Gamma"};
-    for (int i = 0; i < 4; ++i) {
-        rows[i].Name = names[i];
-        rows[i].Number = 200 + i * 1000;
-    }
-    SortServRows(rows, ServColService);
-    std::vector<std::string> got;
-    for (auto& r : rows)
-        got.push_back(r.Name);
-    EXPECT_EQ(got, (std::vector<std::string>{"Alpha", "alpha", "beta", "Gamma"}));
-    // The number column sorts its text, as the grid sorts text.
-    SortServRows(rows, ServColNumber);
-    std::vector<std::int32_t> numbers;
-    for (auto& r : rows)
-        numbers.push_back(r.Number);
-    EXPECT_EQ(numbers, (std::vector<std::int32_t>{1200, 200, 2200, 3200}));
-}
-
-TEST(MainLists, JumpFindsTheExactNumberOnly)
-{
-    auto rows = [](std::vector<std::int32_t> numbers) {
-        std::vector<TServRow> r(numbers.size());
-        for (std::size_t i = 0; i < numbers.size(); ++i)
-            r[i].Number = numbers[i];
-        return r;
-    };
-    EXPECT_EQ(FindNumberRow(rows({200, 20}), 20), 1);
-    EXPECT_EQ(FindNumberRow(rows({200, 2000}), 20), -1);
-    EXPECT_EQ(FindNumberRow(rows({}), 20), -1);
-}
-
 TEST(MainLists, VisibleRowsAndScrollTargets)
 {
     const struct {
