@@ -56,7 +56,7 @@ TClipboardPaste PasteFromClipboard(bool entryMode, const TPasteProgress& progres
         paste.Damaged = true;
         return paste;
     }
-    paste.OtherCopy = block.Owner != OwnerHandle();
+    paste.OtherCopy = ClipboardFromOtherInstance();
     if (progress.Starting)
         progress.Starting(block.Lines.size());
 
