@@ -579,16 +579,36 @@ void TForm_Main::Pop_Ch_CutClick()
 
 TClipboardPaste TForm_Main::Ch_Paste(bool EntryMode, bool fromFile)
 {
-    TPasteWindow window(CfProgress, this, TheLoadDir, fromFile ? PasteFromFileLine : PasteFromClipboardLine);
-    return PasteFromClipboard(EntryMode, window.Hooks());
+    const std::string sat = CB_Sat->Text();
+    const std::size_t transponders = Transponders.size();
+    TClipboardPaste paste;
+    {
+        TPasteWindow window(CfProgress, this, TheLoadDir, fromFile ? PasteFromFileLine : PasteFromClipboardLine);
+        paste = PasteFromClipboard(EntryMode, window.Hooks());
+    }
+    RefillSatKeepingChoice(sat, transponders);
+    return paste;
+}
+
+void TForm_Main::RefillSatKeepingChoice(const std::string& sat, std::size_t transpondersBefore)
+{
+    // New transponders may stand at a position the filter does not list
+    // yet; the user's satellite choice stays, without a refill of its own.
+    if (Transponders.size() == transpondersBefore)
+        return;
+    FillSat();
+    const auto& items = CB_Sat->Items();
+    const auto at = std::find(items.begin(), items.end(), sat);
+    if (at == items.end())
+        return;
+    const bool was = FillEnabled;
+    FillEnabled = false;
+    CB_Sat->SetItemIndex(static_cast<int>(at - items.begin()));
+    FillEnabled = was;
 }
 
 void TForm_Main::Pop_Ch_PasteClick()
 {
-    const int satIndex = CB_Sat->ItemIndex();
-    const std::string sat = satIndex >= 0 && static_cast<std::size_t>(satIndex) < CB_Sat->Items().size()
-                                ? CB_Sat->Items()[static_cast<std::size_t>(satIndex)]
-                                : std::string();
     const std::size_t transponders = Transponders.size();
     TClipboardPaste paste;
     try {
@@ -609,17 +629,6 @@ void TForm_Main::Pop_Ch_PasteClick()
     if (paste.Damaged) {
         Messages().ShowError(SkippedLinesMessage({"the clipboard block is damaged"}));
         return;
-    }
-    if (Transponders.size() != transponders) {
-        FillSat();
-        const auto& items = CB_Sat->Items();
-        const auto at = std::find(items.begin(), items.end(), sat);
-        if (at != items.end()) {
-            const bool was = FillEnabled;
-            FillEnabled = false;
-            CB_Sat->SetItemIndex(static_cast<int>(at - items.begin()));
-            FillEnabled = was;
-        }
     }
     AddServiceRows(paste.Result.NewServices);
     if (!paste.Result.NewServices.empty())

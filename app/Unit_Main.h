@@ -210,6 +210,9 @@ public:
     // (`fromFile`: the lines come from an imported file); the window goes
     // again however the paste ends.
     TClipboardPaste Ch_Paste(bool EntryMode, bool fromFile = false);
+    // After a paste or an import: when transponders were added, the
+    // satellite filter is built again and `sat` chosen again.
+    void RefillSatKeepingChoice(const std::string& sat, std::size_t transpondersBefore);
 
     void InsertUB(std::string name);
     void DeleteBouquet(bool cut);

@@ -6,6 +6,7 @@
 #include "app/AppForms.h"
 #include "app/BouquetCommands.h"
 #include "app/ClipboardBlock.h"
+#include "app/ClipboardFormat.h"
 #include "app/Unit_Main.h"
 #include "controls/CfButton.h"
 #include "controls/CfEdit.h"
@@ -764,4 +765,43 @@ TEST_F(MainEditing, TheServiceListSortsItsTextsCaseBlind)
     Click(*m->LV_Serv, QPointF(r.Left + 5 + o.X, (r.Top + r.Bottom) / 2 + o.Y));
     EXPECT_EQ(ShownColumn(*m->LV_Serv, ServColNumber),
               (std::vector<std::string>{"1200", "200", "2200", "3200"}));
+}
+
+// A block from another running copy whose service stands on a transponder at
+// a position the set does not have: the entry paste and the import of a
+// user-bouquet file both add the position to the satellite filter, and the
+// satellite the user had chosen stays chosen.
+TEST_F(MainEditing, PastesThatAddTranspondersListTheirPositions)
+{
+    for (const bool import : {false, true}) {
+        SCOPED_TRACE(import ? "import" : "entry paste");
+        const std::string position = import ? "076.6W" : "077.7W";
+        const std::string line = "00DC0000|000" + std::string(import ? "1" : "2") + "|0002|S|10832000|22000000|0|3|" +
+                                 position + "|2|0|1|1|0|2|0ABC|7|1|414|Far Away|Y||||||0|0|0";
+        const auto& items = m->CB_Sat->Items();
+        ASSERT_EQ(std::find(items.begin(), items.end(), position), items.end());
+        m->CB_Sat->SetItemIndex(1);
+        const std::string chosen = m->CB_Sat->Text();
+        const std::size_t before = Transponders.size();
+        ClickRow(*m->LV_TypeOfList, 0);
+        messages.Answer(mrOk); // the count of services and transponders added
+        if (import) {
+            const fs::path cbu = tmp / "far.CBU";
+            std::ofstream(cbu, std::ios::binary) << line << "\r\n";
+            files.Answers.push_back(cbu.string());
+            ASSERT_TRUE(m->Pop_Lv_TypeOfList.Invoke("ImportUserBouquet1"));
+        } else {
+            TMemoryClipboard other{clipboard, 0x22};
+            other.SetBlock(ClipboardFormat, EncodeBlock(other.OwnerHandle(), {line}));
+            ClickRow(*m->LV_Details, 0);
+            Press(*m->LV_Details, 'V', ssCtrl);
+        }
+        ASSERT_EQ(Transponders.size(), before + 1);
+        ASSERT_EQ(messages.Log().size(), 1u);
+        EXPECT_EQ(messages.Log()[0].Text, "1 channel(s) inserted in main list\r\n\r\n1 transponder inserted");
+        messages.Clear();
+        const auto& now = m->CB_Sat->Items();
+        EXPECT_NE(std::find(now.begin(), now.end(), position), now.end());
+        EXPECT_EQ(m->CB_Sat->Text(), chosen);
+    }
 }
