@@ -51,7 +51,7 @@ TClipboardPaste PasteFromClipboard(bool entryMode, const TPasteProgress& progres
     if (!bytes)
         return paste;
     paste.Present = true;
-    TDecodedBlock block;
+    ServiceClipboardBlock block;
     if (!DecodeBlock(*bytes, block)) {
         paste.Damaged = true;
         return paste;
