@@ -94,9 +94,14 @@ TEST(MainLists, FilterTableAgainstTheModel)
         {1, 3, "Terrestrial", {207}},
         {2, 1, "013.0E", {}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Numbers(services, FilteredServices(services, tps, c.type, c.sat, c.item)), c.want)
             << c.type << " / " << c.item;
+        // The counter of the same filters agrees with the list.
+        EXPECT_EQ(CountServicesFromArray(services, tps, c.type, c.sat == 0 ? "" : c.item),
+                  static_cast<std::int32_t>(c.want.size()))
+            << c.type << " / " << c.item;
+    }
     EXPECT_EQ(SatFilterItems(services, tps),
               (std::vector<std::string>{" All ", "013.0E", "019.2E", "Terrestrial"}));
 }
