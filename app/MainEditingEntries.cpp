@@ -155,7 +155,6 @@ void TForm_Main::PasteEntries(bool fromFile)
     const int row = LV_Details->SelectedRow();
     const std::int32_t at =
         row >= 0 && static_cast<std::size_t>(row) < DetailRows.size() ? DetailRows[static_cast<std::size_t>(row)].Entry : 0;
-    const std::string sat = ShownSatItem();
     TClipboardPaste paste = Ch_Paste(true, fromFile);
     if (!paste.Present)
         return;
@@ -165,8 +164,6 @@ void TForm_Main::PasteEntries(bool fromFile)
     }
     if (InsertEntries(ShownListKind(), list, at, paste.Result.Entries) > 0)
         Modified = true;
-    if (paste.Result.TranspondersAdded > 0)
-        SatellitesAdded(sat);
     if (!paste.Result.NewServices.empty()) {
         if (CB_Sat->ItemIndex() > 0)
             FillChannel();
@@ -228,7 +225,8 @@ void TForm_Main::ImportUserBouquet1Click()
     const auto path = FileDialogs().OpenFileName(UserBouquetFilter);
     if (!path)
         return;
-    const std::string sat = ShownSatItem();
+    const std::string sat = CB_Sat->Text();
+    const std::size_t transponders = Transponders.size();
     TImportResult result;
     try {
         result = ImportUserBouquet(ShownListKind(), std::max(ShownListIndex(), 0), *path);
@@ -237,8 +235,7 @@ void TForm_Main::ImportUserBouquet1Click()
         return;
     }
     Modified = true;
-    if (result.Paste.TranspondersAdded > 0)
-        SatellitesAdded(sat);
+    RefillSatKeepingChoice(sat, transponders);
     if (!result.Paste.NewServices.empty()) {
         if (CB_Sat->ItemIndex() > 0)
             FillChannel();
