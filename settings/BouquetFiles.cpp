@@ -123,14 +123,16 @@ std::string SubBouquetName(std::string_view ref)
 }
 
 // Text of a "#DESCRIPTION" line: what follows "#DESCRIPTION:" (the colon
-// may be missing, as some writers leave it out), trimmed.
+// may be missing, as some writers leave it out), trimmed. Its bytes stay as
+// read, the DVB emphasis codes included: receivers show the marked part of
+// a marker on small displays.
 std::string DescriptionText(std::string_view line)
 {
     line = TrimLeft(line);
     line.remove_prefix(std::string_view("#DESCRIPTION").size());
     if (!line.empty() && line.front() == ':')
         line.remove_prefix(1);
-    return Utf8ToAnsiClean(Trim(line));
+    return std::string(Trim(line));
 }
 
 // Cuts a text to at most `max` bytes without splitting a UTF-8 character.

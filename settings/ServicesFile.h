@@ -15,6 +15,8 @@ extern const std::string ServicesFooter;
 // section.
 inline constexpr const char* NoTransponderSectionText = "- No transponders in services file";
 inline constexpr const char* NoServiceSectionText = "- No services in services file";
+// How the line about a header without a version begins.
+inline constexpr const char* BadVersionTextStart = "- Bad version in services file header";
 
 // Reads the header and the transponders section of `path`, appends to
 // `transponders` and sets the version of the header with SetEnigmaVer.
