@@ -90,6 +90,7 @@ inline constexpr TResStringRec ReportNotAllLoaded{
     1423, " Not everything could be loaded : the settings shown lack what the lines above name"};
 inline constexpr TResStringRec IsAFolder{1424, "it is a folder"};
 inline constexpr TResStringRec NotAPlainFile{1425, "it is not a plain file"};
+inline constexpr TResStringRec ListLinesNotLoaded{1426, "- File <%s> : damaged %s not loaded"};
 
 // The receiver link: its error boxes and the lines of its log.
 inline constexpr TResStringRec ConnectFailed{
@@ -141,7 +142,7 @@ inline constexpr std::array All{
     CannotSaveFile, FolderNotFullyRestored, FileNotRestored, SaveNotRecorded, SaveFolderMissing, SaveFolderUnusable,
     SaveFolderNotWritable, NewFilesNotListed, SaveFolderNotReadable, SaveNotSettled, SaveCompleted, SaveUndone,
     FolderLookedAt, FilesMissing, FileUnreadable, FileNotLoaded, ServicesFileEndsEarly, ReportNotAllLoaded, IsAFolder,
-    NotAPlainFile,
+    NotAPlainFile, ListLinesNotLoaded,
     ConnectFailed, LoginFailed, RetrySending, ReloadFailed, NothingSent, PartlySent, ReceiverFull, BouquetsNotRemoved,
     ReloadingFromMemory, ReceiverResponse, FileNameRefused, UnusedBouquetRemoved, UnusedBouquetNotRemoved,
     LeftoverRemoved, LeftoverNotRemoved, SendingFile, SendingFailed, SizesUntold, ReceiverHoldsPart,

@@ -470,15 +470,17 @@ bool ReadServiceEntry(TLineCursor& lines, TServiceLines& e, bool& repaired, bool
         e.name = lines.ReadLine();
     if (!lines.Eof())
         e.data = lines.ReadLine();
-    if (!HasField(e.data, "p:")) {
-        repaired = true;
+    const bool repair = !HasField(e.data, "p:");
+    if (repair)
         while (!lines.Eof()) {
             e.data = lines.ReadLine();
             if (HasField(e.data, "p:"))
                 break;
         }
-    }
-    return lines.LastEnded();
+    if (!lines.LastEnded())
+        return false;
+    repaired = repaired || repair;
+    return true;
 }
 
 // The lines after the line "services"; false when there is none.
