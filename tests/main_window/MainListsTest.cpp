@@ -157,6 +157,24 @@ TEST(MainLists, SortingIsCaseBlindAndKeepsEqualRowsInOrder)
     EXPECT_EQ(numbers, (std::vector<std::int32_t>{1200, 200, 2200, 3200}));
 }
 
+TEST(MainLists, NamesWithEmphasisCodesAreShownAndSortedWithoutThem)
+{
+    // Receivers keep C2 86 / C2 87 around the short form of a name; the
+    // list shows and orders the name a viewer reads.
+    const ARR_ENIG_TP tps = {Tp("019.2E")};
+    const ARR_ENIG_CH services = {Ch(200, 1, 0, "ZDF"), Ch(201, 1, 0, "\xC2\x86" "Das\xC2\x87 Erste"),
+                                  Ch(202, 1, 0, "Arte")};
+    std::vector<TServRow> rows;
+    for (std::int32_t i = 0; i < 3; ++i)
+        rows.push_back(MakeServRow(services, i, tps, false));
+    SortServRows(rows, ServColService);
+    std::vector<std::string> got;
+    for (auto& r : rows)
+        got.push_back(r.Name);
+    EXPECT_EQ(got, (std::vector<std::string>{"Arte", "Das Erste", "ZDF"}));
+    EXPECT_EQ(services[1].Name, "\xC2\x86" "Das\xC2\x87 Erste") << "the model keeps the codes";
+}
+
 TEST(MainLists, JumpFindsTheExactNumberOnly)
 {
     auto rows = [](std::vector<std::int32_t> numbers) {
