@@ -1075,7 +1075,7 @@ private:
 
 } // namespace
 
-void LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool setCounter,
+bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool setCounter,
                  const std::string& path)
 {
     const TTextFile file = ServicesTextCache().Take(path);
@@ -1180,6 +1180,7 @@ void LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool se
                                    {FileNameOf(path), std::to_string(transponders.size()), std::to_string(loaded)}));
     if (setCounter)
         ServiceCounter = loaded > 0 ? services.back().Number + 1 : 200;
+    return closed;
 }
 
 namespace {

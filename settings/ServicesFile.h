@@ -28,8 +28,10 @@ void LoadTp(ARR_ENIG_TP& transponders, const std::string& path);
 // Reads the services section of `path` against `transponders` and appends
 // to `services`. With setCounter, ServiceCounter becomes the number after the
 // last loaded service (200 when none). Damaged entries are repaired in
-// memory, never on disk, and reported in ErrorReport.
-void LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool setCounter,
+// memory, never on disk, and reported in ErrorReport. False when the file
+// ends before its final "end" (cut off: what followed the cut is missing),
+// which is reported too.
+bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool setCounter,
                  const std::string& path);
 
 // Number of service entries of `path` after the in-memory repair; adds the

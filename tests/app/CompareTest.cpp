@@ -243,6 +243,14 @@ TEST_F(Compare, AFileThatCannotBeReadGivesAMessageAndNoRows)
                                               "\ts 11778000:27500000:1:3:192:2:0\n/\nend\n";
          }, "/services cannot be read : no settings file"},
         {"folder", [](const fs::path& d) { fs::create_directories(d / "lamedb"); }, ""},
+        // Cut off before its final end: the services after the cut would be
+        // offered for deletion.
+        {"cut", [](const fs::path& d) {
+             std::ofstream(d / "lamedb") << "eDVB services /4/\ntransponders\n00c00000:0441:0001\n"
+                                            "\ts 11778000:27500000:1:3:192:2:0\n/\nend\nservices\n"
+                                            "0001:00c00000:0441:0001:1:0\nA\np:P\n";
+         }, "/lamedb cannot be read : File <lamedb> ends early (cut off before its final end) : 1 transponders and 1 "
+            "services read"},
     };
     for (const Case& k : cases) {
         const fs::path folder = tmp / k.name;
