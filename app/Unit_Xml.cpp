@@ -355,9 +355,19 @@ std::int32_t TForm_Xml::SelectedLocation()
     return i >= 0 && static_cast<std::size_t>(i) < Terrestrials.size() ? i : -1;
 }
 
+std::int32_t TForm_Xml::ShownSatellite() const
+{
+    return satOfTps_ >= 0 && static_cast<std::size_t>(satOfTps_) < Satellites.size() ? satOfTps_ : -1;
+}
+
+std::int32_t TForm_Xml::ShownLocation() const
+{
+    return locOfTps_ >= 0 && static_cast<std::size_t>(locOfTps_) < Terrestrials.size() ? locOfTps_ : -1;
+}
+
 std::int32_t TForm_Xml::SelectedSatTp()
 {
-    const std::int32_t sat = SelectedSatellite();
+    const std::int32_t sat = ShownSatellite();
     const std::int32_t i = RowIndex(*LV_SatDataXML, SatTpIndexCol);
     return sat >= 0 && i >= 0 && static_cast<std::size_t>(i) < Satellites[static_cast<std::size_t>(sat)].Transponders.size()
                ? i
@@ -366,7 +376,7 @@ std::int32_t TForm_Xml::SelectedSatTp()
 
 std::int32_t TForm_Xml::SelectedTerTp()
 {
-    const std::int32_t loc = SelectedLocation();
+    const std::int32_t loc = ShownLocation();
     const std::int32_t i = RowIndex(*LV_TerDataXML, TerTpIndexCol);
     return loc >= 0 && i >= 0 &&
                    static_cast<std::size_t>(i) < Terrestrials[static_cast<std::size_t>(loc)].Transponders.size()
@@ -377,6 +387,7 @@ std::int32_t TForm_Xml::SelectedTerTp()
 void TForm_Xml::LV_SatXMLSelectCell()
 {
     const std::int32_t sat = SelectedSatellite();
+    satOfTps_ = sat;
     LV_SatDataXML->BeginUpdate();
     LV_SatDataXML->ClearRows();
     if (sat >= 0) {
@@ -393,6 +404,7 @@ void TForm_Xml::LV_SatXMLSelectCell()
 void TForm_Xml::LV_TerXMLSelectCell()
 {
     const std::int32_t loc = SelectedLocation();
+    locOfTps_ = loc;
     LV_TerDataXML->BeginUpdate();
     LV_TerDataXML->ClearRows();
     if (loc >= 0) {
@@ -410,11 +422,10 @@ void TForm_Xml::Pop_SatXMLPopup(bool onList)
 {
     TransponderMode = !onList;
     Pop_SatXML.FindItem("pop_sat_header")->Caption = onList ? "<<SATELLITE>>" : "<<TRANSPONDER>>";
-    const bool sat = SelectedSatellite() >= 0;
-    const bool chosen = onList ? sat : SelectedSatTp() >= 0;
+    const bool chosen = onList ? SelectedSatellite() >= 0 : SelectedSatTp() >= 0;
     Pop_SatXML.FindItem("pop_sat_modify")->Enabled = chosen;
     Pop_SatXML.FindItem("pop_sat_delete")->Enabled = chosen;
-    Pop_SatXML.FindItem("pop_sat_insert")->Enabled = onList || sat;
+    Pop_SatXML.FindItem("pop_sat_insert")->Enabled = onList || ShownSatellite() >= 0;
     Pop_SatXML.FindItem("Pop_Sat_Import")->Enabled = onList;
 }
 
@@ -422,11 +433,10 @@ void TForm_Xml::Pop_TerXMLPopup(bool onList)
 {
     TransponderMode = !onList;
     Pop_TerXML.FindItem("pop_ter_header")->Caption = onList ? "<<LOCATION>>" : "<<TRANSPONDER>>";
-    const bool loc = SelectedLocation() >= 0;
-    const bool chosen = onList ? loc : SelectedTerTp() >= 0;
+    const bool chosen = onList ? SelectedLocation() >= 0 : SelectedTerTp() >= 0;
     Pop_TerXML.FindItem("pop_ter_modify")->Enabled = chosen;
     Pop_TerXML.FindItem("pop_ter_delete")->Enabled = chosen;
-    Pop_TerXML.FindItem("pop_ter_insert")->Enabled = onList || loc;
+    Pop_TerXML.FindItem("pop_ter_insert")->Enabled = onList || ShownLocation() >= 0;
 }
 
 void TForm_Xml::Diritti(bool edit)
@@ -461,7 +471,7 @@ void TForm_Xml::BeginEdit(bool satellites, std::int32_t list, std::int32_t tp)
 
 void TForm_Xml::pop_sat_modifyClick()
 {
-    const std::int32_t sat = SelectedSatellite();
+    const std::int32_t sat = TransponderMode ? ShownSatellite() : SelectedSatellite();
     const std::int32_t index = SelectedSatTp();
     if (sat < 0 || (TransponderMode && index < 0))
         return;
@@ -491,7 +501,7 @@ void TForm_Xml::pop_sat_modifyClick()
 
 void TForm_Xml::pop_ter_modifyClick()
 {
-    const std::int32_t loc = SelectedLocation();
+    const std::int32_t loc = TransponderMode ? ShownLocation() : SelectedLocation();
     const std::int32_t index = SelectedTerTp();
     if (loc < 0 || (TransponderMode && index < 0))
         return;
@@ -624,7 +634,7 @@ void TForm_Xml::TCB_XML_SysChange()
 void TForm_Xml::pop_sat_insertClick()
 {
     if (TransponderMode) {
-        const std::int32_t sat = SelectedSatellite();
+        const std::int32_t sat = ShownSatellite();
         if (sat < 0)
             return;
         const std::int32_t index = AppendSatTransponder(sat);
@@ -645,7 +655,7 @@ void TForm_Xml::pop_sat_insertClick()
 void TForm_Xml::pop_ter_insertClick()
 {
     if (TransponderMode) {
-        const std::int32_t loc = SelectedLocation();
+        const std::int32_t loc = ShownLocation();
         if (loc < 0)
             return;
         const std::int32_t index = AppendTerTransponder(loc);
@@ -666,12 +676,11 @@ void TForm_Xml::pop_ter_insertClick()
 void TForm_Xml::Pop_sat_deleteClick()
 {
     if (TransponderMode) {
-        const std::int32_t sat = SelectedSatellite();
+        const std::int32_t sat = ShownSatellite();
         if (sat < 0 || SelectedSatTp() < 0 || !Messages().Confirm(XmlTpDeleteQuestion))
             return;
-        const int keep = LV_SatXML->SelectedRow();
         DeleteSatTransponders(sat, SelectedIndexes(*LV_SatDataXML, SatTpIndexCol));
-        dlg::SelectRow(*LV_SatXML, keep);
+        dlg::SelectRow(*LV_SatXML, dlg::FindRow(*LV_SatXML, 0, std::to_string(sat)));
         LV_SatXMLSelectCell();
         return;
     }
@@ -685,12 +694,11 @@ void TForm_Xml::Pop_sat_deleteClick()
 void TForm_Xml::pop_ter_deleteClick()
 {
     if (TransponderMode) {
-        const std::int32_t loc = SelectedLocation();
+        const std::int32_t loc = ShownLocation();
         if (loc < 0 || SelectedTerTp() < 0 || !Messages().Confirm(XmlTpDeleteQuestion))
             return;
-        const int keep = LV_TerXML->SelectedRow();
         DeleteTerTransponders(loc, SelectedIndexes(*LV_TerDataXML, TerTpIndexCol));
-        dlg::SelectRow(*LV_TerXML, keep);
+        dlg::SelectRow(*LV_TerXML, dlg::FindRow(*LV_TerXML, 0, std::to_string(loc)));
         LV_TerXMLSelectCell();
         return;
     }

@@ -86,11 +86,14 @@ public:
     cf::TPopupMenu Pop_TerXML;
 
     bool TransponderMode = false;
-    // What the commands of each tab act on: the array index of the row
-    // selected in its own grids, -1 when none is (each tab has its own
-    // selection, whichever was filled or clicked last).
+    // What the commands of each tab act on, -1 for nothing: the satellite or
+    // location selected in the tab's list, and the transponder selected
+    // beside it, of the satellite or location the transponder grid shows
+    // (each tab has its own, whichever was filled or clicked last).
     std::int32_t SelectedSatellite();
     std::int32_t SelectedLocation();
+    std::int32_t ShownSatellite() const;
+    std::int32_t ShownLocation() const;
     std::int32_t SelectedSatTp();
     std::int32_t SelectedTerTp();
 
@@ -134,6 +137,8 @@ private:
     static std::vector<std::int32_t> SelectedIndexes(TCfGrid& grid, int column);
     static std::int32_t RowIndex(TCfGrid& grid, int column);
 
+    std::int32_t satOfTps_ = -1; // the satellite LV_SatDataXML shows
+    std::int32_t locOfTps_ = -1; // the location LV_TerDataXML shows
     bool editing_ = false;
     bool editSatellites_ = true;
     std::int32_t editList_ = -1;
