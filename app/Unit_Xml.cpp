@@ -441,6 +441,7 @@ void TForm_Xml::Pop_TerXMLPopup(bool onList)
 
 void TForm_Xml::Diritti(bool edit)
 {
+    const bool wasEditing = editing_;
     editing_ = edit;
     // Only the tab being edited shows its panel: a Save on the other tab
     // would store that tab's empty fields into this tab's record.
@@ -455,7 +456,7 @@ void TForm_Xml::Diritti(bool edit)
     CfHeaderPanel_terTp->SetVisible(TransponderMode);
     // The field that had the focus is hidden now: the grid edited from
     // takes it, so that the keys (Esc for Exit among them) reach the window.
-    if (!edit && isVisible())
+    if (!edit && wasEditing && isVisible())
         (editSatellites_ ? (TransponderMode ? LV_SatDataXML : LV_SatXML)
                          : (TransponderMode ? LV_TerDataXML : LV_TerXML))
             ->SetFocus();
