@@ -122,9 +122,8 @@ void TForm_Option::BuildProfilesPage()
     column->Header().SetCaption("Profiles");
     column->SetWidth(194);
     GV_Profiles->OnSelectCell = [this](QObject*, int, int row) { GV_ProfilesSelectCell(row); };
-    GV_Profiles->OnCellFormating = [](QObject*, int, int row, TColor& text, TFontStyles&, TCellState) {
-        if (row == SelectedProfile)
-            text = DefaultProfileColour;
+    GV_Profiles->OnCellFormating = [this](QObject*, int, int row, TColor& text, TFontStyles&, TCellState) {
+        GV_ProfilesCellFormating(row, text);
     };
     CfBu_Profile_new = AddButton(p, "CfBu_Profile_new", "New", 8, 296, 64);
     CfBu_Profile_del = AddButton(p, "CfBu_Profile_del", "Delete", 76, 296, 64);
@@ -273,6 +272,12 @@ void TForm_Option::FillProfiles()
         GV_ProfilesSelectCell(SelectedProfile);
     }
     GV_Profiles->Invalidate();
+}
+
+void TForm_Option::GV_ProfilesCellFormating(int row, TColor& text)
+{
+    if (row == SelectedProfile)
+        text = DefaultProfileColour;
 }
 
 void TForm_Option::GV_ProfilesSelectCell(int row)

@@ -95,11 +95,16 @@ void TForm_Compare::BuildControls()
     BitBtn_Check->OnClick = [this](TControl*) { BitBtn_CheckClick(); };
     BitBtn_Uncheck->OnClick = [this](TControl*) { BitBtn_UnceckClick(); };
     LV_Serv->OnCellFormating = [this](QObject*, int, int row, TColor& text, TFontStyles&, TCellState) {
-        if (row < 0 || static_cast<std::size_t>(row) >= Rows.size())
-            return;
-        const TCompareAction a = Rows[static_cast<std::size_t>(row)].Action;
-        text = a == TCompareAction::Ins ? InsColor : a == TCompareAction::Upd ? UpdColor : DelColor;
+        LV_ServCellFormating(row, text);
     };
+}
+
+void TForm_Compare::LV_ServCellFormating(int row, TColor& text)
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= Rows.size())
+        return;
+    const TCompareAction a = Rows[static_cast<std::size_t>(row)].Action;
+    text = a == TCompareAction::Ins ? InsColor : a == TCompareAction::Upd ? UpdColor : DelColor;
 }
 
 void TForm_Compare::FormShow()

@@ -503,3 +503,40 @@ TEST_F(TpDialog, ModifyAndDeleteWithoutATransponderSayWhy)
 }
 
 } // namespace
+
+// The rows of a control's picture that hold anything other than its
+// background, between x0 and x1, inside its frame.
+static std::vector<int> InkRows(QWidget& w, int x0, int x1)
+{
+    const QImage img = w.grab().toImage();
+    const QRgb back = img.pixel(x1 - 1, 3);
+    std::vector<int> rows;
+    for (int y = 3; y < img.height() - 3; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (img.pixel(x, y) != back) {
+                rows.push_back(y);
+                break;
+            }
+    return rows;
+}
+
+TEST_F(TpDialog, ALongSatelliteNameStaysOnOneLine)
+{
+    m->SelectRowQuietly(*m->LV_Serv, 0);
+    const std::string position = Transponders[Services[m->ServiceIndexOfRow(0)].TpIndex].Position;
+    TY_ENIG_SAT sat;
+    sat.PositionText = position;
+    sat.Name = "Hot Bird 13B/13C/13E and every further name it carries";
+    Satellites.push_back(sat);
+    WhileModal(t(), [&] { Click(*m->BitBtn_Tp); }, [&] {
+        TCfComboBox& box = *t().TCB_Sat;
+        ASSERT_EQ(box.Text(), position + " --> " + sat.Name);
+        // The text area: left of the drop-down button.
+        const std::vector<int> rows = InkRows(box, 4, box.width() - 24);
+        ASSERT_FALSE(rows.empty());
+        const int lineHeight = box.Canvas().TextHeight("Wg");
+        EXPECT_LE(rows.back() - rows.front() + 1, lineHeight) << "one line of text";
+        EXPECT_EQ(rows.back() - rows.front() + 1, static_cast<int>(rows.size())) << "no second line below a gap";
+        Click(*t().BitBtn_Tp_Exit);
+    });
+}

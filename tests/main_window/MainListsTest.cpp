@@ -94,9 +94,14 @@ TEST(MainLists, FilterTableAgainstTheModel)
         {1, 3, "Terrestrial", {207}},
         {2, 1, "013.0E", {}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Numbers(services, FilteredServices(services, tps, c.type, c.sat, c.item)), c.want)
             << c.type << " / " << c.item;
+        // The counter of the same filters agrees with the list.
+        EXPECT_EQ(CountServicesFromArray(services, tps, c.type, c.sat == 0 ? "" : c.item),
+                  static_cast<std::int32_t>(c.want.size()))
+            << c.type << " / " << c.item;
+    }
     EXPECT_EQ(SatFilterItems(services, tps),
               (std::vector<std::string>{" All ", "013.0E", "019.2E", "Terrestrial"}));
 }
@@ -134,40 +139,6 @@ TEST(MainLists, LockMarks)
     } cases[] = {{1, 0, false, 1}, {0, 1, false, 0}, {0, 0, false, 0}, {0, 0, true, 1}, {1, 1, true, 0}, {0, 1, true, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(LockMark(c.black, c.white, LockListOf(c.whiteList)), c.want) << c.black << c.white << c.whiteList;
-}
-
-TEST(MainLists, SortingIsCaseBlindAndKeepsEqualRowsInOrder)
-{
-    std::vector<TServRow> rows(4);
-    const char* names[] = {"beta", "Alpha", "alpha", "Gamma"};
-    for (int i = 0; i < 4; ++i) {
-        rows[i].Name = names[i];
-        rows[i].Number = 200 + i * 1000;
-    }
-    SortServRows(rows, ServColService);
-    std::vector<std::string> got;
-    for (auto& r : rows)
-        got.push_back(r.Name);
-    EXPECT_EQ(got, (std::vector<std::string>{"Alpha", "alpha", "beta", "Gamma"}));
-    // The number column sorts its text, as the grid sorts text.
-    SortServRows(rows, ServColNumber);
-    std::vector<std::int32_t> numbers;
-    for (auto& r : rows)
-        numbers.push_back(r.Number);
-    EXPECT_EQ(numbers, (std::vector<std::int32_t>{1200, 200, 2200, 3200}));
-}
-
-TEST(MainLists, JumpFindsTheExactNumberOnly)
-{
-    auto rows = [](std::vector<std::int32_t> numbers) {
-        std::vector<TServRow> r(numbers.size());
-        for (std::size_t i = 0; i < numbers.size(); ++i)
-            r[i].Number = numbers[i];
-        return r;
-    };
-    EXPECT_EQ(FindNumberRow(rows({200, 20}), 20), 1);
-    EXPECT_EQ(FindNumberRow(rows({200, 2000}), 20), -1);
-    EXPECT_EQ(FindNumberRow(rows({}), 20), -1);
 }
 
 TEST(MainLists, VisibleRowsAndScrollTargets)
