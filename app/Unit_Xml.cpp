@@ -369,7 +369,8 @@ std::int32_t TForm_Xml::SelectedSatTp()
 {
     const std::int32_t sat = ShownSatellite();
     const std::int32_t i = RowIndex(*LV_SatDataXML, SatTpIndexCol);
-    return sat >= 0 && i >= 0 && static_cast<std::size_t>(i) < Satellites[static_cast<std::size_t>(sat)].Transponders.size()
+    return sat >= 0 && i >= 0 &&
+                   static_cast<std::size_t>(i) < Satellites[static_cast<std::size_t>(sat)].Transponders.size()
                ? i
                : -1;
 }
