@@ -2,6 +2,7 @@
 
 #include "grid/CellSort.h"
 #include "platform/SameText.h"
+#include "settings/Fields.h"
 #include "settings/NameTables.h"
 #include "settings/Unit_lib.h"
 
@@ -151,7 +152,9 @@ TServRow MakeServRow(const ARR_ENIG_CH& services, std::int32_t index, const ARR_
     r.LockImage = LockMark(s.Black, s.White, LockListOf(whiteList));
     r.Number = s.Number;
     r.Type = ServiceTypeText(s.ServiceType);
-    r.Name = s.Name;
+    // As the list shows it, and sorted by it: without the DVB emphasis
+    // codes, which the model keeps for the file.
+    r.Name = Utf8ToAnsiClean(s.Name.view());
     r.Package = s.Provider;
     r.Synt = TransponderSummary(s.TpIndex, transponders);
     r.Sat = ServicePosition(s, transponders);

@@ -84,6 +84,9 @@ TForm_Option::TForm_Option(QWidget* owner) : TForm(owner)
     PageControl_Opt->Name = "PageControl_Opt";
     PageControl_Opt->SetBounds(8, PageTop, PageWidth, PageHeight + TabStripHeight);
     PageControl_Opt->SetTabStop(true);
+    // Both pages belong to the window for good: no close button beside the
+    // tabs (a closed page would be gone the next time Options opens).
+    PageControl_Opt->SetOptions(PageControl_Opt->Options() & ~pgCloseButton);
     Tab_Sheet_pro = new TCfTabSheet(PageControl_Opt);
     Tab_Sheet_pro->Name = "Tab_Sheet_pro";
     Tab_Sheet_pro->SetCaption("Profiles");
@@ -371,7 +374,7 @@ void TForm_Option::CfBu_Profile_delClick()
     const int row = GV_Profiles->SelectedRow();
     if (row < 0)
         return;
-    if (row < BuiltInProfileCount) {
+    if (ProfileNumber(row) < BuiltInProfileCount) {
         Messages().ShowError(LoadRs(rs::DefaultProfileNotDeleted));
         return;
     }

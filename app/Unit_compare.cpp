@@ -53,7 +53,10 @@ void TForm_Compare::BuildControls()
 
     LV_Serv = dlg::Grid(this, "LV_Serv", 8, 8, 884, 398, true);
     dlg::IndexColumn(*LV_Serv);
-    dlg::CheckColumn(*LV_Serv, "", 26);
+    // The tick is the user's choice of what Update applies: a click or Space
+    // on it toggles it.
+    TCfCustomColumn* check = dlg::CheckColumn(*LV_Serv, "", 26);
+    check->SetOptions(check->Options() | coEditing);
     dlg::TextColumn(*LV_Serv, "Type", 60);
     dlg::TextColumn(*LV_Serv, "Service", 220);
     dlg::TextColumn(*LV_Serv, "Package", 160);

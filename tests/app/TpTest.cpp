@@ -315,6 +315,78 @@ TEST_F(TpDialog, InsertThenCancelLeavesNoRecordAndNoInsertState)
     EXPECT_TRUE(RefreshList);
 }
 
+// The record Insert appends goes with every way of leaving without Save:
+// Esc (then Esc again closes the window) or the window's own close button.
+TEST_F(TpDialog, InsertLeftByEscOrTheCloseButtonLeavesNoRecord)
+{
+    const std::size_t count = Transponders.size();
+    for (const bool byEsc : {true, false}) {
+        m->SelectRowQuietly(*m->LV_Serv, 0);
+        WhileModal(t(), [&] { Click(*m->BitBtn_Tp); }, [&] {
+            Click(*t().BitBtn_Tp_Insert);
+            ASSERT_TRUE(t().Editing());
+            ASSERT_EQ(Transponders.size(), count + 1);
+            TypeInto(*t().Tx_Ch_Tp_Freq, "11222000");
+            if (byEsc) {
+                KeyTo(Focused(), Qt::Key_Escape);
+                EXPECT_FALSE(t().Editing());
+                EXPECT_EQ(Transponders.size(), count);
+                KeyTo(Focused(), Qt::Key_Escape);
+            } else {
+                t().close();
+            }
+            EXPECT_EQ(t().ModalResult(), mrCancel) << byEsc;
+        });
+        EXPECT_EQ(Transponders.size(), count) << byEsc;
+        for (const TY_ENIG_TP& tp : Transponders)
+            EXPECT_NE(tp.Key, "0000000000000000") << byEsc;
+        EXPECT_FALSE(t().Inserting);
+    }
+    EXPECT_TRUE(messages.Log().empty());
+}
+
+// "All changes will be lost" is asked only when a field was changed; No
+// keeps the edit, and the window's close button asks the same.
+TEST_F(TpDialog, CancelAsksOnlyAfterAChange)
+{
+    const TY_ENIG_TP before = [&] {
+        m->SelectRowQuietly(*m->LV_Serv, 0);
+        return Transponders[Services[m->ServiceIndexOfRow(0)].TpIndex];
+    }();
+    messages.Answer(mrYes);                                   // modify?
+    messages.Answer(mrYes);                                   // modify?
+    messages.Answer(mrNo).Answer(mrYes);                      // changes lost? (Esc twice)
+    messages.Answer(mrYes).Answer(mrNo).Answer(mrYes);        // modify?, then closing: lost?
+    WhileModal(t(), [&] { Click(*m->BitBtn_Tp); }, [&] {
+        Click(*t().BitBtn_Tp_Modify);
+        ASSERT_TRUE(t().Editing());
+        KeyTo(Focused(), Qt::Key_Escape);
+        EXPECT_FALSE(t().Editing());
+        EXPECT_EQ(messages.Log().size(), 1u);
+        Click(*t().BitBtn_Tp_Modify);
+        TypeInto(*t().Tx_Ch_Tp_Freq, "11999000");
+        KeyTo(Focused(), Qt::Key_Escape);
+        EXPECT_TRUE(t().Editing());
+        KeyTo(Focused(), Qt::Key_Escape);
+        EXPECT_FALSE(t().Editing());
+        Click(*t().BitBtn_Tp_Modify);
+        TypeInto(*t().Tx_Ch_Tp_Freq, "11998000");
+        t().close();
+        EXPECT_TRUE(t().isVisible());
+        t().close();
+        EXPECT_FALSE(t().isVisible());
+    });
+    const std::vector<std::string> asked = [&] {
+        std::vector<std::string> texts;
+        for (const auto& e : messages.Log())
+            texts.push_back(e.Text);
+        return texts;
+    }();
+    EXPECT_EQ(asked, (std::vector<std::string>{TpModifyQuestion, TpModifyQuestion, TpCancelQuestion, TpCancelQuestion,
+                                               TpModifyQuestion, TpCancelQuestion, TpCancelQuestion}));
+    EXPECT_EQ(Transponders[Services[m->ServiceIndexOfRow(0)].TpIndex].Frequency, before.Frequency);
+}
+
 TEST_F(TpDialog, ExitChecksAndTheVersionOneSystemBox)
 {
     Dec_Format = false;

@@ -767,6 +767,15 @@ TEST_F(MainEditing, TheServiceListSortsItsTextsCaseBlind)
               (std::vector<std::string>{"1200", "200", "2200", "3200"}));
 }
 
+// Names that keep the DVB emphasis codes (C2 86, C2 87) around their short
+// form are listed, and sorted, as a viewer reads them.
+TEST_F(MainEditing, TheServiceListShowsAndSortsNamesWithoutTheEmphasisCodes)
+{
+    SmallSet(*m, {{200, 1, "ZDF"}, {201, 1, "\xC2\x86" "Das\xC2\x87 Erste"}, {202, 1, "Arte"}}, {});
+    EXPECT_EQ(ShownColumn(*m->LV_Serv, ServColService), (std::vector<std::string>{"Arte", "Das Erste", "ZDF"}));
+    EXPECT_EQ(Services[1].Name, "\xC2\x86" "Das\xC2\x87 Erste") << "the model keeps the codes";
+}
+
 // A block from another running copy whose service stands on a transponder at
 // a position the set does not have: the entry paste and the import of a
 // user-bouquet file both add the position to the satellite filter, and the

@@ -141,6 +141,16 @@ TEST(MainLists, LockMarks)
         EXPECT_EQ(LockMark(c.black, c.white, LockListOf(c.whiteList)), c.want) << c.black << c.white << c.whiteList;
 }
 
+TEST(MainLists, NamesWithEmphasisCodesAreShownWithoutThem)
+{
+    // Receivers keep C2 86 / C2 87 around the short form of a name; the
+    // list shows (and so sorts) the name a viewer reads.
+    const ARR_ENIG_TP tps = {Tp("019.2E")};
+    const ARR_ENIG_CH services = {Ch(201, 1, 0, "\xC2\x86" "Das\xC2\x87 Erste")};
+    EXPECT_EQ(MakeServRow(services, 0, tps, false).Name, "Das Erste");
+    EXPECT_EQ(services[0].Name, "\xC2\x86" "Das\xC2\x87 Erste") << "the model keeps the codes";
+}
+
 TEST(MainLists, VisibleRowsAndScrollTargets)
 {
     const struct {
