@@ -280,6 +280,14 @@ class TCfCustomGridControl : public cf::TCfScrollControl, public TColumnsGrid {
   virtual void SortColumn(TCfCustomColumn* Column);
   virtual TColor GetCellBackground(int ACol, int ARow);
   virtual TColor GetCellTextColor(int ACol, int ARow);
+  // The footer's formula values no longer match the rows: they are worked
+  // out again before the footer is next painted (once for any number of
+  // changes in between).
+  void FooterValuesDue();
+  bool FooterValuesPending() const { return FFooterDue; }
+  // Works out the footer's formula values; the grid that stores the rows
+  // knows how.
+  virtual void CalculateFooterValues() {}
 
   // ---- input: editing entry points (filled in by the editing code) -------------
   virtual void EditCell(int /*ACol*/, int /*ARow*/, const std::string& /*Text*/) {}
@@ -446,6 +454,7 @@ class TCfCustomGridControl : public cf::TCfScrollControl, public TColumnsGrid {
   int F3DTopWidth = 0;
   int FUpdateCount = 0;
   bool FFullRepaintDue = false;  // RefreshAll asked for inside an update bracket
+  bool FFooterDue = false;       // formula values to work out before painting the footer
   int FInputColumn = -1;
   bool FInputSelected = false;
   QPointer<TCfCustomEdit> FEditor;

@@ -464,6 +464,8 @@ void TCfCustomGridControl::ColumnNotify(TCfCustomColumn* Column, int Value, int 
       break;
     case cnAppearance:
       RefreshColumn(Column, gaClient);
+      // A new formula (or mask) in the footer is worked out afresh.
+      if (Column->Footer().FormulaKind() != fkNone) FooterValuesDue();
       break;
     case cnVisibility:
       UpdateHorzScrollBar();

@@ -322,6 +322,14 @@ void TCfCustomGridControl::DrawFocusRect() {
 
 void TCfCustomGridControl::DrawHeaderAndFooter() {
   TCanvas& canvas = *FCanvas;
+  if (FFooterDue && HasOption(goFooter)) {
+    // The captions change under the update bracket, so they ask for no
+    // repaint of their own: the footer is drawn with them just below.
+    ++FUpdateCount;
+    CalculateFooterValues();
+    FFooterDue = false;
+    LeaveQuietUpdate();
+  }
   const int ch = ClientHeight();
   FDisplay->Themed = FEnableVisualStyles && VisualStylesActive();
   FDisplay->RightToLeft = false;

@@ -87,6 +87,7 @@ void TCfGrid::InsertRow(int Index) {
   TCfCustomGrid::InsertRow(Index);
   FLastAddedRow = Index;
   FCells->InsertRow(Index);
+  FooterValuesDue();
   if (FAnchorRow >= Index) ++FAnchorRow;
   if (FPlayRow >= Index) FPlayRow = -1;
   RecountShownBounds();
@@ -206,6 +207,7 @@ void TCfGrid::DeleteRowRuns(const TRowRuns& Runs, const std::vector<int>& Events
   FPlayRow = FPlayCol = -1;
   FDragSourceRow = FDropRow = -1;
   FMouseCell = TPoint(-1, -1);
+  FooterValuesDue();
   if (FLastAddedRow >= remaining) FLastAddedRow = remaining - 1;
   FFirstRow = newFirst;
   RecountShownBounds();
@@ -252,6 +254,7 @@ int TCfGrid::AddChildRow(int Index, bool AfterChildren) {
       MakeCell(column->Kind(), nullptr, column)->SetAsString(TCellAt{c, 0}, column->DefaultValue());
     }
   FCells->AddChildRow(Index, pos);
+  FooterValuesDue();
   if (HasOption(goUseDefaultValues)) ApplyDefaultValues(pos, pos);
   // Rows at and below the new one shift; the current row stays on its record.
   if (FSelectedRow >= pos) ++FSelectedRow;
@@ -280,6 +283,7 @@ void TCfGrid::SetExpanded(int ARow, bool Value) {
     }
   }
   row.Expanded = Value;
+  FooterValuesDue();
   RecountShownBounds();
   InvalidatePage();
   RefreshAll();
