@@ -280,13 +280,18 @@ bool TCheckBoxPlay::KeyPress(char32_t Key) {
   return true;
 }
 
+bool TCheckBoxPlay::InBox(TPoint P) const {
+  const TRect box = TCheckBoxColumnDisplay::BoxRect(*Column, CellRect, Themed && ThemeServices().Active());
+  return PtInRect(InflateRect(box, 1, 1), P);
+}
+
 bool TCheckBoxPlay::Click(TPoint P) {
-  TRect box = TCheckBoxColumnDisplay::BoxRect(*Column, CellRect, Themed && ThemeServices().Active());
-  box = InflateRect(box, 1, 1);
-  if (!PtInRect(box, P)) return false;
+  if (!InBox(P)) return false;
   Flip();
   return true;
 }
+
+bool TCheckBoxPlay::MouseMove(TPoint P) { return InBox(P); }
 
 bool TTreePlay::KeyPress(char32_t Key) {
   auto* column = dynamic_cast<TCfTreeColumn*>(Column);
@@ -295,6 +300,12 @@ bool TTreePlay::KeyPress(char32_t Key) {
   if ((Key == U'+') == Tree.Expanded) return false;
   if (OnToggled) OnToggled(this);
   return true;
+}
+
+bool TTreePlay::MouseMove(TPoint P) {
+  auto* column = dynamic_cast<TCfTreeColumn*>(Column);
+  return Tree.HasChildren && PtInRect(TTreeColumnDisplay::ButtonRect(CellRect, Tree.Level), P) &&
+         !(column && column->ExpandLock());
 }
 
 bool TTreePlay::Click(TPoint P) {

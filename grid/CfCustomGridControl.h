@@ -455,6 +455,11 @@ class TCfCustomGridControl : public cf::TCfScrollControl, public TColumnsGrid {
   int FUpdateCount = 0;
   bool FFullRepaintDue = false;  // RefreshAll asked for inside an update bracket
   bool FFooterDue = false;       // formula values to work out before painting the footer
+  // The play cell under the mouse: its play's part under the mouse is drawn
+  // hot, and pressed while the left button that went down on it is held.
+  TPoint FPlayMouseCell{-1, -1};
+  bool FPlayMouseOver = false;
+  bool FPlayButtonDown = false;
   int FInputColumn = -1;
   bool FInputSelected = false;
   QPointer<TCfCustomEdit> FEditor;

@@ -205,6 +205,8 @@ void TCfGrid::DeleteRowRuns(const TRowRuns& Runs, const std::vector<int>& Events
     FSelectedColumn = 0;
   }
   FPlayRow = FPlayCol = -1;
+  FPlayMouseCell = TPoint(-1, -1);
+  FPlayMouseOver = FPlayButtonDown = false;
   FDragSourceRow = FDropRow = -1;
   FMouseCell = TPoint(-1, -1);
   FooterValuesDue();
@@ -237,6 +239,8 @@ void TCfGrid::MoveRow(int FromPos, int ToPos) {
   FSelectedRow = follow(FSelectedRow);
   FAnchorRow = follow(FAnchorRow);
   FPlayRow = FPlayCol = -1;
+  FPlayMouseCell = TPoint(-1, -1);
+  FPlayMouseOver = FPlayButtonDown = false;
   RecountShownBounds();
   InvalidatePage();
   RefreshAll();
