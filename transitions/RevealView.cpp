@@ -293,13 +293,10 @@ void TCustomRevealView::Prepare()
   }
   FProgress = FReverse ? 100 : 0;
   Repaint();
-  TFxBitmap picture, old;
-  {
-    std::lock_guard<std::recursive_mutex> g(FLock);
-    picture = FPictureBits;
-    old = FOldFrame;
-  }
-  DoStart(picture, old);
+  // The handler gets the bitmaps the frames are made from, so that what it
+  // draws into them is what the transition shows; no worker runs yet.
+  std::lock_guard<std::recursive_mutex> g(FLock);
+  DoStart(FPictureBits, FOldFrame);
 }
 
 void TCustomRevealView::Animate()
