@@ -144,7 +144,7 @@ class TColumnPlay : public TVirtualColElement {
 };
 
 // Space or a left click on the box flips the value.
-class TCheckBoxPlay : public TColumnPlay {
+class TCheckBoxColumnPlay : public TColumnPlay {
  public:
   using TColumnPlay::TColumnPlay;
   bool KeyPress(char32_t Key) override;
@@ -157,7 +157,7 @@ class TCheckBoxPlay : public TColumnPlay {
 };
 
 // A left click on the expand button, or "+" and "-", toggle the row.
-class TTreePlay : public TColumnPlay {
+class TTreeColumnPlay : public TColumnPlay {
  public:
   using TColumnPlay::TColumnPlay;
   bool KeyPress(char32_t Key) override;

@@ -32,6 +32,8 @@ class TCfCustomGrid : public TCfCustomGridControl {
   virtual void PlayChanged(TColumnPlay* /*Play*/, bool /*Value*/) {}
   virtual void PlayExpand(TColumnPlay* /*Play*/) {}
   virtual void ClickOutside() {}
+  // The window the grid's hints show in, made the first time one shows.
+  virtual std::unique_ptr<cf::THintWindow> CreateHintWindow();
   // Whether clicks and keys in a column go to its play.
   bool PlayTakesInput(const TCfCustomColumn* Column) const;
 

@@ -105,6 +105,9 @@ class TCfCustomGridControl : public cf::TCfScrollControl, public TColumnsGrid {
   void SetGridBorderStyle(cf::TBorderStyle Value);
   static constexpr TColor SlideCaptionColor = cf::clGrayText;
 
+  // The column collection the grid makes for itself (at construction, so
+  // the base's answer is the one a grid is made with).
+  virtual std::unique_ptr<TCfColumns> GetColumnsClass();
   TCfColumns& Columns() { return *FColumns; }
   const TCfColumns& Columns() const { return *FColumns; }
   TStyleDisplay* CurrentDisplay() const { return FDisplay; }
@@ -211,7 +214,7 @@ class TCfCustomGridControl : public cf::TCfScrollControl, public TColumnsGrid {
 
   // ---- selection -------------------------------------------------------------
   virtual void SelectCell(int ACol, int ARow, TShiftState Shift = 0, bool ClearMarks = true);
-  void SetSelectedRow(int Value);
+  virtual void SetSelectedRow(int Value);
   void SelectFirstRow(TShiftState Shift = 0);
   void SelectLastRow(TShiftState Shift = 0);
   virtual void MoveToNextRow(TShiftState Shift, bool LeaveAtEnd, TMoveSelectionKey Key = mskArrow);
@@ -231,6 +234,9 @@ class TCfCustomGridControl : public cf::TCfScrollControl, public TColumnsGrid {
   // ---- auto sizing ---------------------------------------------------------------
   // Width of a column fitted to its header and cells.
   void AutoSizeColumn(int ACol, bool RowsOnly = false, bool ShownOnly = false);
+  // The widest cell content of a column over the rows (shown ones only when
+  // asked), at least Width.
+  virtual int AutoSizePass(int ACol, bool ShownOnly, int Width);
   void AutoHeightRow(int ARow);
 
   // ---- virtual operations (storage, painting, editing) -------------------------

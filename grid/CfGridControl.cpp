@@ -12,7 +12,7 @@
 using namespace cf;
 
 TCfCustomGridControl::TCfCustomGridControl(QWidget* Owner) : TCfScrollControl(Owner) {
-  FColumns = std::make_unique<TCfColumns>(this);
+  FColumns = GetColumnsClass();
   FColumns->OnColumnNotify = [this](TCfCustomColumn* c, int value, int kind) { ColumnNotify(c, value, kind); };
   FColumns->OnColumnsChange = [this](int kind, int index) { ColumnsStructureChanged(kind, index); };
   FStyleDisplays[hsAuto] = std::make_unique<TDefaultStyleDisplay>(this);
@@ -32,6 +32,8 @@ TCfCustomGridControl::TCfCustomGridControl(QWidget* Owner) : TCfScrollControl(Ow
   VertScrollBar()->SetAutoHide(FHideScrollBar);
   UpdateLineWidths();
 }
+
+std::unique_ptr<TCfColumns> TCfCustomGridControl::GetColumnsClass() { return std::make_unique<TCfColumns>(this); }
 
 TCfCustomGridControl::~TCfCustomGridControl() {
   FDestroying = true;
