@@ -91,7 +91,8 @@ TCfAlertWindow::TCfAlertWindow(QWidget* owner) : TWinControl(owner)
 
 TCfAlertWindow::~TCfAlertWindow()
 {
-    OnClose = nullptr;
+    // An alert still open frees its place and says it closed, as a close
+    // click would.
     if (registered_)
         CloseAlert();
 }
@@ -357,10 +358,29 @@ void TCfAlertWindow::MouseMove(TShiftState shift, int x, int y)
     const bool over = (Options & aoCloseButton) && PtInRect(CloseRect(), TPoint(x, y));
     if (over != hover_) {
         hover_ = over;
-        const TRect r = CloseRect();
-        Invalidate();
-        update(r.Left, r.Top, r.Width(), r.Height());
+        RepaintCloseButton();
     }
+}
+
+void TCfAlertWindow::RepaintCloseButton()
+{
+    const TRect r = IntersectRect(CloseRect(), ClientRect());
+    if (r.IsEmpty())
+        return;
+    QImage& image = Canvas().Image();
+    if (image.size() != size()) {
+        Invalidate();
+        return;
+    }
+    // Only the button's rectangle is drawn again: the rest of the window
+    // (a long message, a custom-drawn header) stays as it was.
+    TCanvas c(&image);
+    c.SetOrigin(ClientOffset());
+    c.SetClipRect(r);
+    c.Font = Font;
+    c.Brush.Color = Color;
+    Paint(c);
+    update(r.Left + ClientOffset().X, r.Top + ClientOffset().Y, r.Width(), r.Height());
 }
 
 void TCfAlertWindow::MouseUp(TMouseButton button, TShiftState shift, int x, int y)

@@ -102,6 +102,7 @@ private:
     int PlaceY(int height, bool final) const;
     void PlaySound();
     std::string LinkAt(int x, int y);
+    void RepaintCloseButton();
     TRect TextRect() const;
 
     int closeDelay_ = 5000;
