@@ -259,6 +259,11 @@ TRect TCfAlertWindow::TextRect() const
 
 void TCfAlertWindow::Paint(TCanvas& canvas)
 {
+    struct PaintingOn {
+        TCanvas*& slot;
+        ~PaintingOn() { slot = nullptr; }
+    } painting{paintCanvas_};
+    paintCanvas_ = &canvas;
     const int w = ClientWidth();
     const int ph = registered_ ? paintHeight_ : Height();
     const TColor fg = EffectiveForeground();
@@ -277,7 +282,7 @@ void TCfAlertWindow::Paint(TCanvas& canvas)
     case btSolid: canvas.FillRect(headerFill, Color); break;
     case btCustom:
         if (OnCustomDrawHeader)
-            OnCustomDrawHeader(this, canvas, header);
+            OnCustomDrawHeader(this, header);
         break;
     }
     canvas.FillRect(TRect(header.Left, header.Bottom - 2, header.Right, header.Bottom - 1), fg);
@@ -304,7 +309,7 @@ void TCfAlertWindow::Paint(TCanvas& canvas)
         canvas.FillRect(message, Color);
     }
     if (OnCustomDrawMessage)
-        OnCustomDrawMessage(this, canvas, message);
+        OnCustomDrawMessage(this, message);
 
     const TBitmap& large = LargeGlyph.NormalGlyph();
     if (!large.Empty()) {

@@ -386,3 +386,22 @@ TEST_F(PaintedAlert, OptionsLinkFiresItsEvent)
   ClickAt(a, r.Left + 2, r.Top + 2);
   EXPECT_EQ(clicks, 1);
 }
+
+TEST_F(PaintedAlert, CustomDrawingPaintsTheHeaderAndTheMessage)
+{
+  a.BackgroundStyle = btCustom;
+  std::vector<TRect> header, message;
+  a.OnCustomDrawHeader = [&](TCfAlertWindow* s, const TRect& r) {
+    header.push_back(r);
+    s->PaintCanvas().FillRect(r, clRed);
+  };
+  a.OnCustomDrawMessage = [&](TCfAlertWindow* s, const TRect& r) {
+    message.push_back(r);
+    s->PaintCanvas().FillRect(r, clBlue);
+  };
+  a.Render();
+  EXPECT_EQ(header, (std::vector<TRect>{TRect(2, 2, 246, 52)}));
+  EXPECT_EQ(message, (std::vector<TRect>{TRect(2, 52, 246, 198)}));
+  EXPECT_EQ(At(img(), 3, 10), ToPixel(clRed));
+  EXPECT_EQ(At(img(), 3, 150), ToPixel(clBlue));
+}
