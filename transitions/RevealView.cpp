@@ -196,7 +196,7 @@ void TCustomRevealView::SetManual(bool On)
     Animate();
 }
 
-void TCustomRevealView::SetStyle(int Style)
+void TCustomRevealView::SetStyle(TShowStyle Style)
 {
   if (Style == FStyle || Style < 0 || Style > EffectCount)
     return;
