@@ -51,12 +51,12 @@ TClipboardPaste PasteFromClipboard(bool entryMode, const TPasteProgress& progres
     if (!bytes)
         return paste;
     paste.Present = true;
-    TDecodedBlock block;
+    ServiceClipboardBlock block;
     if (!DecodeBlock(*bytes, block)) {
         paste.Damaged = true;
         return paste;
     }
-    paste.OtherCopy = block.Owner != OwnerHandle();
+    paste.OtherCopy = ClipboardFromOtherInstance();
     if (progress.Starting)
         progress.Starting(block.Lines.size());
 

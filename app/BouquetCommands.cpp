@@ -112,6 +112,27 @@ std::int32_t InsertUB(TListKind kind, std::int32_t position, const std::string& 
     return at;
 }
 
+void DelFromTypeList(TListKind kind, const std::vector<std::int32_t>& sorted)
+{
+    if (kind == TListKind::Providers)
+        RemoveAt(Providers, sorted);
+    else
+        RemoveAt(BouquetArray(kind), sorted);
+}
+
+void DelFromDetails(TListKind kind, std::int32_t listIndex, const std::vector<std::int32_t>& sorted)
+{
+    if (!ValidElement(kind, listIndex))
+        return;
+    const auto at = static_cast<std::size_t>(listIndex);
+    if (kind == TListKind::Providers) {
+        RemoveAt(Providers[at].Members, sorted);
+    } else {
+        RemoveAt(BouquetArray(kind)[at].Entries, sorted);
+        Recount(BouquetArray(kind)[at]);
+    }
+}
+
 std::size_t DeleteBouquet(TListKind kind, const std::vector<std::int32_t>& indexes)
 {
     const auto size = static_cast<std::size_t>(ElementCount(kind));
@@ -130,10 +151,7 @@ std::size_t DeleteBouquet(TListKind kind, const std::vector<std::int32_t>& index
             CutBouquets.push_back(BouquetArray(kind)[static_cast<std::size_t>(i)]);
     }
     const std::vector<std::int32_t> sorted = SortedValid(indexes, size);
-    if (kind == TListKind::Providers)
-        RemoveAt(Providers, sorted);
-    else
-        RemoveAt(BouquetArray(kind), sorted);
+    DelFromTypeList(kind, sorted);
     if (!sorted.empty())
         Modified = true;
     return sorted.size();
@@ -230,13 +248,7 @@ std::size_t RemoveFromDetails(TListKind kind, std::int32_t listIndex, const std:
     if (!ValidElement(kind, listIndex))
         return 0;
     const std::vector<std::int32_t> sorted = SortedValid(entryIndexes, EntryCount(kind, listIndex));
-    const auto at = static_cast<std::size_t>(listIndex);
-    if (kind == TListKind::Providers) {
-        RemoveAt(Providers[at].Members, sorted);
-    } else {
-        RemoveAt(BouquetArray(kind)[at].Entries, sorted);
-        Recount(BouquetArray(kind)[at]);
-    }
+    DelFromDetails(kind, listIndex, sorted);
     if (!sorted.empty())
         Modified = true;
     return sorted.size();

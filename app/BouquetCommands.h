@@ -34,6 +34,12 @@ std::int32_t ElementCount(TListKind kind);
 // element `position` (clamped to the array) and answers its index.
 std::int32_t InsertUB(TListKind kind, std::int32_t position, const std::string& name);
 
+// Compact the providers or the kind's bouquets, or the members or entries
+// of element `listIndex`, dropping the ones at these indexes (ascending,
+// each valid) in one pass; the later ones move down.
+void DelFromTypeList(TListKind kind, const std::vector<std::int32_t>& sorted);
+void DelFromDetails(TListKind kind, std::int32_t listIndex, const std::vector<std::int32_t>& sorted);
+
 // Moves these elements (indexes, in the order the rows show them) into the
 // kind's cut buffer, which is emptied first, and removes them from the
 // array. A plain delete leaves them there too. Answers how many went.

@@ -39,6 +39,9 @@ struct TDecodedBlock {
     std::int32_t Owner = 0;
     std::vector<std::string> Lines;
 };
+// The block as the copy commands write it and the paste reads it: its owner
+// and one line per slot.
+using ServiceClipboardBlock = TDecodedBlock;
 // False, leaving `out` empty, for a block shorter than its header, with a
 // negative count, or shorter than the count's slots.
 bool DecodeBlock(std::span<const std::uint8_t> bytes, TDecodedBlock& out);

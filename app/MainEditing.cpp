@@ -138,15 +138,15 @@ void TForm_Main::MenuClick(TMenuItem& item)
     if (name.find("L_ON") != std::string::npos || name.find("L_OFF") != std::string::npos)
         return Pop_ParLockClick(item);
     if (name == "K_ON" || name == "K_OFF" || name == "DET_K_ON" || name == "DET_K_OFF")
-        return FlagClick(item, FLAG_NODVB);
+        return Pop_NODVBClick(item);
     if (name == "H_ON" || name == "H_OFF" || name == "DET_H_ON" || name == "DET_H_OFF")
-        return FlagClick(item, FLAG_DONTSHOW);
+        return Pop_DONTSHOWClick(item);
     if (name.find("NOPMT_") != std::string::npos)
-        return FlagClick(item, FLAG_NOPMT);
+        return Pop_NoPMTClick(item);
     if (n == DeleteSatItemName)
-        return DeleteSat(static_cast<int>(item.Tag));
+        return DeleteSat(item);
     if (n == "Pop_Ch_Insert")
-        return InsertCh(false, true);
+        return Pop_Ch_InsertClick();
     if (n == "pop_ch_Delete")
         return pop_ch_DeleteClick();
     if (n == "Pop_Ch_DelFrom")
@@ -168,11 +168,11 @@ void TForm_Main::MenuClick(TMenuItem& item)
     if (name.find("ZEROPIDS") != std::string::npos)
         return pop_ch_zeropidsClick(item);
     if (n == "pop_ty_insert")
-        return InsertUB("");
+        return pop_ty_insertClick();
     if (n == "Pop_ty_delete")
-        return DeleteBouquet(false);
+        return Pop_ty_deleteClick();
     if (n == "Pop_Ty_Cut")
-        return DeleteBouquet(true);
+        return Pop_Ty_CutClick();
     if (n == "Pop_Ty_Paste")
         return Pop_Ty_PasteClick();
     if (n == "pop_ty_rename")
@@ -186,13 +186,13 @@ void TForm_Main::MenuClick(TMenuItem& item)
     if (n == "pop_det_insert")
         return pop_det_insertClick();
     if (n == "pop_det_remove")
-        return RemoveFromDetails(true);
+        return pop_det_removeClick();
     if (n == "pop_det_modify")
         return lv_DetailsDblClick();
     if (n == "pop_det_rename")
         return pop_det_renameClick();
     if (n == "pop_det_Copy")
-        return det_Copy2clip();
+        return pop_det_CopyClick();
     if (n == "Pop_Det_Cut")
         return Pop_Det_CutClick();
     if (n == "Pop_Det_Paste")
@@ -579,16 +579,36 @@ void TForm_Main::Pop_Ch_CutClick()
 
 TClipboardPaste TForm_Main::Ch_Paste(bool EntryMode, bool fromFile)
 {
-    TPasteWindow window(CfProgress, this, TheLoadDir, fromFile ? PasteFromFileLine : PasteFromClipboardLine);
-    return PasteFromClipboard(EntryMode, window.Hooks());
+    const std::string sat = CB_Sat->Text();
+    const std::size_t transponders = Transponders.size();
+    TClipboardPaste paste;
+    {
+        TPasteWindow window(CfProgress, this, TheLoadDir, fromFile ? PasteFromFileLine : PasteFromClipboardLine);
+        paste = PasteFromClipboard(EntryMode, window.Hooks());
+    }
+    RefillSatKeepingChoice(sat, transponders);
+    return paste;
+}
+
+void TForm_Main::RefillSatKeepingChoice(const std::string& sat, std::size_t transpondersBefore)
+{
+    // New transponders may stand at a position the filter does not list
+    // yet; the user's satellite choice stays, without a refill of its own.
+    if (Transponders.size() == transpondersBefore)
+        return;
+    FillSat();
+    const auto& items = CB_Sat->Items();
+    const auto at = std::find(items.begin(), items.end(), sat);
+    if (at == items.end())
+        return;
+    const bool was = FillEnabled;
+    FillEnabled = false;
+    CB_Sat->SetItemIndex(static_cast<int>(at - items.begin()));
+    FillEnabled = was;
 }
 
 void TForm_Main::Pop_Ch_PasteClick()
 {
-    const int satIndex = CB_Sat->ItemIndex();
-    const std::string sat = satIndex >= 0 && static_cast<std::size_t>(satIndex) < CB_Sat->Items().size()
-                                ? CB_Sat->Items()[static_cast<std::size_t>(satIndex)]
-                                : std::string();
     const std::size_t transponders = Transponders.size();
     TClipboardPaste paste;
     try {
@@ -609,17 +629,6 @@ void TForm_Main::Pop_Ch_PasteClick()
     if (paste.Damaged) {
         Messages().ShowError(SkippedLinesMessage({"the clipboard block is damaged"}));
         return;
-    }
-    if (Transponders.size() != transponders) {
-        FillSat();
-        const auto& items = CB_Sat->Items();
-        const auto at = std::find(items.begin(), items.end(), sat);
-        if (at != items.end()) {
-            const bool was = FillEnabled;
-            FillEnabled = false;
-            CB_Sat->SetItemIndex(static_cast<int>(at - items.begin()));
-            FillEnabled = was;
-        }
     }
     AddServiceRows(paste.Result.NewServices);
     if (!paste.Result.NewServices.empty())

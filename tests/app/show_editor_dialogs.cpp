@@ -101,6 +101,10 @@ int main(int argc, char** argv)
             main.BitBtn_XMLClick();
         } else if (what == "details") {
             main.Lv_ServDblClick();
+        } else if (what == "seldir") {
+            // A folder with more folders and files than the lists show.
+            TheLoadDir = "/usr/lib/x86_64-linux-gnu";
+            main.BitBtn_OpenClick();
         } else if (what == "compare") {
             const std::string copy = WriteEditedCopy();
             QTimer::singleShot(300, [copy] {
