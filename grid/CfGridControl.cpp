@@ -432,6 +432,10 @@ void TCfCustomGridControl::ColumnsStructureChanged(int Kind, int Index) {
 }
 
 void TCfCustomGridControl::ColumnChanged(int Kind, int Index) {
+  // Columns came, went or moved: the hot play cell is found again by the
+  // next mouse move.
+  FPlayMouseCell = TPoint(-1, -1);
+  FPlayMouseOver = FPlayButtonDown = false;
   if (Kind == 1 || Kind == 2) {
     EndEditing();
     if (Kind == 1 && FSortColumn == Index) FSortColumn = -1;
