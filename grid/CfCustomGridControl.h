@@ -19,6 +19,7 @@
 #include <QPointer>
 
 #include "controls/CfScrollControl.h"
+#include "platform/PostBox.h"
 #include "grid/CfColumnClasses.h"
 #include "grid/CfColumnDisplays.h"
 #include "grid/CfColumns.h"
@@ -491,4 +492,7 @@ class TCfCustomGridControl : public cf::TCfScrollControl, public TColumnsGrid {
   bool FPageFull = false;      // the body's bottom was reached
 
   cf::TCanvas* FCanvas = nullptr;
+  // Brings the footer's repaint after a run of changes, once; declared last
+  // so that a call still waiting goes before anything it uses.
+  cf::TPostBox FFooterPost;
 };

@@ -326,7 +326,7 @@ void TCfCustomGridControl::DrawFocusRect() {
 
 void TCfCustomGridControl::DrawHeaderAndFooter() {
   TCanvas& canvas = *FCanvas;
-  if (FFooterDue && HasOption(goFooter)) {
+  if (FFooterDue && HasOption(goFooter) && Meets(GetFooterRect(), canvas.ClipRect())) {
     // The captions change under the update bracket, so they ask for no
     // repaint of their own: the footer is drawn with them just below.
     ++FUpdateCount;

@@ -170,5 +170,10 @@ void TCfCustomGridControl::FooterValuesDue() {
     formulas = FColumns->Item(c)->Footer().FormulaKind() != fkNone;
   if (!formulas) return;
   FFooterDue = true;
-  if (FGridStyle == gsReport) RefreshArea(gaFooter);
+  // The footer is asked to repaint once the run of changes is over (a fill
+  // changes many cells in a row), and works its values out then.
+  if (FGridStyle == gsReport && HasOption(goFooter))
+    FFooterPost.Post([this] {
+      if (FFooterDue) RefreshArea(gaFooter);
+    });
 }

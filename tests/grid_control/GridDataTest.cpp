@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QApplication>
+
 #include "GridControlFixture.h"
 #include "grid/CfCell.h"
 
@@ -205,6 +207,27 @@ TEST(GridFooter, FormulasFollowTheRowsBeforeTheFooterIsPainted) {
   calculations = 0;
   g.Paint();
   EXPECT_EQ(calculations, 0);
+}
+
+TEST(GridFooter, ARunOfChangesIsWorkedOutOnceAfterwards) {
+  FooterGrid g({1, 2, 3}, {"a", "b", "c"});
+  g.Numbers->Footer().SetFormulaKind(fkSum);
+  g.Grid->UpdateFooter();
+  for (int i = 0; i < 50; ++i) g.Grid->AddRow();
+  QApplication::processEvents();
+  int calculations = 0;
+  g.Grid->OnFooterCalculate = [&](QObject*, int, double&) { ++calculations; };
+  // Cell changes repaint their cells only: the footer waits for the end.
+  for (int r = 3; r < 53; ++r) g.Grid->Cell(0, r).SetAsFloat(1);
+  g.Grid->Cell(0, 0).SetAsFloat(11);
+  EXPECT_EQ(calculations, 0) << "nothing while the changes go on";
+  QApplication::processEvents();
+  EXPECT_EQ(calculations, 1);
+  EXPECT_EQ(g.Numbers->Footer().Caption(), "66");
+  // The footer shows the new sum without anyone painting by hand.
+  const QImage shown = g.Buffer();
+  g.Paint();
+  EXPECT_EQ(shown, g.Buffer());
 }
 
 TEST(GridFooter, AutomaticValuesKeepTheRowsTheCallerChose) {
