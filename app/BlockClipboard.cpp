@@ -26,7 +26,9 @@ void PutLinesOnClipboard(const std::vector<std::string>& lines, ARR_ARR_OF_STRIN
     std::vector<std::uint8_t> block = EncodeBlock(OwnerHandle(), lines);
     cf::Clipboard().SetBlock(ClipboardFormat, block);
     LastCopy().Block = std::move(block);
-    LastCopy().Entries = entries.size() == lines.size() ? std::move(entries) : ARR_ARR_OF_STRING();
+    // One entry per whole line: a kept entry's line may run over slots.
+    LastCopy().Entries =
+        entries.size() == JoinContinuedLines(lines).size() ? std::move(entries) : ARR_ARR_OF_STRING();
 }
 
 std::size_t CopyServicesToClipboard(const std::vector<std::int32_t>& numbers)

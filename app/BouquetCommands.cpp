@@ -85,6 +85,13 @@ bool HasCutElements(TListKind kind)
     return kind == TListKind::Providers ? !CutProviders.empty() : !CutBouquets.empty();
 }
 
+bool TypeListPasteActs(TListKind shown, bool clipboardBlock, bool listRows)
+{
+    if (HasCutElements(shown))
+        return true;
+    return CutProviders.empty() && CutBouquets.empty() && clipboardBlock && listRows;
+}
+
 ARR_ENIG_UB& BouquetArray(TListKind kind) { return kind == TListKind::TvBouquets ? TvBouquets : RadioBouquets; }
 
 std::int32_t ElementCount(TListKind kind)
@@ -228,7 +235,7 @@ std::size_t InsertEntries(TListKind kind, std::int32_t listIndex, std::int32_t p
         ARR_ARR_OF_STRING add;
         add.reserve(entries.size());
         for (const auto& e : entries) {
-            if (e.size() < 2 || (e[0] != UB_ENTRY_SERVICE && e[0] != UB_ENTRY_MARKER))
+            if (e.size() < 2 || (e[0] != UB_ENTRY_SERVICE && e[0] != UB_ENTRY_MARKER && e[0] != UB_ENTRY_KEPT))
                 continue;
             add.push_back(e);
         }
@@ -284,6 +291,8 @@ bool RenameEntry(TListKind kind, std::int32_t listIndex, std::int32_t entryIndex
     TY_TEXT_TRIPLE& entry = entries[static_cast<std::size_t>(entryIndex)];
     if (entry[0] == UB_ENTRY_MARKER) {
         entry[1] = answer;
+    } else if (entry[0] == UB_ENTRY_KEPT) {
+        entry[2] = answer; // its description: the reference stays as the receiver needs it
     } else {
         std::int32_t number = 0;
         const std::int32_t i = TryParseInt(entry[1], number) ? FindServiceIndexById(number) : -1;

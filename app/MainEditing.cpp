@@ -107,6 +107,7 @@ void TForm_Main::Pop_Lv_TypeOfListPopup()
     state.ServRows = LV_Serv->RowCount() > 0;
     state.ListRows = LV_TypeOfList->RowCount() > 0;
     state.CutElements = HasCutElements(ShownListKind());
+    state.AnyCutElements = HasCutElements(TListKind::Providers) || HasCutElements(TListKind::TvBouquets);
     state.ClipboardBlock = ClipboardHasOwnFormat();
     state.WhiteList = WhiteListShown();
     Pop_Lv_TypeOfListStates(Pop_Lv_TypeOfList, state);
@@ -252,7 +253,7 @@ void TForm_Main::TypeListKeyDown(uint16_t& key, TShiftState shift)
     if (key == VK_INSERT && shift == 0) {
         InsertUB("");
     } else if (ctrl && key == 'V') {
-        if (HasCutElements(ShownListKind()) || ClipboardHasOwnFormat())
+        if (TypeListPasteActs(ShownListKind(), ClipboardHasOwnFormat(), rows))
             Pop_Ty_PasteClick();
     } else if (ctrl && key == 'X') {
         if (rows)

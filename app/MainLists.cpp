@@ -273,6 +273,18 @@ std::vector<TDetailRow> BouquetDetailRows(TY_ENIG_UB& bouquet, const ARR_ENIG_CH
             rows.push_back(std::move(r));
             continue;
         }
+        if (kind == UB_ENTRY_KEPT) {
+            // A stream, a sub-bouquet, a spacer: shown as a marker is, by its
+            // description (its reference when it has none), and no service
+            // of the set, so it takes no running number.
+            r.Marker = true;
+            r.Image = ImgMarker;
+            r.Name = own.empty() ? text.view() : own.view();
+            r.Type = "--";
+            r.Sat = "-----";
+            rows.push_back(std::move(r));
+            continue;
+        }
         // A service entry counts in the numbering whether or not its service
         // is still in the set, as it stays in the bouquet's file.
         ++bouquet.ServiceCount;

@@ -107,7 +107,7 @@ struct TDetailRow {
     std::string Sat;
     std::int32_t Entry = 0;         // member or entry index
     std::int32_t ServiceIndex = -1; // -1 for a marker or a service that does not exist
-    bool Marker = false;
+    bool Marker = false;            // a marker or a kept reference: no service of the set
 };
 
 // What an entry shows whose service is not in the set (it stays in the model).

@@ -347,13 +347,12 @@ void TForm_Main::SelectRowQuietly(TCfGrid& grid, int row)
 
 std::vector<int> TForm_Main::SelectedRows(TCfGrid& grid)
 {
+    // The marked rows alone: a row Ctrl-clicked off stays the current row
+    // but is no longer shown marked, and no command may act on it.
     std::vector<int> rows;
     for (int r = 0, n = grid.RowCount(); r < n; ++r)
         if (grid.GetSelected(r))
             rows.push_back(r);
-    const int current = grid.SelectedRow();
-    if (rows.empty() && current >= 0 && current < grid.RowCount())
-        rows.push_back(current);
     return rows;
 }
 

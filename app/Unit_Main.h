@@ -290,8 +290,9 @@ private:
     void BuildDragDrop();
     void DetailsDragDrop(cf::TControl* source, int x, int y);
     void TypeListDragDrop(cf::TControl* source, int x, int y);
-    // The row a drop at a client point lands at (-1: nowhere), for the drop
-    // and for the marker that shows it beforehand.
+    // The row a drop at a client point lands at (-1: nowhere; the row count:
+    // after the last row), for the drop and for the marker that shows it
+    // beforehand.
     int DetailsDropRow(int x, int y);
     int TypeListDropRow(int x, int y);
     // The entry paste: `fromFile` when the lines come from an imported file.
