@@ -114,8 +114,18 @@ public:
     void SetCachedUpdates(bool on);
     bool ShareConnection() const { return (options_ & doShareConnection) != 0; }
     void SetShareConnection(bool on);
+    bool UseCursor() const { return (options_ & doUseCursor) != 0; }
+    void SetUseCursor(bool on);
+    // Whether setting a template rebuilds Macros from its texts.
+    bool ParamCheck() const { return (options_ & doMacroCheck) != 0; }
+    void SetParamCheck(bool on);
     bool ReadOnly = false;
-    bool RawData = false;
+    // Auto-increment columns as plain numbers; changing it closes the
+    // dataset and drops its fields.
+    bool RawData() const { return rawData_; }
+    void SetRawData(bool on);
+    // The framework's record checks, kept with the dataset for its users.
+    std::vector<TCheckConstraint> Constraints;
     int Cursor = -17;
     std::string MacroDel() const { return macroOpen_ + "," + macroClose_; }
     void SetMacroDel(const std::string& value);
@@ -183,6 +193,9 @@ public:
     bool IsIndexField(const TField* field) const;
     TMySQLBase& Driver();
     TMySQLHandle Handle() const { return handle_; }
+    // Whether quoted texts on this dataset's session take a backslash as an
+    // escape (the server's default) or as a plain character.
+    bool BackslashEscapes();
 
     // TDataSet.
     int64_t RecordCount() override;
@@ -204,7 +217,11 @@ public:
 
     // TConnectionClient.
     bool ClientActive() const override { return TDataSet::Active(); }
-    void ConnectionClosing() override { Close(); }
+    void ConnectionClosing() override
+    {
+        if (!losingConnection_)
+            Close();
+    }
     void ConnectionGone() override;
     std::vector<std::string> AutoCreateStatements() override;
 
@@ -292,6 +309,15 @@ private:
     bool CalcSlot(const TField* field, size_t& offset) const;
     void MasterChanged();
     void CloseOnChange();
+    // Runs a call on the session; when the session turns out to be gone,
+    // lets it go (see LoseConnection) before the error goes on.
+    template <class F>
+    auto OnSession(F&& call) -> decltype(call());
+    // The session died under a statement: the handle goes, the shared
+    // connection's component disconnects (with its events), and the next
+    // statement connects again. This dataset keeps its rows and its edit.
+    void LoseConnection();
+    bool losingConnection_ = false;
     // Where a worker's event for this dataset goes: to ThreadWindow's
     // thread, or run at once without a window.
     std::function<void(std::function<void()>)> ThreadEventSink() const;
@@ -301,6 +327,7 @@ private:
     std::vector<std::string> sql_;
     TMySQLResultOptions resultType_ = rtLocal;
     std::string macroOpen_ = "[", macroClose_ = "]";
+    bool rawData_ = false;
     std::string tableName_;
     std::string filter_;
     bool filtered_ = false;

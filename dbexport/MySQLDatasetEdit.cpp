@@ -297,7 +297,7 @@ bool TMySQLDatasetBase::RunStatements(const std::string& text, bool expand, cons
     if (text.empty()) {
         return ExecSQL(text, expand);
     }
-    for (std::string s : SplitStatements(text)) {
+    for (std::string s : SplitStatements(text, BackslashEscapes())) {
         if (expand)
             s = Expand(s, database, table);
         if (s.size() <= 2)
@@ -452,8 +452,7 @@ bool TMySQLDatasetBase::Locate(const std::string& keyFields, const std::vector<T
     };
     if (IsEmpty())
         return false;
-    if (matches())
-        return true;
+    // From the first row, whatever row is current: the first match wins.
     DisableControls();
     const int64_t keep = position_;
     bool found = false;

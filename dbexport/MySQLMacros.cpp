@@ -90,7 +90,7 @@ void TMySQLDatasetBase::CollectMacros(const std::string& text)
         return;
     std::vector<TMacroParam> found;
     TBasicParser p(text);
-    ConfigureSqlParser(p, macroOpen_, macroClose_);
+    ConfigureSqlParser(p, macroOpen_, macroClose_, BackslashEscapes());
     for (;;) {
         const TToken& t = p.NextToken(false);
         if (t.Kind == tkEnd)
@@ -339,7 +339,7 @@ std::string TMySQLDatasetBase::Expand(const std::string& statement, const std::s
                                       const std::string& table)
 {
     TBasicParser p(statement);
-    ConfigureSqlParser(p, macroOpen_, macroClose_);
+    ConfigureSqlParser(p, macroOpen_, macroClose_, BackslashEscapes());
     const std::string& src = p.Text();
     std::string out;
     for (;;) {
@@ -362,7 +362,7 @@ std::string TMySQLDatasetBase::Expand(const std::string& statement, const std::s
     const std::string expanded = Expand(cond, database, table);
     // Insert it once before the first clause keyword, ";" or the end.
     TBasicParser q(out);
-    ConfigureSqlParser(q, macroOpen_, macroClose_);
+    ConfigureSqlParser(q, macroOpen_, macroClose_, BackslashEscapes());
     static const char* const keys[] = {"WHERE", "GROUP", "HAVING", "ORDER", "LIMIT", "PROCEDURE"};
     for (;;) {
         const TToken& t = q.NextToken(false);
@@ -546,7 +546,7 @@ std::string TMySQLDatasetBase::CreateTableScript(bool run)
     s += list + ");\r\n";
     if (run && server_) {
         Prepare();
-        for (const std::string& st : SplitStatements(s))
+        for (const std::string& st : SplitStatements(s, BackslashEscapes()))
             ExecSQL(st, false);
     }
     return s;

@@ -169,6 +169,12 @@ void TMySQLDatasetBase::WriteProperties(TPropertyStream& s) const
         s.WriteLines("FieldDefs", defs);
         s.WriteLines("IndexDefs", indexes);
     }
+    if (!Constraints.empty()) {
+        std::vector<std::string> lines;
+        for (const TCheckConstraint& c : Constraints)
+            lines.push_back(c.CustomConstraint + "\t" + c.ErrorMessage);
+        s.WriteLines("Constraints", lines);
+    }
     if (!CustomFieldDefs.empty()) {
         std::vector<std::string> defs;
         for (const TFieldDef& d : CustomFieldDefs)
@@ -272,6 +278,14 @@ void TMySQLDatasetBase::ReadProperties(const TPropertyStream& s)
                     d.Fixed = f[5] == "1";
                 }
                 target.push_back(d);
+            }
+        } else if (n == "Constraints") {
+            Constraints.clear();
+            for (const std::string& line : lines()) {
+                const size_t tab = line.find('\t');
+                Constraints.push_back(tab == std::string::npos
+                                          ? TCheckConstraint{line, {}}
+                                          : TCheckConstraint{line.substr(0, tab), line.substr(tab + 1)});
             }
         } else if (n == "IndexDefs") {
             IndexDefs.clear();

@@ -177,6 +177,45 @@ TEST_F(DbDataset, InsertTakesTheAutoIncrementKeyAndDeleteRemoves)
     EXPECT_EQ(ds.FieldByName("id")->AsInteger(), 3);
 }
 
+// A new record: columns without a default of their own read as empty
+// texts, not NULL, and stay out of the INSERT, so the server's default
+// applies.
+TEST_F(DbDataset, NewRecordTakesEmptyTextsForEmptyDefaults)
+{
+    ds.SetSQLText("select id, c, n from t order by id");
+    ds.Open();
+    sent.clear();
+    ds.Append();
+    EXPECT_FALSE(ds.FieldByName("c")->IsNull());
+    EXPECT_EQ(ds.FieldByName("c")->AsString(), "");
+    EXPECT_TRUE(ds.FieldByName("n")->IsNull()); // an empty text is no number
+    ds.FieldByName("n")->SetAsInteger(9);
+    ds.Post();
+    EXPECT_EQ(sent, std::vector<std::string>{"insert into t set n=9"});
+    EXPECT_EQ(Scalar("select c from t where n=9"), "<NULL>");
+}
+
+// Integer fields read a text that is not wholly a number as 0.
+TEST_F(DbDataset, IntegerTextsThatAreNoNumbersReadZero)
+{
+    ds.SetSQLText("select id, c, n, sb from t order by id");
+    ds.Open();
+    const struct {
+        const char* text;
+        int64_t n;
+    } cases[] = {{"12abc", 0}, {"12", 12}, {"-7", -7}, {"+3", 3}, {"1e3", 0}, {"0x10", 0}, {"3.5", 0}, {"-", 0}};
+    for (const auto& c : cases) {
+        ds.OnDefaultValue = [&](TMySQLDatasetBase*, const std::string& column, std::string& value, int64_t) {
+            if (column == "n" || column == "sb")
+                value = c.text;
+        };
+        ds.Append();
+        EXPECT_EQ(ds.FieldByName("n")->AsInteger(), c.n) << c.text;
+        EXPECT_EQ(ds.FieldByName("sb")->AsInteger(), c.n) << c.text;
+        ds.Cancel();
+    }
+}
+
 TEST_F(DbDataset, TransactionsWrapThePost)
 {
     ds.SetOptions(ds.Options() | doTransactions);
@@ -217,6 +256,9 @@ TEST_F(DbDataset, LocateAndLookup)
     ds.Last();
     EXPECT_FALSE(ds.Locate("c", {TValue{std::string("stra")}}, loPartialKey));
     EXPECT_EQ(ds.FieldByName("c")->AsString(), "Turksat"); // stays where it was
+    // From the first row, not from the current one: Thor comes before Turksat.
+    EXPECT_TRUE(ds.Locate("c", {TValue{std::string("T")}}, loPartialKey));
+    EXPECT_EQ(ds.FieldByName("c")->AsString(), "Thor");
     EXPECT_TRUE(ds.Locate("c", {TValue{std::string("THOR")}}, loCaseInsensitive));
     EXPECT_FALSE(ds.Locate("c", {TValue{std::string("THOR")}}, 0));
     EXPECT_TRUE(ds.Locate("c;n", {TValue{std::string("Eutelsat")}, TValue{std::string("3")}}, 0));
@@ -315,11 +357,17 @@ TEST_F(DbDataset, SqlTextChangesAndStatementsWithoutRows)
     EXPECT_TRUE(ds.Active());
     EXPECT_TRUE(ds.Fields.empty());
     EXPECT_EQ(ds.RecordCount(), 0);
-    ds.SetSQLText("INSERT INTO t SET c='a'; INSERT INTO t SET c='b'");
-    EXPECT_TRUE(ds.Active()); // same text in other letter case
+    ds.SetSQLText("insert into t set c='a'; insert into t set c='b'");
+    EXPECT_TRUE(ds.Active()); // the same text
+    // Other letter case is another text: it replaces the old one and runs.
+    ds.SetSQLText("insert into t set c='A'");
+    EXPECT_FALSE(ds.Active());
+    EXPECT_EQ(ds.SQLText(), "insert into t set c='A'\r\n");
+    ds.Open();
+    EXPECT_EQ(Scalar("select count(*) from t where binary c='A'"), "1");
     ds.SetSQLText("select 1");
     EXPECT_FALSE(ds.Active());
-    EXPECT_EQ(Scalar("select count(*) from t"), "7");
+    EXPECT_EQ(Scalar("select count(*) from t"), "8");
     ds.SetSQLText("");
     EXPECT_THROW(ds.Open(), EMySQLError);
     TMySQLDataset lone;

@@ -87,7 +87,8 @@ TEST(DbServerLive, FailedConnectLeavesNothingOpen)
         EXPECT_EQ(m.rfind("[1045] ", 0), 0u) << m;
         EXPECT_NE(m.find("Access denied for user 'cf_new'"), std::string::npos) << m;
         EXPECT_NE(m.find(": Could not connect to mysql server using:\r\nUser: cf_new\r\nHost:127.0.0.1\r\nPort:" +
-                         std::to_string(SharedMaria().port) + "\r\nDB:\r\nPlease check the following:\r\n"),
+                         std::to_string(SharedMaria().port) + "\r\nDB:" + kDatabase +
+                         "\r\nPlease check the following:\r\n"),
                   std::string::npos)
             << m;
         EXPECT_EQ(m.find("wrong-secret-xyz"), std::string::npos);
@@ -188,8 +189,13 @@ TEST(DbServerLive, LoginDialogCancelAndOk)
         shown = v;
         return false;
     };
+    int before = 0, after = 0;
+    s.BeforeConnect = [&](TCustomConnection*) { ++before; };
+    s.AfterConnect = [&](TCustomConnection*) { ++after; };
     EXPECT_NO_THROW(s.Open());
     EXPECT_FALSE(s.Connected());
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 0); // nothing connected: nobody is told it did
     EXPECT_EQ(shown.Host, "127.0.0.1");
     EXPECT_EQ(shown.Port, std::to_string(SharedMaria().port));
     EXPECT_EQ(shown.UserName, kUserNew);
@@ -199,6 +205,7 @@ TEST(DbServerLive, LoginDialogCancelAndOk)
     };
     s.Open();
     EXPECT_TRUE(s.Connected());
+    EXPECT_EQ(after, 1);
     EXPECT_EQ(s.Password(), kPassNew);
 }
 

@@ -117,7 +117,9 @@ TEST(DbStoredForm, DatasetStoresOnlyWhatDiffers)
         again.WriteProperties(rewritten);
         EXPECT_EQ(rewritten.Text(), text);
         EXPECT_EQ(again.Options(), d.Options());
-        EXPECT_EQ(again.SQLText(), d.SQLText());
+        // A text that is the template in other letter case is not stored:
+        // the read-back has the template itself.
+        EXPECT_EQ(UpperCase(again.SQLText()), UpperCase(d.SQLText()));
         EXPECT_EQ(again.SQLDelete, d.SQLDelete);
         EXPECT_EQ(again.MacroDel(), d.MacroDel());
     }
