@@ -132,7 +132,19 @@ public:
     const std::string& TableName() const { return tableName_; }
     void SetTableName(const std::string& name);
     std::string FieldName; // key columns, "," or ";" separated
-    std::string SQLUpdate, SQLInsert, SQLDelete, SQLBatch, SQLCached;
+    // The statement templates. Setting one replaces it only when the new
+    // text differs from it other than in letter case, and collects its macros.
+    const std::string& SQLUpdate() const { return sqlUpdate_; }
+    void SetSQLUpdate(const std::string& text) { SetTemplate(sqlUpdate_, text); }
+    const std::string& SQLInsert() const { return sqlInsert_; }
+    void SetSQLInsert(const std::string& text) { SetTemplate(sqlInsert_, text); }
+    const std::string& SQLDelete() const { return sqlDelete_; }
+    void SetSQLDelete(const std::string& text) { SetTemplate(sqlDelete_, text); }
+    const std::string& SQLBatch() const { return sqlBatch_; }
+    void SetSQLBatch(const std::string& text) { SetTemplate(sqlBatch_, text); }
+    // The statements collected while CachedUpdates is on.
+    const std::string& SQLCached() const { return sqlCached_; }
+    void SetSQLCached(const std::string& text) { SetTemplate(sqlCached_, text); }
     std::vector<TMacroParam> Macros;
     TMacroParam* FindMacro(const std::string& name);
     std::vector<TFieldDef> CustomFieldDefs;
@@ -327,6 +339,13 @@ private:
     std::vector<std::string> sql_;
     TMySQLResultOptions resultType_ = rtLocal;
     std::string macroOpen_ = "[", macroClose_ = "]";
+    std::string sqlUpdate_, sqlInsert_, sqlDelete_, sqlBatch_, sqlCached_;
+    void SetTemplate(std::string& slot, const std::string& text);
+    // After a text changed: with doMacroCheck Macros is made again from all
+    // the current texts (values kept for names that remain); otherwise the
+    // text's new references are added.
+    void MacrosChanged(const std::string& text);
+    void RebuildMacros();
     bool rawData_ = false;
     std::string tableName_;
     std::string filter_;

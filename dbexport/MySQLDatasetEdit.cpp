@@ -189,7 +189,7 @@ void TMySQLDatasetBase::InternalPost()
     if (State() == dsInsert) {
         StartTransaction();
         try {
-            if (!RunTemplate(SQLInsert, false)) {
+            if (!RunTemplate(sqlInsert_, false)) {
                 Rollback();
                 ClearModified();
                 return;
@@ -235,7 +235,7 @@ void TMySQLDatasetBase::InternalPost()
     }
     StartTransaction();
     try {
-        RunTemplate(SQLUpdate, false);
+        RunTemplate(sqlUpdate_, false);
         Commit();
     } catch (...) {
         Rollback();
@@ -251,7 +251,7 @@ void TMySQLDatasetBase::InternalDelete()
 {
     StartTransaction();
     try {
-        if (!RunTemplate(SQLDelete, true)) {
+        if (!RunTemplate(sqlDelete_, true)) {
             Rollback();
             return;
         }
@@ -303,7 +303,7 @@ bool TMySQLDatasetBase::RunStatements(const std::string& text, bool expand, cons
         if (s.size() <= 2)
             continue;
         if (cache) {
-            SQLCached += s + (s.back() == ';' ? "" : ";") + "\r\n";
+            sqlCached_ += s + (s.back() == ';' ? "" : ";") + "\r\n";
             continue;
         }
         if (!ExecSQL(s, false))
@@ -395,10 +395,10 @@ void TMySQLDatasetBase::Rollback()
 
 void TMySQLDatasetBase::RunCached()
 {
-    if (SQLCached.empty())
+    if (sqlCached_.empty())
         return;
-    const std::string text = SQLCached;
-    SQLCached.clear();
+    const std::string text = sqlCached_;
+    sqlCached_.clear();
     RunStatements(text, false, {}, {}, false);
 }
 

@@ -58,9 +58,9 @@ private:
 TMySQLDatasetBase::TMySQLDatasetBase()
 {
     SetSQLText(kSQLTemplate);
-    SQLUpdate = kSQLUpdateTemplate;
-    SQLInsert = kSQLInsertTemplate;
-    SQLDelete = kSQLDeleteTemplate;
+    sqlUpdate_ = kSQLUpdateTemplate;
+    sqlInsert_ = kSQLInsertTemplate;
+    sqlDelete_ = kSQLDeleteTemplate;
 }
 
 TMySQLDatasetBase::~TMySQLDatasetBase()
@@ -136,7 +136,7 @@ void TMySQLDatasetBase::SetSQLText(const std::string& text)
         return;
     CloseOnChange();
     sql_ = SplitLines(text);
-    CollectMacros(SQLText());
+    MacrosChanged(SQLText());
 }
 
 void TMySQLDatasetBase::SetOptions(TMySQLDatasetOptions o)

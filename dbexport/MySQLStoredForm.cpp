@@ -139,14 +139,14 @@ void TMySQLDatasetBase::WriteProperties(TPropertyStream& s) const
         s.WriteString("MacroDel", MacroDel());
     if (DiffersFromTemplate(SQLText(), kSQLTemplate))
         s.WriteLines("SQL.Strings", sql_);
-    if (DiffersFromTemplate(SQLUpdate, kSQLUpdateTemplate))
-        s.WriteLines("SQLUpdate.Strings", SplitStoredLines(SQLUpdate));
-    if (DiffersFromTemplate(SQLInsert, kSQLInsertTemplate))
-        s.WriteLines("SQLInsert.Strings", SplitStoredLines(SQLInsert));
-    if (DiffersFromTemplate(SQLDelete, kSQLDeleteTemplate))
-        s.WriteLines("SQLDelete.Strings", SplitStoredLines(SQLDelete));
-    if (!SQLBatch.empty())
-        s.WriteLines("SQLBatch.Strings", SplitStoredLines(SQLBatch));
+    if (DiffersFromTemplate(sqlUpdate_, kSQLUpdateTemplate))
+        s.WriteLines("SQLUpdate.Strings", SplitStoredLines(SQLUpdate()));
+    if (DiffersFromTemplate(sqlInsert_, kSQLInsertTemplate))
+        s.WriteLines("SQLInsert.Strings", SplitStoredLines(SQLInsert()));
+    if (DiffersFromTemplate(sqlDelete_, kSQLDeleteTemplate))
+        s.WriteLines("SQLDelete.Strings", SplitStoredLines(SQLDelete()));
+    if (!SQLBatch().empty())
+        s.WriteLines("SQLBatch.Strings", SplitStoredLines(SQLBatch()));
     if ((options_ & doMacrosEnabled) && !(options_ & doMacroCheck)) {
         std::vector<std::string> lines;
         for (const TMacroParam& m : Macros) {
@@ -239,13 +239,13 @@ void TMySQLDatasetBase::ReadProperties(const TPropertyStream& s)
         else if (n == "SQL.Strings")
             SetSQLText(Join(lines(), "\r\n"));
         else if (n == "SQLUpdate.Strings")
-            SQLUpdate = Join(lines(), "\r\n");
+            SetSQLUpdate(Join(lines(), "\r\n"));
         else if (n == "SQLInsert.Strings")
-            SQLInsert = Join(lines(), "\r\n");
+            SetSQLInsert(Join(lines(), "\r\n"));
         else if (n == "SQLDelete.Strings")
-            SQLDelete = Join(lines(), "\r\n");
+            SetSQLDelete(Join(lines(), "\r\n"));
         else if (n == "SQLBatch.Strings")
-            SQLBatch = Join(lines(), "\r\n");
+            SetSQLBatch(Join(lines(), "\r\n"));
         else if (n == "Macros") {
             for (const std::string& line : lines()) {
                 const std::vector<std::string> f = TabFields(line);

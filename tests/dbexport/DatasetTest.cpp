@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -216,6 +218,69 @@ TEST_F(DbDataset, IntegerTextsThatAreNoNumbersReadZero)
     }
 }
 
+// RawData shows auto-increment columns as plain numbers; changing it
+// closes the dataset and drops its fields, which the next open makes anew.
+TEST_F(DbDataset, RawDataClosesAndDropsTheFields)
+{
+    ds.SetSQLText("select id, c from t order by id");
+    ds.Open();
+    EXPECT_EQ(ds.FieldByName("id")->DataType, ftAutoInc);
+    ds.SetRawData(true);
+    EXPECT_FALSE(ds.Active());
+    EXPECT_TRUE(ds.Fields.empty());
+    EXPECT_TRUE(ds.FieldDefs.empty());
+    ds.Open();
+    EXPECT_EQ(ds.FieldByName("id")->DataType, ftInteger);
+    EXPECT_FALSE(ds.FieldByName("id")->ReadOnly);
+}
+
+// UseCursor and ParamCheck are the two option bits; the wait cursor shows
+// only with UseCursor, and goes back to the default afterwards.
+TEST_F(DbDataset, UseCursorAndParamCheckAreTheirOptions)
+{
+    std::vector<int> cursors;
+    MySQLSetScreenCursor = [&](int c) { cursors.push_back(c); };
+    struct Restore {
+        ~Restore() { MySQLSetScreenCursor = nullptr; }
+    } restore;
+    EXPECT_TRUE(ds.UseCursor());
+    EXPECT_TRUE(ds.ParamCheck());
+    ds.SetSQLText("select 1");
+    ds.Open();
+    EXPECT_EQ(cursors, (std::vector<int>{-17, 0}));
+    ds.SetUseCursor(false);
+    EXPECT_FALSE(ds.Active());
+    EXPECT_FALSE(ds.Options() & doUseCursor);
+    cursors.clear();
+    ds.Open();
+    EXPECT_TRUE(cursors.empty());
+    ds.SetParamCheck(false);
+    EXPECT_FALSE(ds.Options() & doMacroCheck);
+    ds.SetParamCheck(true);
+    EXPECT_TRUE(ds.Options() & doMacroCheck);
+}
+
+// A dataset with a connection of its own gives it back when it closes.
+TEST_F(DbDataset, CloseGivesBackItsOwnConnection)
+{
+    ds.SetShareConnection(false);
+    ds.SetSQLText("select c from t");
+    ds.Open();
+    ASSERT_NE(ds.Handle(), server.Handle());
+    const std::string id = std::to_string(ds.Driver().ThreadId(ds.Handle()));
+    EXPECT_EQ(Scalar("select count(*) from information_schema.processlist where id=" + id), "1");
+    ds.Close();
+    std::string left = "1";
+    for (int i = 0; i < 100 && left != "0"; ++i) {
+        left = Scalar("select count(*) from information_schema.processlist where id=" + id);
+        if (left != "0")
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(left, "0");
+    ds.Open(); // and makes a new one for the next open
+    EXPECT_EQ(ds.RecordCount(), 5);
+}
+
 TEST_F(DbDataset, TransactionsWrapThePost)
 {
     ds.SetOptions(ds.Options() | doTransactions);
@@ -239,10 +304,10 @@ TEST_F(DbDataset, CachedUpdatesCollectUntilRefresh)
     ds.FieldByName("c")->SetAsString("cached");
     ds.Post();
     EXPECT_TRUE(sent.empty());
-    EXPECT_EQ(ds.SQLCached, "insert into t set c='cached';\r\n");
+    EXPECT_EQ(ds.SQLCached(), "insert into t set c='cached';\r\n");
     EXPECT_EQ(Scalar("select count(*) from t"), "5");
     ds.Refresh();
-    EXPECT_EQ(ds.SQLCached, "");
+    EXPECT_EQ(ds.SQLCached(), "");
     EXPECT_EQ(Scalar("select count(*) from t where c='cached'"), "1");
     EXPECT_EQ(ds.RecordCount(), 6);
 }
@@ -449,7 +514,82 @@ TEST_F(DbDataset, MacrosExpandByTheirTable)
     ds.SetMacroDel("{,}");
     EXPECT_EQ(ds.MacroDel(), "{,}");
     EXPECT_EQ(ds.SQLText(), "select {$FIELDS} from {$TABLENAME} {WHERE} {ORDER} {unknown}\r\n");
-    EXPECT_EQ(ds.SQLUpdate, "update {$TABLENAME} set {$MODIFIED$FIELDS&VALUES} where {$PRIMARYFIELDS&VALUES}");
+    EXPECT_EQ(ds.SQLUpdate(), "update {$TABLENAME} set {$MODIFIED$FIELDS&VALUES} where {$PRIMARYFIELDS&VALUES}");
+}
+
+std::vector<std::string> MacroNames(const TMySQLDatasetBase& d)
+{
+    std::vector<std::string> names;
+    for (const TMacroParam& m : d.Macros)
+        names.push_back(m.Name);
+    return names;
+}
+
+// With ParamCheck the macro list follows the current texts: names no text
+// refers to any more go, names that remain keep their values. Without it
+// references only add up.
+TEST_F(DbDataset, MacroListFollowsTheCurrentTexts)
+{
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(MacroNames(ds), (Names{"JOIN", "WHERE", "GROUPBY", "ORDER", "LIMIT"}));
+    ds.FindMacro("WHERE")->Value = std::string("where n>1");
+    ds.SetSQLText("select * from t [WHERE] [ORDER]");
+    EXPECT_EQ(MacroNames(ds), (Names{"WHERE", "ORDER"}));
+    EXPECT_EQ(ValueText(ds.FindMacro("WHERE")->Value), "where n>1");
+    ds.SetSQLText("insert into t set c='a'");
+    EXPECT_TRUE(ds.Macros.empty());
+    // The other templates and the filter count too.
+    ds.SetSQLBatch("delete from t where id=:gone [EXTRA]");
+    ds.SetFilter("n=[LEVEL]");
+    EXPECT_EQ(MacroNames(ds), (Names{"gone", "EXTRA", "LEVEL"}));
+    EXPECT_TRUE(ds.FindMacro("gone")->Input);
+    ds.SetSQLBatch("");
+    EXPECT_EQ(MacroNames(ds), (Names{"LEVEL"}));
+
+    TMySQLDataset piling;
+    piling.SetParamCheck(false);
+    piling.SetSQLText("insert into t set c='a'");
+    EXPECT_EQ(MacroNames(piling), (Names{"JOIN", "WHERE", "GROUPBY", "ORDER", "LIMIT"}));
+}
+
+// The templates are replaced only by a text that differs other than in
+// letter case; each setting collects its macros.
+TEST_F(DbDataset, TemplateSettersReplaceOnRealChangesOnly)
+{
+    ds.SetSQLUpdate("UPDATE [$TABLENAME] SET [$MODIFIED$FIELDS&VALUES] WHERE [$PRIMARYFIELDS&VALUES]");
+    EXPECT_EQ(ds.SQLUpdate(), TMySQLDatasetBase::kSQLUpdateTemplate);
+    ds.SetSQLUpdate("update t set c=[NEWNAME] where [$PRIMARYFIELDS&VALUES]");
+    EXPECT_EQ(ds.SQLUpdate(), "update t set c=[NEWNAME] where [$PRIMARYFIELDS&VALUES]");
+    EXPECT_NE(ds.FindMacro("NEWNAME"), nullptr);
+    ds.SetSQLInsert("insert into t set c=:name");
+    ds.SetSQLDelete("delete from t where id=[KEY]");
+    ds.SetSQLCached("insert into t set n=[CACHEDN];");
+    for (const char* name : {"NEWNAME", "name", "KEY", "CACHEDN"})
+        EXPECT_NE(ds.FindMacro(name), nullptr) << name;
+    EXPECT_EQ(ds.SQLInsert(), "insert into t set c=:name");
+    EXPECT_EQ(ds.SQLDelete(), "delete from t where id=[KEY]");
+    EXPECT_EQ(ds.SQLCached(), "insert into t set n=[CACHEDN];");
+}
+
+// With fields of its own the dataset asks for those columns only.
+TEST_F(DbDataset, FieldsMacroNamesThePersistentFields)
+{
+    ds.SetTableName("t");
+    ds.AddPersistentField("c");
+    ds.AddPersistentField("order");
+    schema.Admin().Execute("alter table t add column `order` int");
+    ds.Open();
+    EXPECT_EQ(sent.back(), "select c,`order` from t     ");
+    ASSERT_EQ(ds.Fields.size(), 2u);
+    EXPECT_EQ(ds.Fields[0]->FieldName, "c");
+    EXPECT_EQ(ds.Fields[1]->FieldName, "order");
+    EXPECT_EQ(ds.FieldByName("c")->AsString(), "Astra");
+
+    TMySQLTable table;
+    table.SetServer(&server);
+    table.SetTableName("t");
+    table.AddPersistentField("c");
+    EXPECT_EQ(table.MacroValue("$FIELDS"), "*");
 }
 
 TEST_F(DbDataset, CreateTableScriptFromDefinitions)
