@@ -281,6 +281,51 @@ TEST_F(DbDataset, CloseGivesBackItsOwnConnection)
     EXPECT_EQ(ds.RecordCount(), 5);
 }
 
+// The server ends a session under an open dataset: the statement that
+// meets the dead line fails and the dead handle is let go, so the next
+// statement connects again. On a shared connection the component tells it
+// has disconnected and the other datasets on it close; the dataset itself
+// keeps its rows.
+TEST_F(DbDataset, LostSessionConnectsAgainAtTheNextStatement)
+{
+    for (bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "shared connection" : "own connection");
+        TMySQLDataset other;
+        other.SetServer(&server);
+        other.SetSQLText("select c from t");
+        int disconnects = 0;
+        server.AfterDisconnect = [&](TCustomConnection*) { ++disconnects; };
+        ds.SetShareConnection(shared);
+        ds.SetSQLText("select c from t order by id");
+        ds.Open();
+        other.Open();
+        const std::string id = std::to_string(ds.Driver().ThreadId(ds.Handle()));
+        schema.Admin().Execute("kill " + id);
+        for (int i = 0; i < 100; ++i) {
+            if (Scalar("select count(*) from information_schema.processlist where id=" + id) == "0")
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        try {
+            ds.ExecSQL("insert into t set c='lost'", false);
+            FAIL() << "the dead session went unnoticed";
+        } catch (const EMySQLError& e) {
+            EXPECT_TRUE(e.ConnectionLost()) << e.what();
+        }
+        EXPECT_EQ(ds.Handle(), nullptr);
+        EXPECT_TRUE(ds.Active());
+        EXPECT_EQ(ds.FieldByName("c")->AsString(), "Astra");
+        EXPECT_EQ(server.Connected(), !shared);
+        EXPECT_EQ(other.Active(), !shared);
+        EXPECT_EQ(disconnects, shared ? 1 : 0);
+        EXPECT_TRUE(ds.ExecSQL("insert into t set c='again'", false));
+        EXPECT_EQ(Scalar("select count(*) from t where c='again'"), shared ? "1" : "2");
+        ds.Close();
+        server.AfterDisconnect = nullptr;
+        server.Close();
+    }
+}
+
 TEST_F(DbDataset, TransactionsWrapThePost)
 {
     ds.SetOptions(ds.Options() | doTransactions);

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -99,6 +101,35 @@ TEST(DbServerLive, FailedConnectLeavesNothingOpen)
     s.Open();
     EXPECT_TRUE(s.Connected());
     EXPECT_EQ(Scalar(s, "select 7"), "7");
+}
+
+// A statement of the component's own meets a session the server ended:
+// the component disconnects with its events and the next one connects again.
+TEST(DbServerLive, LostSessionDisconnectsAndTheNextStatementConnects)
+{
+    TMySQLServer s, admin;
+    PointAtTestServer(s);
+    PointAtTestServer(admin);
+    int before = 0, after = 0;
+    s.BeforeDisconnect = [&](TCustomConnection*) { ++before; };
+    s.AfterDisconnect = [&](TCustomConnection*) { ++after; };
+    s.Open();
+    const std::string id = std::to_string(s.DriverProperties().ThreadId(s.Handle()));
+    admin.Open();
+    admin.Execute("kill " + id);
+    for (int i = 0; i < 100 && Scalar(admin, "select count(*) from information_schema.processlist where id=" + id) != "0"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    try {
+        s.Execute("select 1");
+        FAIL() << "the dead session went unnoticed";
+    } catch (const EMySQLError& e) {
+        EXPECT_TRUE(e.ConnectionLost()) << e.what();
+    }
+    EXPECT_FALSE(s.Connected());
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 1);
+    EXPECT_TRUE(s.Execute("select 1"));
+    EXPECT_TRUE(s.Connected());
 }
 
 TEST(DbServerLive, ClientSectionOverridesProperties)
