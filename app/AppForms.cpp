@@ -66,6 +66,8 @@ TAppForms::TAppForms() : host_(std::make_unique<TFolderNetworkHost>())
         if (network_->ShowModal() != mrOk)
             return false;
         OpenTransferFolder(*host_);
+        if (host_->LastOpenSucceeded)
+            main_->SetCaption(ReceiverCaption(network_->Link().Profile()));
         return true;
     };
     m.Dialogs.About = [this] { about_->ShowModal(); };

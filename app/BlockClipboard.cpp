@@ -26,7 +26,9 @@ void PutLinesOnClipboard(const std::vector<std::string>& lines, ARR_ARR_OF_STRIN
     std::vector<std::uint8_t> block = EncodeBlock(OwnerHandle(), lines);
     cf::Clipboard().SetBlock(ClipboardFormat, block);
     LastCopy().Block = std::move(block);
-    LastCopy().Entries = entries.size() == lines.size() ? std::move(entries) : ARR_ARR_OF_STRING();
+    // One entry per whole line: a kept entry's line may run over slots.
+    LastCopy().Entries =
+        entries.size() == JoinContinuedLines(lines).size() ? std::move(entries) : ARR_ARR_OF_STRING();
 }
 
 std::size_t CopyServicesToClipboard(const std::vector<std::int32_t>& numbers)
@@ -51,12 +53,12 @@ TClipboardPaste PasteFromClipboard(bool entryMode, const TPasteProgress& progres
     if (!bytes)
         return paste;
     paste.Present = true;
-    TDecodedBlock block;
+    ServiceClipboardBlock block;
     if (!DecodeBlock(*bytes, block)) {
         paste.Damaged = true;
         return paste;
     }
-    paste.OtherCopy = block.Owner != OwnerHandle();
+    paste.OtherCopy = ClipboardFromOtherInstance();
     if (progress.Starting)
         progress.Starting(block.Lines.size());
 

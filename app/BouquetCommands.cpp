@@ -85,6 +85,13 @@ bool HasCutElements(TListKind kind)
     return kind == TListKind::Providers ? !CutProviders.empty() : !CutBouquets.empty();
 }
 
+bool TypeListPasteActs(TListKind shown, bool clipboardBlock, bool listRows)
+{
+    if (HasCutElements(shown))
+        return true;
+    return CutProviders.empty() && CutBouquets.empty() && clipboardBlock && listRows;
+}
+
 ARR_ENIG_UB& BouquetArray(TListKind kind) { return kind == TListKind::TvBouquets ? TvBouquets : RadioBouquets; }
 
 std::int32_t ElementCount(TListKind kind)
@@ -112,6 +119,27 @@ std::int32_t InsertUB(TListKind kind, std::int32_t position, const std::string& 
     return at;
 }
 
+void DelFromTypeList(TListKind kind, const std::vector<std::int32_t>& sorted)
+{
+    if (kind == TListKind::Providers)
+        RemoveAt(Providers, sorted);
+    else
+        RemoveAt(BouquetArray(kind), sorted);
+}
+
+void DelFromDetails(TListKind kind, std::int32_t listIndex, const std::vector<std::int32_t>& sorted)
+{
+    if (!ValidElement(kind, listIndex))
+        return;
+    const auto at = static_cast<std::size_t>(listIndex);
+    if (kind == TListKind::Providers) {
+        RemoveAt(Providers[at].Members, sorted);
+    } else {
+        RemoveAt(BouquetArray(kind)[at].Entries, sorted);
+        Recount(BouquetArray(kind)[at]);
+    }
+}
+
 std::size_t DeleteBouquet(TListKind kind, const std::vector<std::int32_t>& indexes)
 {
     const auto size = static_cast<std::size_t>(ElementCount(kind));
@@ -130,10 +158,7 @@ std::size_t DeleteBouquet(TListKind kind, const std::vector<std::int32_t>& index
             CutBouquets.push_back(BouquetArray(kind)[static_cast<std::size_t>(i)]);
     }
     const std::vector<std::int32_t> sorted = SortedValid(indexes, size);
-    if (kind == TListKind::Providers)
-        RemoveAt(Providers, sorted);
-    else
-        RemoveAt(BouquetArray(kind), sorted);
+    DelFromTypeList(kind, sorted);
     if (!sorted.empty())
         Modified = true;
     return sorted.size();
@@ -210,7 +235,7 @@ std::size_t InsertEntries(TListKind kind, std::int32_t listIndex, std::int32_t p
         ARR_ARR_OF_STRING add;
         add.reserve(entries.size());
         for (const auto& e : entries) {
-            if (e.size() < 2 || (e[0] != UB_ENTRY_SERVICE && e[0] != UB_ENTRY_MARKER))
+            if (e.size() < 2 || (e[0] != UB_ENTRY_SERVICE && e[0] != UB_ENTRY_MARKER && e[0] != UB_ENTRY_KEPT))
                 continue;
             add.push_back(e);
         }
@@ -230,13 +255,7 @@ std::size_t RemoveFromDetails(TListKind kind, std::int32_t listIndex, const std:
     if (!ValidElement(kind, listIndex))
         return 0;
     const std::vector<std::int32_t> sorted = SortedValid(entryIndexes, EntryCount(kind, listIndex));
-    const auto at = static_cast<std::size_t>(listIndex);
-    if (kind == TListKind::Providers) {
-        RemoveAt(Providers[at].Members, sorted);
-    } else {
-        RemoveAt(BouquetArray(kind)[at].Entries, sorted);
-        Recount(BouquetArray(kind)[at]);
-    }
+    DelFromDetails(kind, listIndex, sorted);
     if (!sorted.empty())
         Modified = true;
     return sorted.size();
@@ -272,6 +291,8 @@ bool RenameEntry(TListKind kind, std::int32_t listIndex, std::int32_t entryIndex
     TY_TEXT_TRIPLE& entry = entries[static_cast<std::size_t>(entryIndex)];
     if (entry[0] == UB_ENTRY_MARKER) {
         entry[1] = answer;
+    } else if (entry[0] == UB_ENTRY_KEPT) {
+        entry[2] = answer; // its description: the reference stays as the receiver needs it
     } else {
         std::int32_t number = 0;
         const std::int32_t i = TryParseInt(entry[1], number) ? FindServiceIndexById(number) : -1;

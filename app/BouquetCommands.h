@@ -24,6 +24,13 @@ void ListChoiceChanged();
 // The cut buffer of the shown kind holds something.
 bool HasCutElements(TListKind kind);
 
+// Whether "Paste" in the provider or bouquet list does anything: the cut
+// elements of the shown kind go in; with nothing cut at all, the clipboard's
+// entries go into the selected element, of which there must be one. Cut
+// elements of the other kind wait for their own list, and that paste does
+// nothing here.
+bool TypeListPasteActs(TListKind shown, bool clipboardBlock, bool listRows);
+
 // TvBouquets or RadioBouquets (RadioBouquets for any other kind).
 ARR_ENIG_UB& BouquetArray(TListKind kind);
 // Number of providers or bouquets of the kind.
@@ -33,6 +40,12 @@ std::int32_t ElementCount(TListKind kind);
 // counter of its list as four upper-case hex digits) named `name` before
 // element `position` (clamped to the array) and answers its index.
 std::int32_t InsertUB(TListKind kind, std::int32_t position, const std::string& name);
+
+// Compact the providers or the kind's bouquets, or the members or entries
+// of element `listIndex`, dropping the ones at these indexes (ascending,
+// each valid) in one pass; the later ones move down.
+void DelFromTypeList(TListKind kind, const std::vector<std::int32_t>& sorted);
+void DelFromDetails(TListKind kind, std::int32_t listIndex, const std::vector<std::int32_t>& sorted);
 
 // Moves these elements (indexes, in the order the rows show them) into the
 // kind's cut buffer, which is emptied first, and removes them from the
@@ -60,7 +73,8 @@ bool InsertIntoDetails(TListKind kind, std::int32_t listIndex, std::int32_t posi
                        const std::string& entryKind, const std::string& value);
 
 // Inserts entries (kind, value[, own name]) at `position` of element
-// `listIndex` in one move, keeping their order; providers skip markers.
+// `listIndex` in one move, keeping their order (services, markers and kept
+// references alike); providers skip all but services.
 // Answers how many were inserted.
 std::size_t InsertEntries(TListKind kind, std::int32_t listIndex, std::int32_t position,
                           const ARR_ARR_OF_STRING& entries);
@@ -75,7 +89,8 @@ ARR_ARR_OF_STRING TakeEntries(TListKind kind, std::int32_t listIndex, const std:
 
 // "Rename in bouquet" with a non-empty answer: a service entry's own name
 // becomes the answer, or empty when it equals the service's name; a marker's
-// text becomes the answer. Providers have no own names: nothing changes.
+// text, or a kept reference's description, becomes the answer. Providers
+// have no own names: nothing changes.
 // True when the entry changed.
 bool RenameEntry(TListKind kind, std::int32_t listIndex, std::int32_t entryIndex, const std::string& answer);
 

@@ -196,6 +196,42 @@ std::string MarkerLine(std::string_view text)
     return head + escaped;
 }
 
+std::vector<std::string> KeptEntryLines(std::string_view reference, std::string_view description)
+{
+    const std::string line =
+        std::string(KeptTag) + "|" + EscapeLineText(reference) + "|" + EscapeLineText(description);
+    std::vector<std::string> slots;
+    const std::string_view head = ContinuationHead;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t room = slots.empty() ? MaxLineBytes : MaxLineBytes - head.size();
+        std::size_t end = std::min(line.size(), at + room);
+        // A piece never splits a character: a file holding these lines
+        // stays readable text.
+        while (end < line.size() && end > at + 1 && IsContinuationByte(line[end]))
+            --end;
+        std::string piece = slots.empty() ? std::string() : std::string(head);
+        piece.append(line, at, end - at);
+        slots.push_back(std::move(piece));
+        at = end;
+    }
+    return slots;
+}
+
+std::vector<std::string> JoinContinuedLines(const std::vector<std::string>& slots)
+{
+    const std::string_view head = ContinuationHead;
+    std::vector<std::string> lines;
+    lines.reserve(slots.size());
+    for (const std::string& slot : slots) {
+        if (!lines.empty() && std::string_view(slot).starts_with(head))
+            lines.back().append(slot, head.size());
+        else
+            lines.push_back(slot);
+    }
+    return lines;
+}
+
 TLineSlot ParseLine(std::string_view line)
 {
     std::vector<std::string_view> f;
@@ -212,6 +248,20 @@ TLineSlot ParseLine(std::string_view line)
         TLineSlot slot;
         slot.Kind = TLineSlot::TKind::Marker;
         slot.MarkerText = UnescapeLineText(line.substr(line.find('|') + 1));
+        return slot;
+    }
+    if (!f.empty() && ToUpperAscii(f[0]) == KeptTag) {
+        // The reference goes into a bouquet file as a line of its own: it
+        // must be one line and name something.
+        auto oneLine = [](std::string_view s) {
+            return s.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+        };
+        if (f.size() != 3 || f[1].empty() || !oneLine(f[1]) || !oneLine(f[2]))
+            return Refuse("bad bouquet entry");
+        TLineSlot slot;
+        slot.Kind = TLineSlot::TKind::Kept;
+        slot.Reference = UnescapeLineText(f[1]);
+        slot.Description = UnescapeLineText(f[2]);
         return slot;
     }
     if (f.size() != ServiceLineFields)

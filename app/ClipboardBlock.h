@@ -16,6 +16,12 @@
 // "|" can never shift the fields after it. A line always fits its 255-byte
 // slot: when the service's data would not, the name (then the provider) is
 // shortened at a character boundary, so every field still arrives.
+//
+// A bouquet entry that names no service of the set (a stream, a sub-bouquet,
+// a spacer, a reference with a name of its own) travels as "ENTRY|" + its
+// reference + "|" + its description. Stream addresses are often longer than
+// a slot, so such a line goes on in further slots, each "+|" and the next
+// piece: nothing of the reference is cut.
 
 #include "settings/Model.h"
 
@@ -30,6 +36,8 @@ inline constexpr std::size_t BlockSlotSize = 256;
 inline constexpr std::size_t MaxLineBytes = 255;
 inline constexpr std::size_t ServiceLineFields = 29;
 inline constexpr const char* MarkerTag = "TITLE";
+inline constexpr const char* KeptTag = "ENTRY";
+inline constexpr const char* ContinuationHead = "+|";
 
 // The block for `lines` with owner `owner`. A line over 255 bytes is cut to
 // 255 (the line builders below never give one).
@@ -39,6 +47,9 @@ struct TDecodedBlock {
     std::int32_t Owner = 0;
     std::vector<std::string> Lines;
 };
+// The block as the copy commands write it and the paste reads it: its owner
+// and one line per slot.
+using ServiceClipboardBlock = TDecodedBlock;
 // False, leaving `out` empty, for a block shorter than its header, with a
 // negative count, or shorter than the count's slots.
 bool DecodeBlock(std::span<const std::uint8_t> bytes, TDecodedBlock& out);
@@ -55,11 +66,22 @@ std::string ServiceLine(const TY_ENIG_CH& ch, const TY_ENIG_TP& tp, std::int32_t
 // "TITLE|" + the escaped marker text, cut at a character boundary to fit.
 std::string MarkerLine(std::string_view text);
 
+// The slots of a kept entry: "ENTRY|" + the escaped reference + "|" + the
+// escaped description, in pieces of at most 255 bytes, each after the first
+// headed "+|". Pieces end at character boundaries.
+std::vector<std::string> KeptEntryLines(std::string_view reference, std::string_view description);
+// The slots read back as whole lines: each "+|" slot is put back onto the
+// line before it (a "+|" slot with no line before it stays as it is, and
+// is refused as any unknown line).
+std::vector<std::string> JoinContinuedLines(const std::vector<std::string>& slots);
+
 // One line read back.
 struct TLineSlot {
-    enum class TKind { Service, Marker, Invalid };
+    enum class TKind { Service, Marker, Kept, Invalid };
     TKind Kind = TKind::Invalid;
     std::string MarkerText; // Marker
+    std::string Reference;  // Kept: the reference and its description
+    std::string Description;
     // Service: the transponder (namespace, TSID, ONID, key, kind, tuning
     // data, the six bytes) and the service (SID, type, Number = the writer's
     // number, name, provider, PIDs, flags, marks; Key = SID + transponder

@@ -4,6 +4,7 @@
 #include "app/ServiceCommands.h"
 #include "settings/Errors.h"
 #include "settings/Lookups.h"
+#include "settings/MessageTexts.h"
 #include "settings/NameTables.h"
 #include "settings/ServicesFile.h"
 #include "settings/Unit_lib.h"
@@ -71,13 +72,22 @@ void ReadCompareFile(const std::string& path)
     ErrorReport.clear();
     try {
         LoadTp(CompareTransponders, path);
-        LoadChannel(CompareServices, CompareTransponders, false, path);
+        const bool whole = LoadChannel(CompareServices, CompareTransponders, false, path);
         // A file without its sections is no settings file (an empty one, or
         // another file under the name): compared, it would offer every
         // service of the set for deletion.
         if (ErrorReport.find(NoTransponderSectionText) != std::string::npos ||
             ErrorReport.find(NoServiceSectionText) != std::string::npos)
             throw EInOutError("no settings file");
+        // Nor is one cut off: it would offer the services after the cut.
+        if (!whole) {
+            std::string why = LoadRsFmt(rs::ServicesFileEndsEarly,
+                                        {fs::path(path).filename().string(), std::to_string(CompareTransponders.size()),
+                                         std::to_string(CompareServices.size())});
+            if (why.starts_with("- "))
+                why.erase(0, 2);
+            throw EInOutError(why);
+        }
     } catch (...) {
         CompareServices.clear();
         CompareTransponders.clear();

@@ -174,6 +174,29 @@ void WriteProfile(TRegistry& reg, int index, const TY_PROFILES& p)
     reg.WriteString(x + "PRO_Xdir", p.PRO_Xdir);
 }
 
+std::vector<int> ProfileNumbers;
+int StoredProfileCount = 0;
+
+void KeepProfileNumbers()
+{
+    const int count = static_cast<int>(Profiles.size());
+    if (static_cast<int>(ProfileNumbers.size()) != count) {
+        ProfileNumbers.resize(Profiles.size());
+        StoredProfileCount = 0;
+        for (int i = 0; i < count; ++i)
+            ProfileNumbers[static_cast<std::size_t>(i)] = i;
+    }
+    for (int n : ProfileNumbers)
+        StoredProfileCount = std::max(StoredProfileCount, n + 1);
+}
+
+int ProfileNumber(int row)
+{
+    KeepProfileNumbers();
+    return row >= 0 && row < static_cast<int>(ProfileNumbers.size()) ? ProfileNumbers[static_cast<std::size_t>(row)]
+                                                                      : row;
+}
+
 TConfigurationReport GetConfiguration(TRegistry& reg)
 {
     TConfigurationReport report;
@@ -204,18 +227,30 @@ TConfigurationReport GetConfiguration(TRegistry& reg)
     SelectedProfile = IntegerOrDefault(reg, "SelectedProfile", 0, report);
 
     Profiles.clear();
+    ProfileNumbers.clear();
+    StoredProfileCount = 0;
     if (auto n = StoredInteger(reg, "NoOfProfiles")) {
         // Ten values a profile: a count beyond what the key can hold names
         // profiles that were never stored, so the walk ends there.
         const int stored = static_cast<int>(reg.GetValueNames().size() / 10);
         const int count = *n < 0 ? 0 : std::min(*n, stored);
-        for (int i = 0; i < count; ++i) {
+        int i = 0;
+        for (; i < count; ++i) {
             if (!reg.ValueExists(ProfilePrefix(i) + "PRO_Type") && !reg.ValueExists(ProfilePrefix(i) + "PRO_Name"))
                 break; // past the last profile stored
-            if (auto p = ReadProfile(reg, i))
+            if (auto p = ReadProfile(reg, i)) {
                 Profiles.push_back(*p);
-            else
+                ProfileNumbers.push_back(i);
+            } else {
                 report.SkippedProfiles.push_back(ProfilePrefix(i));
+            }
+        }
+        StoredProfileCount = i;
+        // The default is stored by its number: with a profile left out the
+        // list positions after it are one lower.
+        if (!report.SkippedProfiles.empty()) {
+            const auto at = std::find(ProfileNumbers.begin(), ProfileNumbers.end(), SelectedProfile);
+            SelectedProfile = at == ProfileNumbers.end() ? 0 : static_cast<int>(at - ProfileNumbers.begin());
         }
     } else {
         const auto defaults = DefaultProfiles();
@@ -224,6 +259,7 @@ TConfigurationReport GetConfiguration(TRegistry& reg)
         for (std::size_t i = 0; i < defaults.size(); ++i)
             WriteProfile(reg, static_cast<int>(i), defaults[i]);
         Profiles = defaults;
+        KeepProfileNumbers();
     }
     reg.Flush();
 

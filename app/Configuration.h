@@ -53,6 +53,19 @@ std::string ProfilePrefix(int index);
 // Writes profile `p` as the ten values of prefix `index`.
 void WriteProfile(cf::TRegistry& reg, int index, const TY_PROFILES& p);
 
+// The number each profile of Profiles is stored under, and how many numbers
+// the key holds ("NoOfProfiles"). They differ from the list positions once a
+// damaged profile was left out at start-up: the profile writers then go by
+// these numbers, so that no profile is written over another and the damaged
+// one's values stay where they are.
+extern std::vector<int> ProfileNumbers;
+extern int StoredProfileCount;
+// ProfileNumbers and StoredProfileCount in step with Profiles: numbered by
+// position when they are not (a list made without the configuration).
+void KeepProfileNumbers();
+// The number profile `row` is stored under.
+int ProfileNumber(int row);
+
 // What GetConfiguration had to mend, for the one message shown after it.
 struct TConfigurationReport {
     // Values that were missing or of the wrong type and now hold their default.

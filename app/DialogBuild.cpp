@@ -157,4 +157,18 @@ void SelectItemText(TCfComboBox& combo, const std::string& text)
     combo.SetItemIndex(-1);
 }
 
+std::vector<std::string> FieldValues(QWidget& panel)
+{
+    std::vector<std::string> values;
+    for (QWidget* child : panel.findChildren<QWidget*>()) {
+        if (auto* combo = dynamic_cast<TCfComboBox*>(child))
+            values.push_back("#" + std::to_string(combo->ItemIndex()));
+        else if (auto* edit = dynamic_cast<TCfCustomEdit*>(child))
+            values.push_back(edit->Text());
+        else if (auto* box = dynamic_cast<TCfTwoStateControl*>(child))
+            values.push_back(box->Checked() ? "1" : "0");
+    }
+    return values;
+}
+
 } // namespace dlg

@@ -45,5 +45,9 @@ int FindRow(TCfGrid& grid, int column, const std::string& text);
 int ItemStartingWith(cf::TCfComboBox& combo, const std::string& prefix);
 // Selects the item whose text is `text` (-1 when there is none).
 void SelectItemText(cf::TCfComboBox& combo, const std::string& text);
+// What the fields inside `panel` hold (edit texts, chosen items, ticks), in
+// the order the form made them: two readings that differ mean the user
+// changed something in between.
+std::vector<std::string> FieldValues(QWidget& panel);
 
 } // namespace dlg

@@ -83,7 +83,7 @@ void ExportUserBouquet(TListKind kind, std::int32_t listIndex, const std::string
     WriteFileReplacing(path, FormatUserBouquetFile(kind, listIndex));
 }
 
-std::vector<std::string> UserBouquetLines(const std::string& text)
+UserBouquetFile UserBouquetLines(const std::string& text)
 {
     std::vector<std::string> lines;
     TTextFile file = TTextFile::FromText(text);
@@ -105,7 +105,7 @@ std::string BouquetNameFromFile(const std::string& path)
 
 TImportResult ImportUserBouquet(TListKind kind, std::int32_t position, const std::string& path)
 {
-    const std::vector<std::string> lines = UserBouquetLines(ReadWholeFile(path));
+    const UserBouquetFile lines = UserBouquetLines(ReadWholeFile(path));
     TImportResult result;
     result.Index = InsertUB(kind, position, BouquetNameFromFile(path));
     TPasteOptions options;

@@ -23,8 +23,11 @@ std::string FormatUserBouquetFile(TListKind kind, std::int32_t listIndex);
 // whole. EInOutError when it cannot be written.
 void ExportUserBouquet(TListKind kind, std::int32_t listIndex, const std::string& path);
 
+// What a .CBU file holds: one service or marker line per slot.
+using UserBouquetFile = std::vector<std::string>;
+
 // The lines of a .CBU text (LF or CR LF; empty lines are no slots).
-std::vector<std::string> UserBouquetLines(const std::string& text);
+UserBouquetFile UserBouquetLines(const std::string& text);
 // The new bouquet's name: the file name without its folder and without a
 // ".CBU" extension (any case); another extension stays part of the name,
 // and a file named just ".CBU" keeps it (a bouquet needs a name).

@@ -14,11 +14,15 @@ namespace cf {
 
 // ---- rows -----------------------------------------------------------------
 
-TFileListBase::TFileListBase(QWidget* parent) : TWinControl(parent)
+TFileListBase::TFileListBase(QWidget* parent) : TCfScrollControl(parent)
 {
     Color = clWindow;
     SetBorderStyle(TBorderStyle::bsSingle);
     SetTabStop(true);
+    RollAllowed = false;
+    // Shown exactly when rows are cut off (see UpdateScrollBar).
+    VertScrollBar()->SetAutoHide(false);
+    VertScrollBar()->SetVisible(false);
 }
 
 int TFileListBase::RowHeight() { return Canvas().TextHeight("Wg") + 2; }
@@ -39,6 +43,7 @@ void TFileListBase::SetRows(std::vector<std::string> items, std::vector<int> ind
     itemIndex_ = selected < Count() ? selected : -1;
     topIndex_ = 0;
     ScrollIntoView(itemIndex_);
+    UpdateScrollBar();
     Invalidate();
 }
 
@@ -48,6 +53,7 @@ void TFileListBase::SetItemIndex(int i)
         return;
     itemIndex_ = i;
     ScrollIntoView(i);
+    UpdateScrollBar();
     Invalidate();
 }
 
@@ -60,6 +66,37 @@ void TFileListBase::ScrollIntoView(int row)
         topIndex_ = row;
     else if (row >= topIndex_ + rows)
         topIndex_ = row - rows + 1;
+}
+
+void TFileListBase::UpdateScrollBar()
+{
+    TCfScrollBar* bar = VertScrollBar();
+    const int rows = VisibleRows();
+    topIndex_ = std::clamp(topIndex_, 0, std::max(0, Count() - rows));
+    bar->BeginUpdate();
+    bar->SetPageSize(rows);
+    bar->SetMax(std::max(0, Count() - 1));
+    bar->LargeChange = std::max(1, rows - 1);
+    bar->SetPosition(topIndex_);
+    bar->SetVisible(Count() > rows);
+    bar->EndUpdate();
+}
+
+void TFileListBase::ScrollMessage(int kind, int code)
+{
+    TCfScrollControl::ScrollMessage(kind, code);
+    if (kind != 1 || VertScrollBar()->Position() == topIndex_)
+        return;
+    topIndex_ = VertScrollBar()->Position();
+    UpdateScrollBar();
+    Invalidate();
+}
+
+void TFileListBase::Resize()
+{
+    TCfScrollControl::Resize();
+    UpdateScrollBar();
+    Invalidate();
 }
 
 void TFileListBase::Paint(TCanvas& c)
@@ -80,7 +117,7 @@ void TFileListBase::Paint(TCanvas& c)
 
 void TFileListBase::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
-    TWinControl::MouseDown(button, shift, x, y);
+    TCfScrollControl::MouseDown(button, shift, x, y);
     SetFocus();
     const int row = RowAt(y);
     if (row >= 0)
@@ -91,13 +128,14 @@ bool TFileListBase::MouseWheel(TShiftState, int delta, TPoint)
 {
     const int maxTop = std::max(0, Count() - VisibleRows());
     topIndex_ = std::clamp(topIndex_ - delta / 120 * 3, 0, maxTop);
+    UpdateScrollBar();
     Invalidate();
     return true;
 }
 
 void TFileListBase::KeyDown(uint16_t& key, TShiftState shift)
 {
-    TWinControl::KeyDown(key, shift);
+    TCfScrollControl::KeyDown(key, shift);
     if (Count() == 0)
         return;
     if (key == VK_UP)

@@ -4,6 +4,7 @@
 // roots and mount points), the folder tree from the root down to the current
 // folder with its sub-folders, and the files of the current folder.
 
+#include "controls/CfScrollControl.h"
 #include "platform/Controls.h"
 #include "platform/Menus.h"
 
@@ -13,8 +14,10 @@
 
 namespace cf {
 
-// A list of text rows, each with an indent level; one row is selected.
-class TFileListBase : public TWinControl {
+// A list of text rows, each with an indent level; one row is selected. Rows
+// that do not fit are reached by the window's vertical scroll bar, shown only
+// then, as in any list box.
+class TFileListBase : public TCfScrollControl {
 public:
     explicit TFileListBase(QWidget* parent = nullptr);
 
@@ -33,10 +36,14 @@ public:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     bool MouseWheel(TShiftState shift, int delta, TPoint mousePos) override;
     void KeyDown(uint16_t& key, TShiftState shift) override;
+    void ScrollMessage(int kind, int code) override;
+    void Resize() override;
 
 protected:
     void SetRows(std::vector<std::string> items, std::vector<int> indents, int selected);
     void ScrollIntoView(int row);
+    // The bar follows the rows and the first row shown.
+    void UpdateScrollBar();
     std::vector<std::string> items_;
     std::vector<int> indents_;
     int itemIndex_ = -1;

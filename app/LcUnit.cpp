@@ -73,14 +73,25 @@ std::optional<std::string> StringOf(const TLcf& lcf, int id)
     return TextAt(*r, *offset, *size);
 }
 
-struct TEntry {
+// One translated property of a window: the component's name, the property
+// path from it, and the active language's text (none when the language has
+// no translation for it).
+struct TProp {
     std::string Component;
     std::vector<TPathElement> Path;
     std::optional<std::string> Text;
 };
 
+// The translated properties of one window, from the resources of its class
+// and its ancestors, in the order they are applied.
+struct TProps {
+    const TLcf* Lcf = nullptr;
+    TForm* Form = nullptr;
+    std::vector<TProp> Props;
+};
+
 // The entries of one form resource, last to first; damaged entries are left out.
-void ReadFormEntries(TBytes r, int languageIndex, std::vector<TEntry>& out)
+void ReadFormEntries(TBytes r, int languageIndex, std::vector<TProp>& out)
 {
     const auto nameLength = Int32At(r, 0);
     if (!nameLength || *nameLength < 0)
@@ -111,7 +122,7 @@ void ReadFormEntries(TBytes r, int languageIndex, std::vector<TEntry>& out)
         auto path = ParsePropertyPath(std::string_view(*key).substr(dash + 1));
         if (!path)
             continue;
-        TEntry entry{key->substr(0, dash), std::move(*path), std::nullopt};
+        TProp entry{key->substr(0, dash), std::move(*path), std::nullopt};
         const std::int64_t slot = e + 8 * (std::int64_t(languageIndex) + 1);
         const auto textOffset = Int32At(r, slot);
         const auto textSize = Int32At(r, slot + 4);
@@ -208,16 +219,17 @@ void TranslateForm(TForm& form)
     const std::string own = FormClassName(form);
     if (!lcf->Module.FindRcData(Upper(own)))
         return;
-    // Ancestors first, as the class library builds a form from its ancestors' descriptions.
-    std::vector<std::string> classes{"TControl", "TWinControl", "TForm"};
+    // Ancestors first, as the class library builds a form from its ancestors'
+    // descriptions: every class between the component base and the window's own.
+    std::vector<std::string> classes{"TControl", "TWinControl", "TScrollingWinControl", "TCustomForm", "TForm"};
     if (!SameText(own, "TForm"))
         classes.push_back(own);
-    std::vector<TEntry> entries;
+    TProps props{lcf, &form, {}};
     for (const std::string& cls : classes)
         if (const auto r = lcf->Module.FindRcData(Upper(cls)))
-            ReadFormEntries(*r, lcf->LanguageIndex, entries);
+            ReadFormEntries(*r, lcf->LanguageIndex, props.Props);
 
-    for (const TEntry& e : entries) {
+    for (const TProp& e : props.Props) {
         if (!e.Text)
             continue;
         TTranslatable* component = SameText(e.Component, form.Name) ? &form : form.FindComponent(e.Component);

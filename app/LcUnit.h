@@ -35,8 +35,9 @@ void DropLanguage();
 bool LanguageActive();
 
 // Applies the active language to a window: the resources of the window's
-// class and of its ancestors TControl, TWinControl and TForm, ancestors
-// first and each resource's entries last to first; nothing without an
+// class and of its ancestors TControl, TWinControl, TScrollingWinControl,
+// TCustomForm and TForm, ancestors first and each resource's entries last
+// to first; nothing without an
 // active language or without a resource for the window's own class.
 void TranslateForm(cf::TForm& form);
 

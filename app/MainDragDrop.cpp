@@ -42,8 +42,12 @@ void TForm_Main::BuildDragDrop()
         LV_Details->ShowDropMarker(accept && state != dsDragLeave ? DetailsDropRow(x, y) : -1);
     };
     LV_TypeOfList->OnDragOver = [this](TControl*, TControl* source, int x, int y, TDragState state, bool& accept) {
-        accept = source == LV_Details || source == LV_TypeOfList;
-        LV_TypeOfList->ShowDropMarker(accept && state != dsDragLeave ? TypeListDropRow(x, y) : -1);
+        // Entries go into the element under the mouse, so there must be one;
+        // elements may also go after the last.
+        const int row = TypeListDropRow(x, y);
+        accept = (source == LV_Details && row >= 0 && static_cast<std::size_t>(row) < TypeRows.size()) ||
+                 (source == LV_TypeOfList && row >= 0);
+        LV_TypeOfList->ShowDropMarker(accept && state != dsDragLeave ? row : -1);
     };
     LV_Details->OnDragDrop = [this](TControl*, TControl* source, int x, int y) {
         LV_Details->ShowDropMarker(-1);
@@ -55,12 +59,23 @@ void TForm_Main::BuildDragDrop()
     };
 }
 
-int TForm_Main::DetailsDropRow(int x, int y) { return std::max(RowAt(*LV_Details, x, y), 0); }
+int TForm_Main::DetailsDropRow(int x, int y)
+{
+    const int under = RowAt(*LV_Details, x, y);
+    if (under >= 0)
+        return under;
+    // Below the last entry the drop goes after it; only above the rows (the
+    // header) does it go to the top.
+    return LV_Details->HitArea(x, y) == gaBody ? LV_Details->RowCount() : 0;
+}
 
 int TForm_Main::TypeListDropRow(int x, int y)
 {
-    const int under = std::max(RowAt(*LV_TypeOfList, x, y), 0);
-    return static_cast<std::size_t>(under) < TypeRows.size() ? under : -1;
+    const int under = RowAt(*LV_TypeOfList, x, y);
+    if (under >= 0)
+        return static_cast<std::size_t>(under) < TypeRows.size() ? under : -1;
+    // Below the last element is after it, not the first element.
+    return LV_TypeOfList->HitArea(x, y) == gaBody ? static_cast<int>(TypeRows.size()) : (TypeRows.empty() ? -1 : 0);
 }
 
 void TForm_Main::DetailsDragDrop(TControl* source, int x, int y)
@@ -70,8 +85,9 @@ void TForm_Main::DetailsDragDrop(TControl* source, int x, int y)
     if (list < 0)
         return;
     const int under = DetailsDropRow(x, y);
-    const std::int32_t at =
-        static_cast<std::size_t>(under) < DetailRows.size() ? DetailRows[static_cast<std::size_t>(under)].Entry : 0;
+    const std::int32_t at = static_cast<std::size_t>(under) < DetailRows.size()
+                                ? DetailRows[static_cast<std::size_t>(under)].Entry
+                                : static_cast<std::int32_t>(DetailRows.size());
     int select = under;
     if (source == LV_Serv) {
         ARR_ARR_OF_STRING entries;
@@ -102,8 +118,11 @@ void TForm_Main::TypeListDragDrop(TControl* source, int x, int y)
     const int under = TypeListDropRow(x, y);
     if (under < 0)
         return;
-    const std::int32_t target = TypeRows[static_cast<std::size_t>(under)].Index;
+    const bool onElement = static_cast<std::size_t>(under) < TypeRows.size();
+    const std::int32_t target = onElement ? TypeRows[static_cast<std::size_t>(under)].Index : ElementCount(kind);
     if (source == LV_Details) {
+        if (!onElement)
+            return;
         const std::int32_t from = ShownListIndex();
         const std::vector<std::int32_t> moved = SelectedEntryIndexes();
         if (from < 0 || moved.empty() || from == target || !Messages().Confirm(LoadRs(rs::RemoveEntries)))

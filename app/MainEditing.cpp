@@ -107,6 +107,7 @@ void TForm_Main::Pop_Lv_TypeOfListPopup()
     state.ServRows = LV_Serv->RowCount() > 0;
     state.ListRows = LV_TypeOfList->RowCount() > 0;
     state.CutElements = HasCutElements(ShownListKind());
+    state.AnyCutElements = HasCutElements(TListKind::Providers) || HasCutElements(TListKind::TvBouquets);
     state.ClipboardBlock = ClipboardHasOwnFormat();
     state.WhiteList = WhiteListShown();
     Pop_Lv_TypeOfListStates(Pop_Lv_TypeOfList, state);
@@ -138,15 +139,15 @@ void TForm_Main::MenuClick(TMenuItem& item)
     if (name.find("L_ON") != std::string::npos || name.find("L_OFF") != std::string::npos)
         return Pop_ParLockClick(item);
     if (name == "K_ON" || name == "K_OFF" || name == "DET_K_ON" || name == "DET_K_OFF")
-        return FlagClick(item, FLAG_NODVB);
+        return Pop_NODVBClick(item);
     if (name == "H_ON" || name == "H_OFF" || name == "DET_H_ON" || name == "DET_H_OFF")
-        return FlagClick(item, FLAG_DONTSHOW);
+        return Pop_DONTSHOWClick(item);
     if (name.find("NOPMT_") != std::string::npos)
-        return FlagClick(item, FLAG_NOPMT);
+        return Pop_NoPMTClick(item);
     if (n == DeleteSatItemName)
-        return DeleteSat(static_cast<int>(item.Tag));
+        return DeleteSat(item);
     if (n == "Pop_Ch_Insert")
-        return InsertCh(false, true);
+        return Pop_Ch_InsertClick();
     if (n == "pop_ch_Delete")
         return pop_ch_DeleteClick();
     if (n == "Pop_Ch_DelFrom")
@@ -168,11 +169,11 @@ void TForm_Main::MenuClick(TMenuItem& item)
     if (name.find("ZEROPIDS") != std::string::npos)
         return pop_ch_zeropidsClick(item);
     if (n == "pop_ty_insert")
-        return InsertUB("");
+        return pop_ty_insertClick();
     if (n == "Pop_ty_delete")
-        return DeleteBouquet(false);
+        return Pop_ty_deleteClick();
     if (n == "Pop_Ty_Cut")
-        return DeleteBouquet(true);
+        return Pop_Ty_CutClick();
     if (n == "Pop_Ty_Paste")
         return Pop_Ty_PasteClick();
     if (n == "pop_ty_rename")
@@ -186,13 +187,13 @@ void TForm_Main::MenuClick(TMenuItem& item)
     if (n == "pop_det_insert")
         return pop_det_insertClick();
     if (n == "pop_det_remove")
-        return RemoveFromDetails(true);
+        return pop_det_removeClick();
     if (n == "pop_det_modify")
         return lv_DetailsDblClick();
     if (n == "pop_det_rename")
         return pop_det_renameClick();
     if (n == "pop_det_Copy")
-        return det_Copy2clip();
+        return pop_det_CopyClick();
     if (n == "Pop_Det_Cut")
         return Pop_Det_CutClick();
     if (n == "Pop_Det_Paste")
@@ -252,7 +253,7 @@ void TForm_Main::TypeListKeyDown(uint16_t& key, TShiftState shift)
     if (key == VK_INSERT && shift == 0) {
         InsertUB("");
     } else if (ctrl && key == 'V') {
-        if (HasCutElements(ShownListKind()) || ClipboardHasOwnFormat())
+        if (TypeListPasteActs(ShownListKind(), ClipboardHasOwnFormat(), rows))
             Pop_Ty_PasteClick();
     } else if (ctrl && key == 'X') {
         if (rows)
@@ -502,16 +503,14 @@ void TForm_Main::Pop_Ch_FindchannelClick(int tag)
             return;
         FindPattern = pattern;
     }
-    std::vector<std::string> names;
-    names.reserve(static_cast<std::size_t>(LV_Serv->RowCount()));
-    for (int row = 0; row < LV_Serv->RowCount(); ++row)
-        names.push_back(LV_Serv->Cells(ServColService, row));
-    const std::int32_t row = FindRowByPrefix(names, LV_Serv->SelectedRow(), FindPattern);
-    if (row < 0) {
+    // The grid's own search: from the row after the selected one, wrapping
+    // round, case-blind in every script (a Cyrillic or Greek name is found
+    // by its start typed in either case). An empty pattern finds nothing.
+    if (FindPattern.empty() || !LV_Serv->FindText(ServColService, FindPattern, false)) {
         Messages().ShowError(LoadRs(rs::NotInServiceList));
         return;
     }
-    MyScrollTo(*LV_Serv, row, VisibleRows);
+    MyScrollTo(*LV_Serv, LV_Serv->SelectedRow(), VisibleRows);
 }
 
 void TForm_Main::CapitalizeClick(TMenuItem& item)
@@ -579,16 +578,36 @@ void TForm_Main::Pop_Ch_CutClick()
 
 TClipboardPaste TForm_Main::Ch_Paste(bool EntryMode, bool fromFile)
 {
-    TPasteWindow window(CfProgress, this, TheLoadDir, fromFile ? PasteFromFileLine : PasteFromClipboardLine);
-    return PasteFromClipboard(EntryMode, window.Hooks());
+    const std::string sat = CB_Sat->Text();
+    const std::size_t transponders = Transponders.size();
+    TClipboardPaste paste;
+    {
+        TPasteWindow window(CfProgress, this, TheLoadDir, fromFile ? PasteFromFileLine : PasteFromClipboardLine);
+        paste = PasteFromClipboard(EntryMode, window.Hooks());
+    }
+    RefillSatKeepingChoice(sat, transponders);
+    return paste;
+}
+
+void TForm_Main::RefillSatKeepingChoice(const std::string& sat, std::size_t transpondersBefore)
+{
+    // New transponders may stand at a position the filter does not list
+    // yet; the user's satellite choice stays, without a refill of its own.
+    if (Transponders.size() == transpondersBefore)
+        return;
+    FillSat();
+    const auto& items = CB_Sat->Items();
+    const auto at = std::find(items.begin(), items.end(), sat);
+    if (at == items.end())
+        return;
+    const bool was = FillEnabled;
+    FillEnabled = false;
+    CB_Sat->SetItemIndex(static_cast<int>(at - items.begin()));
+    FillEnabled = was;
 }
 
 void TForm_Main::Pop_Ch_PasteClick()
 {
-    const int satIndex = CB_Sat->ItemIndex();
-    const std::string sat = satIndex >= 0 && static_cast<std::size_t>(satIndex) < CB_Sat->Items().size()
-                                ? CB_Sat->Items()[static_cast<std::size_t>(satIndex)]
-                                : std::string();
     const std::size_t transponders = Transponders.size();
     TClipboardPaste paste;
     try {
@@ -609,17 +628,6 @@ void TForm_Main::Pop_Ch_PasteClick()
     if (paste.Damaged) {
         Messages().ShowError(SkippedLinesMessage({"the clipboard block is damaged"}));
         return;
-    }
-    if (Transponders.size() != transponders) {
-        FillSat();
-        const auto& items = CB_Sat->Items();
-        const auto at = std::find(items.begin(), items.end(), sat);
-        if (at != items.end()) {
-            const bool was = FillEnabled;
-            FillEnabled = false;
-            CB_Sat->SetItemIndex(static_cast<int>(at - items.begin()));
-            FillEnabled = was;
-        }
     }
     AddServiceRows(paste.Result.NewServices);
     if (!paste.Result.NewServices.empty())

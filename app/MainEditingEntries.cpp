@@ -225,6 +225,8 @@ void TForm_Main::ImportUserBouquet1Click()
     const auto path = FileDialogs().OpenFileName(UserBouquetFilter);
     if (!path)
         return;
+    const std::string sat = CB_Sat->Text();
+    const std::size_t transponders = Transponders.size();
     TImportResult result;
     try {
         result = ImportUserBouquet(ShownListKind(), std::max(ShownListIndex(), 0), *path);
@@ -233,6 +235,7 @@ void TForm_Main::ImportUserBouquet1Click()
         return;
     }
     Modified = true;
+    RefillSatKeepingChoice(sat, transponders);
     if (!result.Paste.NewServices.empty()) {
         if (CB_Sat->ItemIndex() > 0)
             FillChannel();

@@ -2,6 +2,7 @@
 
 #include "grid/CellSort.h"
 #include "platform/SameText.h"
+#include "settings/Fields.h"
 #include "settings/NameTables.h"
 #include "settings/Unit_lib.h"
 
@@ -45,11 +46,11 @@ bool TypeFilterPasses(std::int32_t t, int typeIndex)
     case 0:
         return true;
     case 1:
-        return t == 1 || t == 4 || t == 25;
+        return IsTvServiceType(t);
     case 2:
-        return t == 2;
+        return IsRadioServiceType(t);
     case 3:
-        return t == 3 || (t > 4 && t != 25);
+        return IsDataServiceType(t);
     default:
         return false;
     }
@@ -151,48 +152,14 @@ TServRow MakeServRow(const ARR_ENIG_CH& services, std::int32_t index, const ARR_
     r.LockImage = LockMark(s.Black, s.White, LockListOf(whiteList));
     r.Number = s.Number;
     r.Type = ServiceTypeText(s.ServiceType);
-    r.Name = s.Name;
+    // As the list shows it, and sorted by it: without the DVB emphasis
+    // codes, which the model keeps for the file.
+    r.Name = Utf8ToAnsiClean(s.Name.view());
     r.Package = s.Provider;
     r.Synt = TransponderSummary(s.TpIndex, transponders);
     r.Sat = ServicePosition(s, transponders);
     r.ServiceIndex = index;
     return r;
-}
-
-void SortServRows(std::vector<TServRow>& rows, int column)
-{
-    if (column == ServColNumber) {
-        // Texts of the numbers, compared as the grid compares text.
-        std::vector<std::pair<std::string, TServRow>> keyed;
-        keyed.reserve(rows.size());
-        for (auto& r : rows)
-            keyed.emplace_back(std::to_string(r.Number), std::move(r));
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            rows[i] = std::move(keyed[i].second);
-        return;
-    }
-    auto field = [column](const TServRow& r) -> const std::string* {
-        switch (column) {
-        case ServColType: return &r.Type;
-        case ServColService: return &r.Name;
-        case ServColPackage: return &r.Package;
-        case ServColSynt: return &r.Synt;
-        case ServColSat: return &r.Sat;
-        default: return nullptr;
-        }
-    };
-    if (column == ServColNew || column == ServColLock) {
-        std::stable_sort(rows.begin(), rows.end(), [column](const TServRow& a, const TServRow& b) {
-            return column == ServColNew ? a.NewImage < b.NewImage : a.LockImage < b.LockImage;
-        });
-        return;
-    }
-    if (column < 0 || column >= ServColCount)
-        return;
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&](const TServRow& a, const TServRow& b) { return LessNoCase(*field(a), *field(b)); });
 }
 
 std::vector<TTypeListRow> TypeListRows(TListKind kind, const ARR_ENIG_PR& providers, const ARR_ENIG_UB& tv,
@@ -306,6 +273,18 @@ std::vector<TDetailRow> BouquetDetailRows(TY_ENIG_UB& bouquet, const ARR_ENIG_CH
             rows.push_back(std::move(r));
             continue;
         }
+        if (kind == UB_ENTRY_KEPT) {
+            // A stream, a sub-bouquet, a spacer: shown as a marker is, by its
+            // description (its reference when it has none), and no service
+            // of the set, so it takes no running number.
+            r.Marker = true;
+            r.Image = ImgMarker;
+            r.Name = own.empty() ? text.view() : own.view();
+            r.Type = "--";
+            r.Sat = "-----";
+            rows.push_back(std::move(r));
+            continue;
+        }
         // A service entry counts in the numbering whether or not its service
         // is still in the set, as it stays in the bouquet's file.
         ++bouquet.ServiceCount;
@@ -338,12 +317,4 @@ int ScrollTarget(int row, int count, int rowCount)
         return -1;
     const long long target = static_cast<long long>(std::max(row, 0)) + std::max(count, 0);
     return static_cast<int>(std::min<long long>(target, rowCount - 1));
-}
-
-int FindNumberRow(const std::vector<TServRow>& rows, std::int32_t number)
-{
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].Number == number)
-            return static_cast<int>(i);
-    return -1;
 }

@@ -80,9 +80,6 @@ std::vector<std::int32_t> FilteredServices(const ARR_ENIG_CH& services, const AR
                                            int typeIndex, int satIndex, const std::string& satItem);
 TServRow MakeServRow(const ARR_ENIG_CH& services, std::int32_t index, const ARR_ENIG_TP& transponders,
                      bool whiteList);
-// Sorts the rows by a column's text, case-blind and ascending; rows of equal
-// text keep their order.
-void SortServRows(std::vector<TServRow>& rows, int column);
 
 // ---- provider and bouquet list -----------------------------------------------
 enum : int { TypeColImage = 0, TypeColName, TypeColIndex, TypeColCount };
@@ -110,7 +107,7 @@ struct TDetailRow {
     std::string Sat;
     std::int32_t Entry = 0;         // member or entry index
     std::int32_t ServiceIndex = -1; // -1 for a marker or a service that does not exist
-    bool Marker = false;
+    bool Marker = false;            // a marker or a kept reference: no service of the set
 };
 
 // What an entry shows whose service is not in the set (it stays in the model).
@@ -133,5 +130,3 @@ int VisibleRowsFor(int gridHeight, int headerHeight, int rowHeight);
 // The row MyScrollTo brings into view after `row`: row + count, kept inside
 // 0 .. rowCount - 1 (-1 for an empty grid).
 int ScrollTarget(int row, int count, int rowCount);
-// Row whose "Number" text is exactly the number's decimal text, or -1.
-int FindNumberRow(const std::vector<TServRow>& rows, std::int32_t number);

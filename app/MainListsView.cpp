@@ -3,6 +3,7 @@
 
 #include "app/Unit_Main.h"
 #include "settings/MessageTexts.h"
+#include "settings/Fields.h"
 
 #include "app/BouquetCommands.h"
 #include "app/Configuration.h"
@@ -94,7 +95,12 @@ void WriteServRow(TCells& cells, int row, const ARR_ENIG_CH& services, std::int3
     cells.GetCell(ServColLock, row).SetAsInteger(LockMark(s.Black, s.White, lockList));
     cells.GetCell(ServColNumber, row).SetAsString(std::to_string(s.Number));
     cells.GetCell(ServColType, row).SetAsString(ServiceTypeText(s.ServiceType));
-    cells.GetCell(ServColService, row).SetAsString(s.Name);
+    // Shown and sorted without the DVB emphasis codes the model keeps (as
+    // MakeServRow gives it).
+    if (s.Name.view().find('\xC2') == std::string_view::npos)
+        cells.GetCell(ServColService, row).SetAsString(s.Name);
+    else
+        cells.GetCell(ServColService, row).SetAsString(Utf8ToAnsiClean(s.Name.view()));
     cells.GetCell(ServColPackage, row).SetAsString(s.Provider);
     cells.GetCell(ServColSynt, row).SetAsString(summaries.Of(s.TpIndex));
     cells.GetCell(ServColSat, row).SetAsString(ServicePosition(s, transponders));
@@ -341,13 +347,12 @@ void TForm_Main::SelectRowQuietly(TCfGrid& grid, int row)
 
 std::vector<int> TForm_Main::SelectedRows(TCfGrid& grid)
 {
+    // The marked rows alone: a row Ctrl-clicked off stays the current row
+    // but is no longer shown marked, and no command may act on it.
     std::vector<int> rows;
     for (int r = 0, n = grid.RowCount(); r < n; ++r)
         if (grid.GetSelected(r))
             rows.push_back(r);
-    const int current = grid.SelectedRow();
-    if (rows.empty() && current >= 0 && current < grid.RowCount())
-        rows.push_back(current);
     return rows;
 }
 

@@ -136,7 +136,7 @@ void Pop_Lv_TypeOfListStates(cf::TPopupMenu& menu, const TTypeMenuState& state)
     for (int i = 0; i < menu.Items.Count(); ++i)
         menu.Items[i].Enabled = state.ListRows;
     Enable(menu, "pop_ty_insert", state.ServRows);
-    Enable(menu, "Pop_Ty_Paste", state.CutElements || state.ClipboardBlock);
+    Enable(menu, "Pop_Ty_Paste", state.CutElements || (!state.AnyCutElements && state.ClipboardBlock && state.ListRows));
     if (TMenuItem* lock = menu.FindItem("Pop_Ty_ParLock"))
         lock->Caption = LockCaption(state.WhiteList);
 }

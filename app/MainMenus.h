@@ -43,7 +43,9 @@ struct TTypeMenuState {
     bool CutElements = false;    // the cut buffer of the shown kind holds some
     bool ClipboardBlock = false;
     bool WhiteList = false;
+    bool AnyCutElements = false; // either cut buffer holds some
 };
+// "Paste" is enabled only where it acts (TypeListPasteActs).
 void Pop_Lv_TypeOfListStates(cf::TPopupMenu& menu, const TTypeMenuState& state);
 
 struct TDetailsMenuState {

@@ -4,15 +4,40 @@
 #include "platform/Registry.h"
 #include "settings/Unit_lib.h"
 
+#include <algorithm>
+
 namespace {
 
 const char* const ProfileSuffixes[] = {"PRO_Name",      "PRO_Type",     "PRO_Address", "PRO_User",
                                        "PRO_Pwd",       "PRO_Http_Port", "PRO_Ftp_Port", "PRO_Passive",
                                        "PRO_Sdir",      "PRO_Xdir"};
 
+// The count of stored numbers, a left-out damaged profile's included.
 void StoreCount(cf::TRegistry& reg)
 {
-    reg.WriteInteger("NoOfProfiles", static_cast<int>(Profiles.size()));
+    KeepProfileNumbers();
+    reg.WriteInteger("NoOfProfiles", StoredProfileCount);
+}
+
+void StoreDefault(cf::TRegistry& reg)
+{
+    reg.WriteInteger("SelectedProfile", ProfileNumber(SelectedProfile));
+}
+
+// Moves the values stored under number `from` to number `to` as they are:
+// a profile left out as damaged keeps what it holds.
+void MoveStoredProfile(cf::TRegistry& reg, int from, int to)
+{
+    for (const char* suffix : ProfileSuffixes) {
+        const std::string source = ProfilePrefix(from) + suffix, target = ProfilePrefix(to) + suffix;
+        switch (reg.GetDataType(source)) {
+        case cf::TRegDataType::rdInteger: reg.WriteInteger(target, reg.ReadInteger(source)); break;
+        case cf::TRegDataType::rdBinary: reg.WriteBinaryData(target, reg.ReadBinaryData(source)); break;
+        case cf::TRegDataType::rdString:
+        case cf::TRegDataType::rdExpandString: reg.WriteString(target, reg.ReadString(source)); break;
+        case cf::TRegDataType::rdUnknown: reg.DeleteValue(target); break;
+        }
+    }
 }
 
 } // namespace
@@ -35,32 +60,48 @@ TY_PROFILES NewProfileDefaults()
 
 int AddProfile(cf::TRegistry& reg)
 {
+    KeepProfileNumbers();
+    // A new number past every stored one, a left-out profile's included.
+    const int number = StoredProfileCount++;
     Profiles.push_back(NewProfileDefaults());
-    const int index = static_cast<int>(Profiles.size()) - 1;
+    ProfileNumbers.push_back(number);
     StoreCount(reg);
-    WriteProfile(reg, index, Profiles.back());
+    WriteProfile(reg, number, Profiles.back());
     reg.Flush();
-    return index;
+    return static_cast<int>(Profiles.size()) - 1;
 }
 
 TDeleteProfile DeleteProfile(cf::TRegistry& reg, int row)
 {
     if (row < 0 || row >= static_cast<int>(Profiles.size()))
         return TDeleteProfile::NoSuchProfile;
-    if (row < BuiltInProfileCount)
+    if (ProfileNumber(row) < BuiltInProfileCount)
         return TDeleteProfile::BuiltIn;
-    const int formerLast = static_cast<int>(Profiles.size()) - 1;
+    KeepProfileNumbers();
+    const int number = ProfileNumbers[static_cast<std::size_t>(row)];
+    const int formerLast = StoredProfileCount - 1;
     Profiles.erase(Profiles.begin() + row);
+    ProfileNumbers.erase(ProfileNumbers.begin() + row);
     if (SelectedProfile == row)
         SelectedProfile = 0;
     else if (SelectedProfile > row)
         --SelectedProfile;
-    StoreCount(reg);
-    reg.WriteInteger("SelectedProfile", SelectedProfile);
-    for (int i = row; i < formerLast; ++i)
-        WriteProfile(reg, i, Profiles[static_cast<std::size_t>(i)]);
+    // Every number above the deleted one moves down one place, so that the
+    // stored numbers run from 00 without a gap again.
+    for (int from = number + 1; from <= formerLast; ++from) {
+        const auto at = std::find(ProfileNumbers.begin(), ProfileNumbers.end(), from);
+        if (at == ProfileNumbers.end()) {
+            MoveStoredProfile(reg, from, from - 1);
+            continue;
+        }
+        *at = from - 1;
+        WriteProfile(reg, from - 1, Profiles[static_cast<std::size_t>(at - ProfileNumbers.begin())]);
+    }
     for (const char* suffix : ProfileSuffixes)
         reg.DeleteValue(ProfilePrefix(formerLast) + suffix);
+    StoredProfileCount = formerLast;
+    StoreCount(reg);
+    StoreDefault(reg);
     reg.Flush();
     return TDeleteProfile::Deleted;
 }
@@ -89,10 +130,10 @@ bool StoreProfile(cf::TRegistry& reg, int row, const TY_PROFILES& values)
 {
     if (row < 0 || row >= static_cast<int>(Profiles.size()))
         return false;
-    reg.WriteInteger("SelectedProfile", SelectedProfile);
+    StoreDefault(reg);
     StoreCount(reg);
     Profiles[static_cast<std::size_t>(row)] = values;
-    WriteProfile(reg, row, values);
+    WriteProfile(reg, ProfileNumber(row), values);
     reg.Flush();
     return true;
 }

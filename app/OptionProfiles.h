@@ -14,7 +14,7 @@ namespace cf {
 class TRegistry;
 }
 
-// The first profiles are the built-in ones and cannot be deleted.
+// The profiles stored first are the built-in ones and cannot be deleted.
 inline constexpr int BuiltInProfileCount = 6;
 
 // The values a profile added in the Options window starts with.

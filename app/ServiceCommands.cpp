@@ -62,18 +62,6 @@ void ForEachService(const std::vector<std::int32_t>& numbers, Fn&& fn)
     }
 }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool StartsWithNoCase(const std::string& text, const std::string& prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (AsciiLower(text[i]) != AsciiLower(prefix[i]))
-            return false;
-    return true;
-}
-
 } // namespace
 
 std::int32_t AppendNewService()
@@ -298,19 +286,4 @@ void ClearPids(const std::vector<std::int32_t>& numbers)
             ch.Pids[static_cast<std::size_t>(k)] = "0000";
         Modified = true;
     });
-}
-
-std::int32_t FindRowByPrefix(const std::vector<std::string>& texts, std::int32_t selectedRow,
-                             const std::string& pattern)
-{
-    const auto rows = static_cast<std::int32_t>(texts.size());
-    if (pattern.empty() || rows == 0)
-        return -1;
-    const std::int32_t from = selectedRow < 0 || selectedRow >= rows ? 0 : selectedRow + 1;
-    for (std::int32_t k = 0; k < rows; ++k) {
-        const std::int32_t row = (from + k) % rows;
-        if (StartsWithNoCase(texts[static_cast<std::size_t>(row)], pattern))
-            return row;
-    }
-    return -1;
 }

@@ -83,9 +83,3 @@ void CapitalizeEntries(TListKind kind, std::int32_t listIndex, const std::vector
 // Clear PIDs: video, audio and PCR PID of these services become "0000";
 // teletext and AC3 stay.
 void ClearPids(const std::vector<std::int32_t>& numbers);
-
-// The Find command's search: the first row after `selectedRow` (wrapping to
-// the top, the selected row last) whose text begins with `pattern`,
-// ignoring ASCII case; -1 when none does or the pattern is empty.
-std::int32_t FindRowByPrefix(const std::vector<std::string>& texts, std::int32_t selectedRow,
-                             const std::string& pattern);

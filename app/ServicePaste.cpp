@@ -138,6 +138,9 @@ std::vector<std::string> EntryLinesOf(const ARR_ARR_OF_STRING& entries, ARR_ARR_
             continue;
         if (e[0] == UB_ENTRY_MARKER) {
             lines.push_back(MarkerLine(e[1]));
+        } else if (e[0] == UB_ENTRY_KEPT) {
+            for (std::string& slot : KeptEntryLines(e[1].view(), e[2].view()))
+                lines.push_back(std::move(slot));
         } else {
             std::int32_t number = 0;
             const std::int32_t i = TryParseInt(e[1], number) ? index.Find(number) : -1;
@@ -155,9 +158,10 @@ std::vector<std::string> EntryLinesOf(const ARR_ARR_OF_STRING& entries, ARR_ARR_
     return lines;
 }
 
-TPasteResult PasteLines(const std::vector<std::string>& lines, const TPasteOptions& options)
+TPasteResult PasteLines(const std::vector<std::string>& slotLines, const TPasteOptions& options)
 {
     TPasteResult result;
+    const std::vector<std::string> lines = JoinContinuedLines(slotLines);
     const ARR_ARR_OF_STRING* copied =
         options.SameCopy && options.CopiedEntries && options.CopiedEntries->size() == lines.size()
             ? options.CopiedEntries
@@ -186,6 +190,11 @@ TPasteResult PasteLines(const std::vector<std::string>& lines, const TPasteOptio
         if (slot.Kind == TLineSlot::TKind::Marker) {
             if (options.EntryMode)
                 result.Entries.push_back({UB_ENTRY_MARKER, std::move(slot.MarkerText), std::string()});
+            continue;
+        }
+        if (slot.Kind == TLineSlot::TKind::Kept) {
+            if (options.EntryMode)
+                result.Entries.push_back({UB_ENTRY_KEPT, std::move(slot.Reference), std::move(slot.Description)});
             continue;
         }
 
@@ -218,7 +227,7 @@ TPasteResult PasteLines(const std::vector<std::string>& lines, const TPasteOptio
             result.Entries.push_back({UB_ENTRY_SERVICE, std::to_string(number), std::move(ownName)});
     }
     if (options.Progress)
-        options.Progress(lines.size());
+        options.Progress(slotLines.size());
     if (!result.NewServices.empty())
         Modified = true;
     return result;

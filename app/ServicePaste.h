@@ -25,8 +25,10 @@
 std::vector<std::string> ServiceLinesOf(const std::vector<std::int32_t>& numbers);
 
 // Lines of entries (kind, value[, own name]): markers as marker lines,
-// services as service lines. `kept` receives the entries that gave a line,
-// in line order (an entry whose service no longer exists gives none).
+// services as service lines, kept references as kept-entry lines (which may
+// run over several slots). `kept` receives the entries that gave lines, in
+// order, one per whole line (an entry whose service no longer exists gives
+// none).
 std::vector<std::string> EntryLinesOf(const ARR_ARR_OF_STRING& entries, ARR_ARR_OF_STRING* kept = nullptr);
 
 struct TPasteOptions {
@@ -46,6 +48,8 @@ struct TPasteResult {
     std::vector<std::string> Skipped;     // "line 3: bad service id"
 };
 
+// `lines` are the slots as stored: continued slots are joined first, and
+// CopiedEntries and the entry list count whole lines.
 TPasteResult PasteLines(const std::vector<std::string>& lines, const TPasteOptions& options);
 
 // "<n> channel(s) inserted in main list" CR LF, and with transponders added

@@ -140,8 +140,11 @@ void TForm_ChDetails::BuildControls()
     // The SID is checked whenever the focus leaves it or the fields next to it.
     for (TCfEdit* e : {TX_Ch_Sid, Tx_Ch_Type})
         e->OnExit = [this](TControl*) { TX_Ch_SidExit(); };
-    for (int i = 0; i < PID_COUNT; ++i)
-        pidEdits_[static_cast<std::size_t>(i)]->OnExit = [this, i](TControl*) { PidExit(i); };
+    TX_CH_PID_Vid->OnExit = [this](TControl*) { TX_CH_PID_VidExit(); };
+    TX_CH_PID_AUD->OnExit = [this](TControl*) { TX_CH_PID_AUDExit(); };
+    TX_CH_PID_Txt->OnExit = [this](TControl*) { TX_CH_PID_TxtExit(); };
+    TX_CH_PID_Pcr->OnExit = [this](TControl*) { TX_CH_PID_PcrExit(); };
+    TX_CH_PID_ac3->OnExit = [this](TControl*) { TX_CH_PID_ac3Exit(); };
 }
 
 void TForm_ChDetails::FillTp()

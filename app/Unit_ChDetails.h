@@ -8,6 +8,7 @@
 
 #include "grid/CfGrid.h"
 #include "platform/Forms.h"
+#include "settings/Model.h"
 
 #include <array>
 #include <cstdint>
@@ -82,6 +83,11 @@ public:
     // The exit checks: false (message shown, focus back) when refused.
     bool TX_Ch_SidExit();
     bool PidExit(int pid);
+    bool TX_CH_PID_VidExit() { return PidExit(PID_VIDEO); }
+    bool TX_CH_PID_AUDExit() { return PidExit(PID_AUDIO); }
+    bool TX_CH_PID_TxtExit() { return PidExit(PID_TELETEXT); }
+    bool TX_CH_PID_PcrExit() { return PidExit(PID_PCR); }
+    bool TX_CH_PID_ac3Exit() { return PidExit(PID_AC3); }
     void FormCloseQuery(bool& canClose);
 
     cf::TCfEdit* PidEdit(int pid) const { return pidEdits_[static_cast<std::size_t>(pid)]; }

@@ -192,6 +192,19 @@ public:
     void Pop_lvdetailsPopup();
     // Opens a grid's menu under its selected row (the keyboard's way).
     void PopupUnderSelection(TCfGrid& grid, cf::TPopupMenu& menu);
+    // Menu items whose handler carries the item's name (MainMenuHandlers.cpp);
+    // each calls the command below that the keys use too.
+    void Pop_Ch_InsertClick();
+    void Pop_NODVBClick(cf::TMenuItem& item);
+    void Pop_DONTSHOWClick(cf::TMenuItem& item);
+    void Pop_NoPMTClick(cf::TMenuItem& item);
+    // A "Delete Satellite" submenu item: its Tag is the CB_Sat item index.
+    void DeleteSat(cf::TMenuItem& item);
+    void pop_ty_insertClick();
+    void Pop_ty_deleteClick();
+    void Pop_Ty_CutClick();
+    void pop_det_removeClick();
+    void pop_det_CopyClick();
 
     void InsertCh(bool noEdit, bool sort);
     void pop_ch_DeleteClick();
@@ -210,6 +223,9 @@ public:
     // (`fromFile`: the lines come from an imported file); the window goes
     // again however the paste ends.
     TClipboardPaste Ch_Paste(bool EntryMode, bool fromFile = false);
+    // After a paste or an import: when transponders were added, the
+    // satellite filter is built again and `sat` chosen again.
+    void RefillSatKeepingChoice(const std::string& sat, std::size_t transpondersBefore);
 
     void InsertUB(std::string name);
     void DeleteBouquet(bool cut);
@@ -274,8 +290,9 @@ private:
     void BuildDragDrop();
     void DetailsDragDrop(cf::TControl* source, int x, int y);
     void TypeListDragDrop(cf::TControl* source, int x, int y);
-    // The row a drop at a client point lands at (-1: nowhere), for the drop
-    // and for the marker that shows it beforehand.
+    // The row a drop at a client point lands at (-1: nowhere; the row count:
+    // after the last row), for the drop and for the marker that shows it
+    // beforehand.
     int DetailsDropRow(int x, int y);
     int TypeListDropRow(int x, int y);
     // The entry paste: `fromFile` when the lines come from an imported file.

@@ -84,6 +84,9 @@ TForm_Option::TForm_Option(QWidget* owner) : TForm(owner)
     PageControl_Opt->Name = "PageControl_Opt";
     PageControl_Opt->SetBounds(8, PageTop, PageWidth, PageHeight + TabStripHeight);
     PageControl_Opt->SetTabStop(true);
+    // Both pages belong to the window for good: no close button beside the
+    // tabs (a closed page would be gone the next time Options opens).
+    PageControl_Opt->SetOptions(PageControl_Opt->Options() & ~pgCloseButton);
     Tab_Sheet_pro = new TCfTabSheet(PageControl_Opt);
     Tab_Sheet_pro->Name = "Tab_Sheet_pro";
     Tab_Sheet_pro->SetCaption("Profiles");
@@ -119,9 +122,8 @@ void TForm_Option::BuildProfilesPage()
     column->Header().SetCaption("Profiles");
     column->SetWidth(194);
     GV_Profiles->OnSelectCell = [this](QObject*, int, int row) { GV_ProfilesSelectCell(row); };
-    GV_Profiles->OnCellFormating = [](QObject*, int, int row, TColor& text, TFontStyles&, TCellState) {
-        if (row == SelectedProfile)
-            text = DefaultProfileColour;
+    GV_Profiles->OnCellFormating = [this](QObject*, int, int row, TColor& text, TFontStyles&, TCellState) {
+        GV_ProfilesCellFormating(row, text);
     };
     CfBu_Profile_new = AddButton(p, "CfBu_Profile_new", "New", 8, 296, 64);
     CfBu_Profile_del = AddButton(p, "CfBu_Profile_del", "Delete", 76, 296, 64);
@@ -272,6 +274,12 @@ void TForm_Option::FillProfiles()
     GV_Profiles->Invalidate();
 }
 
+void TForm_Option::GV_ProfilesCellFormating(int row, TColor& text)
+{
+    if (row == SelectedProfile)
+        text = DefaultProfileColour;
+}
+
 void TForm_Option::GV_ProfilesSelectCell(int row)
 {
     if (row < 0 || row >= static_cast<int>(Profiles.size()))
@@ -366,7 +374,7 @@ void TForm_Option::CfBu_Profile_delClick()
     const int row = GV_Profiles->SelectedRow();
     if (row < 0)
         return;
-    if (row < BuiltInProfileCount) {
+    if (ProfileNumber(row) < BuiltInProfileCount) {
         Messages().ShowError(LoadRs(rs::DefaultProfileNotDeleted));
         return;
     }

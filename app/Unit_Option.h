@@ -7,6 +7,7 @@
 // OptionProfiles.h; the window only moves values between them and its fields.
 //
 
+#include "platform/Color.h"
 #include "platform/Forms.h"
 
 #include <functional>
@@ -88,6 +89,8 @@ public:
     void BitBtn_SaveClick();
     void FillProfiles();
     void GV_ProfilesSelectCell(int row);
+    // The default profile's row is written in red.
+    void GV_ProfilesCellFormating(int row, cf::TColor& text);
     void CfBu_Profile_newClick();
     void CfBu_Profile_delClick();
     void CfBu_profile_defClick();

@@ -18,6 +18,7 @@ using namespace cf;
 
 TForm_SelDir::TForm_SelDir(QWidget* owner) : TForm(owner)
 {
+    Name = "Form_SelDir";
     SetBorderStyle(TFormBorderStyle::bsDialog);
     SetCaption("Chanforge - Select Directory");
     Position = TPosition::poScreenCenter;

@@ -97,6 +97,10 @@ void TForm_Tp::BuildControls()
     BitBtn_Tp_Save = dlg::Button(Panel_okexit, "BitBtn_Tp_Save", "Save", 92, 4);
     BitBtn_Tp_Exit = dlg::Button(this, "BitBtn_Tp_Exit", "  Exit", 732, 440);
     BitBtn_Tp_Exit->ModalResult = mrCancel;
+    // Esc leaves edit mode as Cancel does, and the window as Exit does: only
+    // one of the two is enabled at a time.
+    BitBtn_Tp_Exit->Cancel = true;
+    BitBtn_Tp_Cancel->Cancel = true;
 
     GV_Tp_List->OnSelectCell = [this](QObject*, int, int) { GV_Tp_ListSelectCell(); };
     BitBtn_Tp_Insert->OnClick = [this](TControl*) { BitBtn_Tp_InsertClick(); };
@@ -118,6 +122,10 @@ void TForm_Tp::SetEditMode(bool editing)
     Panel_okexit->SetVisible(editing);
     for (TCfButton* b : {BitBtn_Tp_Insert, BitBtn_Tp_Modify, BitBtn_Tp_Delete, BitBtn_Tp_Exit})
         b->SetEnabled(!editing);
+    // The field that had the focus is disabled now: the list takes it, so
+    // that the keys (Esc for Exit among them) reach the window again.
+    if (!editing)
+        GV_Tp_List->SetFocus();
 }
 
 void TForm_Tp::FillSat()
@@ -227,6 +235,7 @@ void TForm_Tp::BitBtn_Tp_ModifyClick()
     if (!Inserting && !Messages().Confirm(TpModifyQuestion))
         return;
     SetEditMode(true);
+    editStart_ = dlg::FieldValues(*GroupBox_Data);
     Tx_Ch_Tp_Freq->SetFocus();
 }
 
@@ -234,7 +243,8 @@ void TForm_Tp::BitBtn_Tp_InsertClick()
 {
     Inserting = true;
     GV_Rel_Ser->ClearRows();
-    FillTp(AppendNewTransponder());
+    inserted_ = AppendNewTransponder();
+    FillTp(inserted_);
     GV_Tp_ListSelectCell();
     BitBtn_Tp_ModifyClick();
 }
@@ -276,6 +286,7 @@ void TForm_Tp::BitBtn_Tp_SaveClick()
     Tx_Ch_Tp_Names->SetText(ShowId(Transponders[static_cast<std::size_t>(index)].Namespace, Dec_Format));
     SetEditMode(false);
     Inserting = false;
+    inserted_ = -1;
     FillTp(index);
     GV_Tp_ListSelectCell();
     // A refresh asked for earlier in this showing (a delete) stands.
@@ -316,16 +327,36 @@ void TForm_Tp::BitBtn_Tp_DeleteClick()
 
 void TForm_Tp::BitBtn_Tp_CancelClick()
 {
+    LeaveEditing();
+}
+
+bool TForm_Tp::LeaveEditing()
+{
     if (Inserting) {
-        RemoveSelected(false);
+        // The placeholder record must not outlive the insert: a later save
+        // would write it.
+        const int row = dlg::FindRow(*GV_Tp_List, 1, std::to_string(inserted_));
+        if (row >= 0) {
+            dlg::SelectRow(*GV_Tp_List, row);
+            RemoveSelected(false);
+        }
         Inserting = false;
+        inserted_ = -1;
         SetEditMode(false);
-        return;
+        return true;
     }
-    if (!Messages().Confirm(TpCancelQuestion))
-        return;
+    if (dlg::FieldValues(*GroupBox_Data) != editStart_ && !Messages().Confirm(TpCancelQuestion))
+        return false;
     SetEditMode(false);
     GV_Tp_ListSelectCell();
+    return true;
+}
+
+bool TForm_Tp::CloseQuery()
+{
+    if (editing_ && !LeaveEditing())
+        return false;
+    return TForm::CloseQuery();
 }
 
 bool TForm_Tp::CheckIdEdit(TCfEdit& edit)

@@ -83,13 +83,20 @@ public:
     bool Editing() const { return editing_; }
 
     void DoShow() override { FormShow(); }
+    // Leaving the window while editing is a Cancel: an inserted record goes,
+    // and changed fields are given up only when the user agrees.
+    bool CloseQuery() override;
 
 private:
     void BuildControls();
     void SetEditMode(bool editing);
     bool CheckIdEdit(cf::TCfEdit& edit);
     void RemoveSelected(bool withServices);
+    // Ends edit mode without storing; false when the user keeps editing.
+    bool LeaveEditing();
     bool editing_ = false;
+    std::int32_t inserted_ = -1;          // index of the record Insert appended
+    std::vector<std::string> editStart_;  // the fields as edit mode began
 };
 
 extern TForm_Tp* Form_Tp;

@@ -190,11 +190,14 @@ void TForm_Xml::BuildControls()
 
     Butt_XML_Exit = dlg::Button(this, "Butt_XML_Exit", "Exit", 812, 566);
     Butt_XML_Exit->ModalResult = mrCancel;
+    // Esc leaves the edit panel as its Cancel does, and the window as Exit
+    // does: only one of them is enabled and shown at a time.
+    Butt_XML_Exit->Cancel = true;
+    Butt_SatXML_Cancel->Cancel = true;
+    Butt_TerrXML_Cancel->Cancel = true;
 
     LV_SatXML->OnSelectCell = [this](QObject*, int, int) { LV_SatXMLSelectCell(); };
     LV_TerXML->OnSelectCell = [this](QObject*, int, int) { LV_TerXMLSelectCell(); };
-    LV_SatDataXML->OnSelectCell = [this](QObject*, int, int) { LV_SatDataXMLSelectCell(); };
-    LV_TerDataXML->OnSelectCell = [this](QObject*, int, int) { LV_TerDataXMLSelectCell(); };
     Butt_SatXML_Save->OnClick = [this](TControl*) { BitBtn_XML_SaveClick(); };
     Butt_SatXML_Cancel->OnClick = [this](TControl*) { Butt_SatXML_CancelClick(); };
     Butt_TerXML_Save->OnClick = [this](TControl*) { Butt_TerXML_SaveClick(); };
@@ -314,10 +317,10 @@ void TForm_Xml::FillTer()
     LV_TerXMLSelectCell();
 }
 
-void TForm_Xml::SetSatTpRow(int row, std::int32_t index)
+void TForm_Xml::SetSatTpRow(int row, std::int32_t sat, std::int32_t index)
 {
     const TY_ENIG_SAT_DATA& tp =
-        Satellites[static_cast<std::size_t>(CurrentListIndex)].Transponders[static_cast<std::size_t>(index)];
+        Satellites[static_cast<std::size_t>(sat)].Transponders[static_cast<std::size_t>(index)];
     LV_SatDataXML->SetCells(0, row, std::to_string(tp[SAT_FREQUENCY]));
     LV_SatDataXML->SetCells(1, row, At(PolItems, tp[SAT_POLARISATION]));
     LV_SatDataXML->SetCells(2, row, std::to_string(tp[SAT_SYMBOLRATE]));
@@ -330,61 +333,100 @@ void TForm_Xml::SetSatTpRow(int row, std::int32_t index)
     LV_SatDataXML->SetCells(SatTpIndexCol, row, std::to_string(index));
 }
 
-void TForm_Xml::SetTerTpRow(int row, std::int32_t index)
+void TForm_Xml::SetTerTpRow(int row, std::int32_t location, std::int32_t index)
 {
     const TY_ENIG_TER_DATA& tp =
-        Terrestrials[static_cast<std::size_t>(CurrentListIndex)].Transponders[static_cast<std::size_t>(index)];
+        Terrestrials[static_cast<std::size_t>(location)].Transponders[static_cast<std::size_t>(index)];
     LV_TerDataXML->SetCells(0, row, std::to_string(tp[TER_FREQUENCY]));
     LV_TerDataXML->SetCells(1, row, At(BandItems, tp[TER_BANDWIDTH]));
     LV_TerDataXML->SetCells(2, row, At(ConsItems, tp[TER_CONSTELLATION]));
     LV_TerDataXML->SetCells(TerTpIndexCol, row, std::to_string(index));
 }
 
+std::int32_t TForm_Xml::SelectedSatellite()
+{
+    const std::int32_t i = RowIndex(*LV_SatXML, 0);
+    return i >= 0 && static_cast<std::size_t>(i) < Satellites.size() ? i : -1;
+}
+
+std::int32_t TForm_Xml::SelectedLocation()
+{
+    const std::int32_t i = RowIndex(*LV_TerXML, 0);
+    return i >= 0 && static_cast<std::size_t>(i) < Terrestrials.size() ? i : -1;
+}
+
+std::int32_t TForm_Xml::ShownSatellite() const
+{
+    return satOfTps_ >= 0 && static_cast<std::size_t>(satOfTps_) < Satellites.size() ? satOfTps_ : -1;
+}
+
+std::int32_t TForm_Xml::ShownLocation() const
+{
+    return locOfTps_ >= 0 && static_cast<std::size_t>(locOfTps_) < Terrestrials.size() ? locOfTps_ : -1;
+}
+
+std::int32_t TForm_Xml::SelectedSatTp()
+{
+    const std::int32_t sat = ShownSatellite();
+    const std::int32_t i = RowIndex(*LV_SatDataXML, SatTpIndexCol);
+    return sat >= 0 && i >= 0 &&
+                   static_cast<std::size_t>(i) < Satellites[static_cast<std::size_t>(sat)].Transponders.size()
+               ? i
+               : -1;
+}
+
+std::int32_t TForm_Xml::SelectedTerTp()
+{
+    const std::int32_t loc = ShownLocation();
+    const std::int32_t i = RowIndex(*LV_TerDataXML, TerTpIndexCol);
+    return loc >= 0 && i >= 0 &&
+                   static_cast<std::size_t>(i) < Terrestrials[static_cast<std::size_t>(loc)].Transponders.size()
+               ? i
+               : -1;
+}
+
 void TForm_Xml::LV_SatXMLSelectCell()
 {
-    CurrentListIndex = RowIndex(*LV_SatXML, 0);
+    const std::int32_t sat = SelectedSatellite();
+    satOfTps_ = sat;
     LV_SatDataXML->BeginUpdate();
     LV_SatDataXML->ClearRows();
-    if (CurrentListIndex >= 0 && static_cast<std::size_t>(CurrentListIndex) < Satellites.size()) {
-        const auto n = Satellites[static_cast<std::size_t>(CurrentListIndex)].Transponders.size();
+    if (sat >= 0) {
+        const auto n = Satellites[static_cast<std::size_t>(sat)].Transponders.size();
         LV_SatDataXML->AddRows(static_cast<int>(n));
         for (std::size_t i = 0; i < n; ++i)
-            SetSatTpRow(static_cast<int>(i), static_cast<std::int32_t>(i));
+            SetSatTpRow(static_cast<int>(i), sat, static_cast<std::int32_t>(i));
         LV_SatDataXML->SortColumn(0, true);
     }
     LV_SatDataXML->EndUpdate();
     dlg::SelectRow(*LV_SatDataXML, 0);
-    LV_SatDataXMLSelectCell();
 }
 
 void TForm_Xml::LV_TerXMLSelectCell()
 {
-    CurrentListIndex = RowIndex(*LV_TerXML, 0);
+    const std::int32_t loc = SelectedLocation();
+    locOfTps_ = loc;
     LV_TerDataXML->BeginUpdate();
     LV_TerDataXML->ClearRows();
-    if (CurrentListIndex >= 0 && static_cast<std::size_t>(CurrentListIndex) < Terrestrials.size()) {
-        const auto n = Terrestrials[static_cast<std::size_t>(CurrentListIndex)].Transponders.size();
+    if (loc >= 0) {
+        const auto n = Terrestrials[static_cast<std::size_t>(loc)].Transponders.size();
         LV_TerDataXML->AddRows(static_cast<int>(n));
         for (std::size_t i = 0; i < n; ++i)
-            SetTerTpRow(static_cast<int>(i), static_cast<std::int32_t>(i));
+            SetTerTpRow(static_cast<int>(i), loc, static_cast<std::int32_t>(i));
         LV_TerDataXML->SortColumn(0, true);
     }
     LV_TerDataXML->EndUpdate();
     dlg::SelectRow(*LV_TerDataXML, 0);
-    LV_TerDataXMLSelectCell();
 }
-
-void TForm_Xml::LV_SatDataXMLSelectCell() { CurrentTpIndex = RowIndex(*LV_SatDataXML, SatTpIndexCol); }
-void TForm_Xml::LV_TerDataXMLSelectCell() { CurrentTpIndex = RowIndex(*LV_TerDataXML, TerTpIndexCol); }
 
 void TForm_Xml::Pop_SatXMLPopup(bool onList)
 {
     TransponderMode = !onList;
     Pop_SatXML.FindItem("pop_sat_header")->Caption = onList ? "<<SATELLITE>>" : "<<TRANSPONDER>>";
-    const bool rows = (onList ? LV_SatXML : LV_SatDataXML)->RowCount() > 0;
-    Pop_SatXML.FindItem("pop_sat_modify")->Enabled = rows;
-    Pop_SatXML.FindItem("pop_sat_delete")->Enabled = rows;
-    Pop_SatXML.FindItem("pop_sat_insert")->Enabled = onList || LV_SatXML->RowCount() > 0;
+    const bool chosen = onList ? SelectedSatellite() >= 0 : SelectedSatTp() >= 0;
+    Pop_SatXML.FindItem("pop_sat_modify")->Enabled = chosen;
+    Pop_SatXML.FindItem("pop_sat_delete")->Enabled = chosen;
+    Pop_SatXML.FindItem("pop_sat_insert")->Enabled = onList || ShownSatellite() >= 0;
     Pop_SatXML.FindItem("Pop_Sat_Import")->Enabled = onList;
 }
 
@@ -392,16 +434,20 @@ void TForm_Xml::Pop_TerXMLPopup(bool onList)
 {
     TransponderMode = !onList;
     Pop_TerXML.FindItem("pop_ter_header")->Caption = onList ? "<<LOCATION>>" : "<<TRANSPONDER>>";
-    const bool rows = (onList ? LV_TerXML : LV_TerDataXML)->RowCount() > 0;
-    Pop_TerXML.FindItem("pop_ter_modify")->Enabled = rows;
-    Pop_TerXML.FindItem("pop_ter_delete")->Enabled = rows;
-    Pop_TerXML.FindItem("pop_ter_insert")->Enabled = onList || LV_TerXML->RowCount() > 0;
+    const bool chosen = onList ? SelectedLocation() >= 0 : SelectedTerTp() >= 0;
+    Pop_TerXML.FindItem("pop_ter_modify")->Enabled = chosen;
+    Pop_TerXML.FindItem("pop_ter_delete")->Enabled = chosen;
+    Pop_TerXML.FindItem("pop_ter_insert")->Enabled = onList || ShownLocation() >= 0;
 }
 
 void TForm_Xml::Diritti(bool edit)
 {
-    CfPanel_DataSat->SetVisible(edit);
-    CfPanel_DataTer->SetVisible(edit);
+    const bool wasEditing = editing_;
+    editing_ = edit;
+    // Only the tab being edited shows its panel: a Save on the other tab
+    // would store that tab's empty fields into this tab's record.
+    CfPanel_DataSat->SetVisible(edit && editSatellites_);
+    CfPanel_DataTer->SetVisible(edit && !editSatellites_);
     for (TCfGrid* g : {LV_SatXML, LV_SatDataXML, LV_TerXML, LV_TerDataXML})
         g->SetEnabled(!edit);
     Butt_XML_Exit->SetEnabled(!edit);
@@ -409,18 +455,32 @@ void TForm_Xml::Diritti(bool edit)
     CfHeaderPanel_ter->SetVisible(!TransponderMode);
     CfHeaderPanel_tp->SetVisible(TransponderMode);
     CfHeaderPanel_terTp->SetVisible(TransponderMode);
+    // The field that had the focus is hidden now: the grid edited from
+    // takes it, so that the keys (Esc for Exit among them) reach the window.
+    if (!edit && wasEditing && isVisible())
+        (editSatellites_ ? (TransponderMode ? LV_SatDataXML : LV_SatXML)
+                         : (TransponderMode ? LV_TerDataXML : LV_TerXML))
+            ->SetFocus();
+}
+
+void TForm_Xml::BeginEdit(bool satellites, std::int32_t list, std::int32_t tp)
+{
+    editSatellites_ = satellites;
+    editList_ = list;
+    editTp_ = tp;
+    Diritti(true);
 }
 
 void TForm_Xml::pop_sat_modifyClick()
 {
-    if (CurrentListIndex < 0 || static_cast<std::size_t>(CurrentListIndex) >= Satellites.size())
+    const std::int32_t sat = TransponderMode ? ShownSatellite() : SelectedSatellite();
+    const std::int32_t index = SelectedSatTp();
+    if (sat < 0 || (TransponderMode && index < 0))
         return;
-    const TY_ENIG_SAT& sat = Satellites[static_cast<std::size_t>(CurrentListIndex)];
-    if (TransponderMode && (CurrentTpIndex < 0 || static_cast<std::size_t>(CurrentTpIndex) >= sat.Transponders.size()))
-        return;
-    Diritti(true);
+    BeginEdit(true, sat, TransponderMode ? index : -1);
+    const TY_ENIG_SAT& s = Satellites[static_cast<std::size_t>(sat)];
     if (TransponderMode) {
-        const TY_ENIG_SAT_DATA& tp = sat.Transponders[static_cast<std::size_t>(CurrentTpIndex)];
+        const TY_ENIG_SAT_DATA& tp = s.Transponders[static_cast<std::size_t>(index)];
         Tx_XML_Freq->SetText(std::to_string(tp[SAT_FREQUENCY]));
         Tx_XML_Srate->SetText(std::to_string(tp[SAT_SYMBOLRATE]));
         TCB_XML_Pol->SetItemIndex(tp[SAT_POLARISATION]);
@@ -433,39 +493,43 @@ void TForm_Xml::pop_sat_modifyClick()
         TCB_XML_SysChange();
         Tx_XML_Freq->SetFocus();
     } else {
-        Tx_Xml_SatName->SetText(sat.Name);
-        Tx_XML_SatPos->SetText(sat.PositionText);
-        ShowFlags(sat.Flags, CB_XML_NS, CB_XML_BAT, CB_XML_ONID, CB_XML_SKIP);
+        Tx_Xml_SatName->SetText(s.Name);
+        Tx_XML_SatPos->SetText(s.PositionText);
+        ShowFlags(s.Flags, CB_XML_NS, CB_XML_BAT, CB_XML_ONID, CB_XML_SKIP);
         Tx_Xml_SatName->SetFocus();
     }
+    editStart_ = dlg::FieldValues(*CfPanel_DataSat);
 }
 
 void TForm_Xml::pop_ter_modifyClick()
 {
-    if (CurrentListIndex < 0 || static_cast<std::size_t>(CurrentListIndex) >= Terrestrials.size())
+    const std::int32_t loc = TransponderMode ? ShownLocation() : SelectedLocation();
+    const std::int32_t index = SelectedTerTp();
+    if (loc < 0 || (TransponderMode && index < 0))
         return;
-    const TY_ENIG_TER& loc = Terrestrials[static_cast<std::size_t>(CurrentListIndex)];
-    if (TransponderMode && (CurrentTpIndex < 0 || static_cast<std::size_t>(CurrentTpIndex) >= loc.Transponders.size()))
-        return;
-    Diritti(true);
+    BeginEdit(false, loc, TransponderMode ? index : -1);
+    const TY_ENIG_TER& l = Terrestrials[static_cast<std::size_t>(loc)];
     if (TransponderMode) {
-        const TY_ENIG_TER_DATA& tp = loc.Transponders[static_cast<std::size_t>(CurrentTpIndex)];
+        const TY_ENIG_TER_DATA& tp = l.Transponders[static_cast<std::size_t>(index)];
         Tx_XML_TerFreq->SetText(std::to_string(tp[TER_FREQUENCY]));
         TCB_TerrXML_Band->SetItemIndex(tp[TER_BANDWIDTH]);
         TCB_TerXML_Cons->SetItemIndex(tp[TER_CONSTELLATION]);
         Tx_XML_TerFreq->SetFocus();
     } else {
-        Tx_Xml_TerName->SetText(loc.Name);
-        ShowFlags(loc.Flags, CB_XML_TerNS, CB_XML_TerBAT, CB_XML_TerONID, CB_XML_TerSKIP);
+        Tx_Xml_TerName->SetText(l.Name);
+        ShowFlags(l.Flags, CB_XML_TerNS, CB_XML_TerBAT, CB_XML_TerONID, CB_XML_TerSKIP);
         Tx_Xml_TerName->SetFocus();
     }
+    editStart_ = dlg::FieldValues(*CfPanel_DataTer);
 }
 
 void TForm_Xml::BitBtn_XML_SaveClick()
 {
-    if (TransponderMode) {
+    if (!editing_ || !editSatellites_ || editList_ < 0 || static_cast<std::size_t>(editList_) >= Satellites.size())
+        return;
+    if (editTp_ >= 0) {
         const TY_ENIG_SAT_DATA& old =
-            Satellites[static_cast<std::size_t>(CurrentListIndex)].Transponders[static_cast<std::size_t>(CurrentTpIndex)];
+            Satellites[static_cast<std::size_t>(editList_)].Transponders[static_cast<std::size_t>(editTp_)];
         TSatTpFields f;
         f.Frequency = Tx_XML_Freq->Text();
         f.SymbolRate = Tx_XML_Srate->Text();
@@ -479,59 +543,84 @@ void TForm_Xml::BitBtn_XML_SaveClick()
         f.System = std::max(TCB_XML_Sys->ItemIndex(), 0);
         f.Pilot = std::max(TCB_XML_Pilot->ItemIndex(), 0);
         f.RollOff = std::max(TCB_XML_Rolloff->ItemIndex(), 0);
-        if (const auto e = StoreSatTransponder(CurrentListIndex, CurrentTpIndex, f)) {
+        if (const auto e = StoreSatTransponder(editList_, editTp_, f)) {
             Messages().ShowError(e->Message);
             (e->Field == TXmlField::Frequency ? Tx_XML_Freq : Tx_XML_Srate)->SetFocus();
             return;
         }
-        const int row = LV_SatDataXML->SelectedRow();
-        SetSatTpRow(row, CurrentTpIndex);
+        const int row = dlg::FindRow(*LV_SatDataXML, SatTpIndexCol, std::to_string(editTp_));
+        if (row >= 0)
+            SetSatTpRow(row, editList_, editTp_);
         LV_SatDataXML->SortColumn(0, true);
     } else {
-        const auto e = StoreSatellite(CurrentListIndex, Tx_Xml_SatName->Text(), Tx_XML_SatPos->Text(),
+        const auto e = StoreSatellite(editList_, Tx_Xml_SatName->Text(), Tx_XML_SatPos->Text(),
                                       Flags(CB_XML_NS, CB_XML_BAT, CB_XML_ONID, CB_XML_SKIP));
         if (e) {
             Messages().ShowError(*e);
             Tx_XML_SatPos->SetFocus();
             return;
         }
-        const TY_ENIG_SAT& sat = Satellites[static_cast<std::size_t>(CurrentListIndex)];
-        const int row = LV_SatXML->SelectedRow();
-        LV_SatXML->SetCells(1, row, sat.Name + " - " + sat.PositionText);
-        SetFlagCells(*LV_SatXML, row, sat.Flags);
+        const TY_ENIG_SAT& sat = Satellites[static_cast<std::size_t>(editList_)];
+        const int row = dlg::FindRow(*LV_SatXML, 0, std::to_string(editList_));
+        if (row >= 0) {
+            LV_SatXML->SetCells(1, row, sat.Name + " - " + sat.PositionText);
+            SetFlagCells(*LV_SatXML, row, sat.Flags);
+        }
     }
     Diritti(false);
 }
 
 void TForm_Xml::Butt_TerXML_SaveClick()
 {
-    if (TransponderMode) {
-        if (const auto e = StoreTerTransponder(CurrentListIndex, CurrentTpIndex, Tx_XML_TerFreq->Text(),
+    if (!editing_ || editSatellites_ || editList_ < 0 || static_cast<std::size_t>(editList_) >= Terrestrials.size())
+        return;
+    if (editTp_ >= 0) {
+        if (const auto e = StoreTerTransponder(editList_, editTp_, Tx_XML_TerFreq->Text(),
                                                std::max(TCB_TerrXML_Band->ItemIndex(), 0),
                                                std::max(TCB_TerXML_Cons->ItemIndex(), 0))) {
             Messages().ShowError(e->Message);
             Tx_XML_TerFreq->SetFocus();
             return;
         }
-        SetTerTpRow(LV_TerDataXML->SelectedRow(), CurrentTpIndex);
+        const int row = dlg::FindRow(*LV_TerDataXML, TerTpIndexCol, std::to_string(editTp_));
+        if (row >= 0)
+            SetTerTpRow(row, editList_, editTp_);
         LV_TerDataXML->SortColumn(0, true);
     } else {
-        StoreLocation(CurrentListIndex, Tx_Xml_TerName->Text(),
+        StoreLocation(editList_, Tx_Xml_TerName->Text(),
                       Flags(CB_XML_TerNS, CB_XML_TerBAT, CB_XML_TerONID, CB_XML_TerSKIP));
-        const TY_ENIG_TER& loc = Terrestrials[static_cast<std::size_t>(CurrentListIndex)];
-        const int row = LV_TerXML->SelectedRow();
-        LV_TerXML->SetCells(1, row, loc.Name);
-        SetFlagCells(*LV_TerXML, row, loc.Flags);
+        const TY_ENIG_TER& loc = Terrestrials[static_cast<std::size_t>(editList_)];
+        const int row = dlg::FindRow(*LV_TerXML, 0, std::to_string(editList_));
+        if (row >= 0) {
+            LV_TerXML->SetCells(1, row, loc.Name);
+            SetFlagCells(*LV_TerXML, row, loc.Flags);
+        }
     }
     Diritti(false);
 }
 
+bool TForm_Xml::LeaveEditing()
+{
+    const std::vector<std::string> now = dlg::FieldValues(*(editSatellites_ ? CfPanel_DataSat : CfPanel_DataTer));
+    if (now != editStart_ && !Messages().Confirm(XmlCancelQuestion))
+        return false;
+    Diritti(false);
+    return true;
+}
+
 void TForm_Xml::Butt_SatXML_CancelClick()
 {
-    if (Messages().Confirm(XmlCancelQuestion))
-        Diritti(false);
+    if (editing_)
+        LeaveEditing();
 }
 void TForm_Xml::Butt_TerrXML_CancelClick() { Butt_SatXML_CancelClick(); }
+
+bool TForm_Xml::CloseQuery()
+{
+    if (editing_ && !LeaveEditing())
+        return false;
+    return TForm::CloseQuery();
+}
 
 void TForm_Xml::TCB_XML_SysChange()
 {
@@ -547,13 +636,13 @@ void TForm_Xml::TCB_XML_SysChange()
 void TForm_Xml::pop_sat_insertClick()
 {
     if (TransponderMode) {
-        if (CurrentListIndex < 0)
+        const std::int32_t sat = ShownSatellite();
+        if (sat < 0)
             return;
-        const std::int32_t index = AppendSatTransponder(CurrentListIndex);
+        const std::int32_t index = AppendSatTransponder(sat);
         const int row = LV_SatDataXML->AddRow();
-        SetSatTpRow(row, index);
+        SetSatTpRow(row, sat, index);
         dlg::SelectRow(*LV_SatDataXML, row);
-        LV_SatDataXMLSelectCell();
         return;
     }
     const std::int32_t index = AppendSatellite();
@@ -568,13 +657,13 @@ void TForm_Xml::pop_sat_insertClick()
 void TForm_Xml::pop_ter_insertClick()
 {
     if (TransponderMode) {
-        if (CurrentListIndex < 0)
+        const std::int32_t loc = ShownLocation();
+        if (loc < 0)
             return;
-        const std::int32_t index = AppendTerTransponder(CurrentListIndex);
+        const std::int32_t index = AppendTerTransponder(loc);
         const int row = LV_TerDataXML->AddRow();
-        SetTerTpRow(row, index);
+        SetTerTpRow(row, loc, index);
         dlg::SelectRow(*LV_TerDataXML, row);
-        LV_TerDataXMLSelectCell();
         return;
     }
     const std::int32_t index = AppendLocation();
@@ -589,15 +678,16 @@ void TForm_Xml::pop_ter_insertClick()
 void TForm_Xml::Pop_sat_deleteClick()
 {
     if (TransponderMode) {
-        if (CurrentListIndex < 0 || !Messages().Confirm(XmlTpDeleteQuestion))
+        const std::int32_t sat = ShownSatellite();
+        if (sat < 0 || SelectedSatTp() < 0 || !Messages().Confirm(XmlTpDeleteQuestion))
             return;
-        const int keep = LV_SatXML->SelectedRow();
-        DeleteSatTransponders(CurrentListIndex, SelectedIndexes(*LV_SatDataXML, SatTpIndexCol));
-        dlg::SelectRow(*LV_SatXML, keep);
+        DeleteSatTransponders(sat, SelectedIndexes(*LV_SatDataXML, SatTpIndexCol));
+        dlg::SelectRow(*LV_SatXML, dlg::FindRow(*LV_SatXML, 0, std::to_string(sat)));
         LV_SatXMLSelectCell();
         return;
     }
-    if (!Messages().Confirm(XmlSatDeleteQuestion) || !Messages().Confirm(XmlSatDeleteWarning))
+    if (SelectedSatellite() < 0 || !Messages().Confirm(XmlSatDeleteQuestion) ||
+        !Messages().Confirm(XmlSatDeleteWarning))
         return;
     DeleteSatellites(SelectedIndexes(*LV_SatXML, 0));
     FillSat();
@@ -606,15 +696,15 @@ void TForm_Xml::Pop_sat_deleteClick()
 void TForm_Xml::pop_ter_deleteClick()
 {
     if (TransponderMode) {
-        if (CurrentListIndex < 0 || !Messages().Confirm(XmlTpDeleteQuestion))
+        const std::int32_t loc = ShownLocation();
+        if (loc < 0 || SelectedTerTp() < 0 || !Messages().Confirm(XmlTpDeleteQuestion))
             return;
-        const int keep = LV_TerXML->SelectedRow();
-        DeleteTerTransponders(CurrentListIndex, SelectedIndexes(*LV_TerDataXML, TerTpIndexCol));
-        dlg::SelectRow(*LV_TerXML, keep);
+        DeleteTerTransponders(loc, SelectedIndexes(*LV_TerDataXML, TerTpIndexCol));
+        dlg::SelectRow(*LV_TerXML, dlg::FindRow(*LV_TerXML, 0, std::to_string(loc)));
         LV_TerXMLSelectCell();
         return;
     }
-    if (!Messages().Confirm(XmlLocDeleteQuestion))
+    if (SelectedLocation() < 0 || !Messages().Confirm(XmlLocDeleteQuestion))
         return;
     DeleteLocations(SelectedIndexes(*LV_TerXML, 0));
     FillTer();

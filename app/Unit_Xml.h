@@ -86,16 +86,22 @@ public:
     cf::TPopupMenu Pop_TerXML;
 
     bool TransponderMode = false;
-    std::int32_t CurrentListIndex = 0;
-    std::int32_t CurrentTpIndex = 0;
+    // What the commands of each tab act on, -1 for nothing: the satellite or
+    // location selected in the tab's list, and the transponder selected
+    // beside it, of the satellite or location the transponder grid shows
+    // (each tab has its own, whichever was filled or clicked last).
+    std::int32_t SelectedSatellite();
+    std::int32_t SelectedLocation();
+    std::int32_t ShownSatellite() const;
+    std::int32_t ShownLocation() const;
+    std::int32_t SelectedSatTp();
+    std::int32_t SelectedTerTp();
 
     void FormShow();
     void FillSat();
     void FillTer();
     void LV_SatXMLSelectCell();
     void LV_TerXMLSelectCell();
-    void LV_SatDataXMLSelectCell();
-    void LV_TerDataXMLSelectCell();
     // `onList`: opened on the satellite (location) list, else on its
     // transponders.
     void Pop_SatXMLPopup(bool onList);
@@ -116,14 +122,28 @@ public:
     void ImportIni(const std::string& fileName);
 
     void DoShow() override { FormShow(); }
+    // Closing the window while editing is a Cancel.
+    bool CloseQuery() override;
 
 private:
     void BuildControls();
     void BuildMenus();
-    void SetSatTpRow(int row, std::int32_t index);
-    void SetTerTpRow(int row, std::int32_t index);
+    void SetSatTpRow(int row, std::int32_t sat, std::int32_t index);
+    void SetTerTpRow(int row, std::int32_t location, std::int32_t index);
+    // Starts editing on one tab: what Save will store into, and the fields
+    // as they were, so that Cancel asks only after a change.
+    void BeginEdit(bool satellites, std::int32_t list, std::int32_t tp);
+    bool LeaveEditing();
     static std::vector<std::int32_t> SelectedIndexes(TCfGrid& grid, int column);
     static std::int32_t RowIndex(TCfGrid& grid, int column);
+
+    std::int32_t satOfTps_ = -1; // the satellite LV_SatDataXML shows
+    std::int32_t locOfTps_ = -1; // the location LV_TerDataXML shows
+    bool editing_ = false;
+    bool editSatellites_ = true;
+    std::int32_t editList_ = -1;
+    std::int32_t editTp_ = -1;
+    std::vector<std::string> editStart_;
 };
 
 extern TForm_Xml* Form_Xml;

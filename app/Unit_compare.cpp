@@ -53,7 +53,10 @@ void TForm_Compare::BuildControls()
 
     LV_Serv = dlg::Grid(this, "LV_Serv", 8, 8, 884, 398, true);
     dlg::IndexColumn(*LV_Serv);
-    dlg::CheckColumn(*LV_Serv, "", 26);
+    // The tick is the user's choice of what Update applies: a click or Space
+    // on it toggles it.
+    TCfCustomColumn* check = dlg::CheckColumn(*LV_Serv, "", 26);
+    check->SetOptions(check->Options() | coEditing);
     dlg::TextColumn(*LV_Serv, "Type", 60);
     dlg::TextColumn(*LV_Serv, "Service", 220);
     dlg::TextColumn(*LV_Serv, "Package", 160);
@@ -92,11 +95,16 @@ void TForm_Compare::BuildControls()
     BitBtn_Check->OnClick = [this](TControl*) { BitBtn_CheckClick(); };
     BitBtn_Uncheck->OnClick = [this](TControl*) { BitBtn_UnceckClick(); };
     LV_Serv->OnCellFormating = [this](QObject*, int, int row, TColor& text, TFontStyles&, TCellState) {
-        if (row < 0 || static_cast<std::size_t>(row) >= Rows.size())
-            return;
-        const TCompareAction a = Rows[static_cast<std::size_t>(row)].Action;
-        text = a == TCompareAction::Ins ? InsColor : a == TCompareAction::Upd ? UpdColor : DelColor;
+        LV_ServCellFormating(row, text);
     };
+}
+
+void TForm_Compare::LV_ServCellFormating(int row, TColor& text)
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= Rows.size())
+        return;
+    const TCompareAction a = Rows[static_cast<std::size_t>(row)].Action;
+    text = a == TCompareAction::Ins ? InsColor : a == TCompareAction::Upd ? UpdColor : DelColor;
 }
 
 void TForm_Compare::FormShow()

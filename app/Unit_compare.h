@@ -56,6 +56,8 @@ public:
     void BitBtn_CheckClick();
     void BitBtn_UnceckClick();
     int Count2Add();
+    // The text colour of a row: green INS, blue UPD, red DEL.
+    void LV_ServCellFormating(int row, cf::TColor& text);
 
     void DoShow() override { FormShow(); }
 

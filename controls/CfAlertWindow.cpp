@@ -151,8 +151,15 @@ int TCfAlertWindow::PlaceY(int height, bool final) const
 
 void TCfAlertWindow::Place(int height)
 {
-    const int x = PopupLocation == plLeft ? 16 : ScreenWidth() - Width() - 16;
-    SetBounds(x, PlaceY(height, height == fullHeight_), Width(), height);
+    int x = PopupLocation == plLeft ? 16 : ScreenWidth() - Width() - 16;
+    int y = PlaceY(height, height == fullHeight_);
+    // Wherever the task bar stands and however many alerts are stacked, the
+    // window stands wholly inside the work area: never under a bar at the
+    // side of the screen, never with its text past the screen's edge.
+    const TRect area = MonitorWorkArea(TRect(x, y, x + Width(), y + height));
+    x = std::max(area.Left, std::min(x, area.Right - Width()));
+    y = std::max(area.Top, std::min(y, area.Bottom - height));
+    SetBounds(x, y, Width(), height);
     if (height <= 0) {
         hide();
         return;

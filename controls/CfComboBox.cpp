@@ -210,8 +210,10 @@ void TCfPopupEdit::PaintTextArea(TCanvas& canvas)
     else if (focused && !Embedded)
         canvas.Font.Color = clHighlightText;
     canvas.Brush.Style = bsClear;
-    // One line in a field: centred top to bottom, clear of the focus rectangle.
-    DrawTextBlockPlaced(canvas, t, Text(), TVerticalAlignment::taVerticalCenter, Alignment());
+    // One line in a field, centred top to bottom, clear of the focus
+    // rectangle; a text wider than the field ends in an ellipsis rather than
+    // wrapping onto a second line the field has no room for.
+    TGraphicsProvider::DrawTextLine(canvas, t, false, Text(), Alignment());
     canvas.Brush.Style = bsSolid;
 }
 

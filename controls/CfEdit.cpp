@@ -552,6 +552,10 @@ void TCfCustomEdit::ApplyCharCase()
 
 void TCfCustomEdit::Change()
 {
+    // A drop-down list draws its text itself: every new text (an item chosen
+    // by code, key or mouse) is shown at once.
+    if (!HasEditableText())
+        Invalidate();
     if (changing_)
         return;
     changing_ = true;

@@ -3,6 +3,7 @@
 #include "controls/CfEdit.h"
 #include "controls/CfSharedDraw.h"
 #include "platform/AppState.h"
+#include "platform/FloatingWindow.h"
 #include "platform/ScreenArea.h"
 
 
@@ -75,6 +76,7 @@ void TCfPopupControl::PopupAt(int x, int y)
     int top = r.Bottom > work.Bottom ? work.Bottom - Height() : (y < work.Top ? work.Top : y);
     move(left, top);
     Closed = false;
+    FloatOver(*this, edit_);
     show();
     Invalidate();
     Capture(true);

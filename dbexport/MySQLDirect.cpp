@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// The driver's client, and the result class its queries give.
+class TMySQLDirectClient : public TMysqlClient {};
+using TMySQLDirectResult = TMysqlResult;
+
 namespace direct {
 
 // Read and write time-outs set through the options apply to every client
@@ -16,12 +20,12 @@ namespace direct {
 std::atomic<int> gDefaultTimeout{kMysqlDefaultTimeout};
 
 struct DirectClient {
-    TMysqlClient client;
+    TMySQLDirectClient client;
     std::string serverInfo;
 };
 
 struct DirectResult {
-    std::unique_ptr<TMysqlResult> result;
+    std::unique_ptr<TMySQLDirectResult> result;
     std::vector<TMySQLField41> fields;
     std::vector<std::string> texts; // the names the column records point at
     std::vector<char*> row;

@@ -253,14 +253,22 @@ void TCfCustomGrid::BodyMouseDown(TMouseButton Button, TShiftState Shift, int X,
   const int count = GetRowCount();
   const bool rowExists = FDownCell.Y >= 0 && FDownCell.Y < count;
   const bool marked = rowExists && GetSelected(FDownCell.Y);
+  // A re-select waits for the release of the press that asked for it, never
+  // for a later one: the marks change only as each click's modifiers say.
+  FPendingReselect = false;
   bool clearAllowed = Button == mbLeft;
+  bool keepAnchor = false;
   if (HasOption(goMultiSelect) && HasOption(goSelectFullRow)) {
     if (Button == mbRight && !marked) {
       clearAllowed = true;
-      FPendingReselect = true;
-    } else if (Button == mbLeft && marked && Dragging()) {
-      // A press that may start dragging the marked rows keeps them; a
-      // release without a drag selects the row alone again.
+    } else if (Button == mbRight) {
+      // The menu opens on the marked rows; a Shift+click after it still
+      // extends from where the marking began.
+      keepAnchor = true;
+    } else if (Button == mbLeft && marked && !(Shift & (ssShift | ssCtrl)) && Dragging()) {
+      // A plain press that may start dragging the marked rows keeps them; a
+      // release without a drag selects the row alone again. With Shift or
+      // Ctrl the click itself says what the marks become.
       clearAllowed = false;
       FPendingReselect = true;
     }
@@ -275,7 +283,9 @@ void TCfCustomGrid::BodyMouseDown(TMouseButton Button, TShiftState Shift, int X,
     TColumnPlay* play = ColumnPlay(column);
     if (play && PreparePlay(col, FDownCell.Y, CellRect(col, FDownCell.Y))) play->Click(TPoint(X, Y));
   }
+  const int anchor = FAnchorRow;
   SelectCell(col, FDownCell.Y, Shift & (ssShift | ssCtrl), clearAllowed);
+  if (keepAnchor) FAnchorRow = anchor;
   if (FGridStyle == gsReport) {
     const TRect r = GetRowRect(FDownCell.Y);
     if (r.IsEmpty() || r.Bottom > GetBodyRect().Bottom) ScrollToRow(FDownCell.Y);

@@ -74,11 +74,20 @@ public:
 
     // The Telnet dialogue, one step per received text, and its timer. Public
     // so the dialogue can be driven without a peer.
-    void TelnetDataAvailable(const std::string& text);
-    void TelnetTimer();
+    void IdTelnetDataAvailable(const std::string& text);
+    void IdTelnetStatus(const std::string& status);
+    void Timer_TelnetTimer();
     void TelnetCmd(const std::string& text);
     std::int32_t TelnetState() const { return telnetState_; }
-    bool TelnetTimerRunning() const { return timerRunning_; }
+    bool TelnetTimerRunning() const { return Timer_Telnet.Enabled; }
+
+    // The timer that ends the dialogue a while after the reload command was
+    // answered; the dialogue loop fires it when it is due.
+    struct TTelnetTimer {
+        bool Enabled = false;
+        std::chrono::steady_clock::time_point Due;
+    };
+    TTelnetTimer Timer_Telnet;
 
     // The profile the operations use.
     const TY_PROFILES& Profile() const;
@@ -112,8 +121,6 @@ private:
     std::vector<std::string> log_;
 
     std::int32_t telnetState_ = 0;
-    bool timerRunning_ = false;
     bool timerFired_ = false;
     bool telnetResult_ = false;
-    std::chrono::steady_clock::time_point timerDue_;
 };

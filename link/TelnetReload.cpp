@@ -29,7 +29,7 @@ void TNetworkLink::TelnetCmd(const std::string& text)
     }
 }
 
-void TNetworkLink::TelnetDataAvailable(const std::string& text)
+void TNetworkLink::IdTelnetDataAvailable(const std::string& text)
 {
     Log(TrimLineEnds(text));
     const TY_PROFILES& p = Profile();
@@ -44,15 +44,17 @@ void TNetworkLink::TelnetDataAvailable(const std::string& text)
         TelnetCmd("killall -9 enigma2");
         telnetState_ = 1;
     } else if (telnetState_ == 1) {
-        timerRunning_ = true;
-        timerDue_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(Timeouts.TelnetSettle);
+        Timer_Telnet.Enabled = true;
+        Timer_Telnet.Due = std::chrono::steady_clock::now() + std::chrono::milliseconds(Timeouts.TelnetSettle);
         telnetState_ = 2;
     }
 }
 
-void TNetworkLink::TelnetTimer()
+void TNetworkLink::IdTelnetStatus(const std::string& status) { Log(LoadRsFmt(rs::TelnetStatus, {status})); }
+
+void TNetworkLink::Timer_TelnetTimer()
 {
-    timerRunning_ = false;
+    Timer_Telnet.Enabled = false;
     timerFired_ = true;
     IdTelnet.Disconnect();
     telnetResult_ = telnetState_ == 2;
@@ -63,7 +65,7 @@ bool TNetworkLink::ReloadRecTelnet()
 {
     using clock = std::chrono::steady_clock;
     telnetState_ = 0;
-    timerRunning_ = false;
+    Timer_Telnet.Enabled = false;
     timerFired_ = false;
     telnetResult_ = false;
     IdTelnet.Disconnect();
@@ -71,8 +73,8 @@ bool TNetworkLink::ReloadRecTelnet()
     IdTelnet.Port = TelnetPort;
     IdTelnet.ConnectTimeout = Timeouts.TelnetConnect;
     IdTelnet.WriteTimeout = Timeouts.TelnetConnect;
-    IdTelnet.OnStatus = [this](const std::string& s) { Log(LoadRsFmt(rs::TelnetStatus, {s})); };
-    IdTelnet.OnDataAvailable = [this](const std::string& t) { TelnetDataAvailable(t); };
+    IdTelnet.OnStatus = [this](const std::string& s) { IdTelnetStatus(s); };
+    IdTelnet.OnDataAvailable = [this](const std::string& t) { IdTelnetDataAvailable(t); };
     try {
         IdTelnet.Connect();
     } catch (const cf::net::ENetError&) {
@@ -84,9 +86,9 @@ bool TNetworkLink::ReloadRecTelnet()
     const auto deadline = clock::now() + std::chrono::milliseconds(Timeouts.TelnetDialogue);
     while (!timerFired_) {
         auto now = clock::now();
-        auto until = timerRunning_ ? timerDue_ : deadline;
+        auto until = Timer_Telnet.Enabled ? Timer_Telnet.Due : deadline;
         if (now >= until || !IdTelnet.Connected()) {
-            TelnetTimer();
+            Timer_TelnetTimer();
             break;
         }
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();

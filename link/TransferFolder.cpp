@@ -37,3 +37,8 @@ void OpenTransferFolder(TNetworkHost& host)
     TheLoadDir = TempDir;
     host.OpenFile();
 }
+
+std::string ReceiverCaption(const TY_PROFILES& profile)
+{
+    return "Chanforge " + VersionText + " - " + profile.Name + " (" + profile.Address + ")";
+}

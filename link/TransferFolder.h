@@ -2,6 +2,10 @@
 
 #include "link/NetworkHost.h"
 
+#include <string>
+
+struct TY_PROFILES;
+
 // The main window's side of a successful read: loads the transfer folder as
 // the current set, then empties and removes it; the load folder the user
 // chose stays what it was.
@@ -13,3 +17,7 @@ void OpenTransferFolder(TNetworkHost& host);
 // user's folder, and a folder left behind would carry them into the next
 // transfer.
 void RemoveTransferFolder();
+
+// The main window's caption after a read: the set came from the receiver of
+// `profile`, as the transfer folder it passed through is gone by then.
+std::string ReceiverCaption(const TY_PROFILES& profile);

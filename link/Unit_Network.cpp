@@ -15,6 +15,7 @@ using namespace cf;
 TForm_Network::TForm_Network(TNetworkHost& host, TNetworkUi* messages, QWidget* parent)
     : TForm(parent), messages_(messages), link_(host, *this)
 {
+    Name = "Form_Network";
     SetBorderStyle(TFormBorderStyle::bsDialog);
     SetCaption("Chanforge - Network");
     Position = TPosition::poScreenCenter;

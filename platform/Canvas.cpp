@@ -688,7 +688,7 @@ int TCanvas::TextHeight(const std::string& text)
 TSize TCanvas::TextExtent(const std::string& text)
 {
     QFontMetrics fm(Font.ToQFont());
-    return {fm.horizontalAdvance(QString::fromStdString(text)), fm.height()};
+    return {fm.horizontalAdvance(ToDrawnText(text)), fm.height()};
 }
 
 void TCanvas::DrawTextLineRaw(int x, int y, const std::string& text, const TRect* clip, bool opaque, bool rtl)
@@ -706,7 +706,7 @@ void TCanvas::DrawTextLineRaw(int x, int y, const std::string& text, const TRect
     QFont f = Font.ToQFont();
     p.setFont(f);
     QFontMetrics fm(f);
-    QString s = QString::fromStdString(text);
+    QString s = ToDrawnText(text);
     p.translate(x + origin_.X, y + origin_.Y);
     if (Font.Orientation != 0)
         p.rotate(-Font.Orientation / 10.0);

@@ -1,4 +1,5 @@
 #include "platform/DrawText.h"
+#include "platform/QtConvert.h"
 
 #include <QFontMetrics>
 #include <QString>
@@ -162,7 +163,7 @@ QString ExpandTabs(const QString& s)
 int DrawText(TCanvas& canvas, const std::string& text, TRect& rect, unsigned flags)
 {
     QFontMetrics fm(canvas.Font.ToQFont());
-    QString src = QString::fromStdString(text);
+    QString src = ToDrawnText(text);
     if (flags & DT_EXPANDTABS)
         src = ExpandTabs(src);
     Prefixed p = StripPrefixes(src, flags);

@@ -1,4 +1,5 @@
 #include "settings/BouquetFiles.h"
+#include "settings/MessageTexts.h"
 #include "settings/ByteScan.h"
 
 #include "settings/Errors.h"
@@ -123,14 +124,16 @@ std::string SubBouquetName(std::string_view ref)
 }
 
 // Text of a "#DESCRIPTION" line: what follows "#DESCRIPTION:" (the colon
-// may be missing, as some writers leave it out), trimmed.
+// may be missing, as some writers leave it out), trimmed. Its bytes stay as
+// read, the DVB emphasis codes included: receivers show the marked part of
+// a marker on small displays.
 std::string DescriptionText(std::string_view line)
 {
     line = TrimLeft(line);
     line.remove_prefix(std::string_view("#DESCRIPTION").size());
     if (!line.empty() && line.front() == ':')
         line.remove_prefix(1);
-    return Utf8ToAnsiClean(Trim(line));
+    return std::string(Trim(line));
 }
 
 // Cuts a text to at most `max` bytes without splitting a UTF-8 character.
@@ -182,6 +185,18 @@ std::string DamagedLines(std::string_view text)
     if (count > Shown)
         list += " and " + std::to_string(count - Shown) + " more";
     return (count == 1 ? "line " : "lines ") + list;
+}
+
+// "line 4" or "lines 4, 9, 12", the first ten of them.
+std::string LineNumbers(const std::vector<std::size_t>& numbers)
+{
+    constexpr std::size_t Shown = 10;
+    std::string list;
+    for (std::size_t k = 0; k < numbers.size() && k < Shown; ++k)
+        list += (k > 0 ? ", " : "") + std::to_string(numbers[k]);
+    if (numbers.size() > Shown)
+        list += " and " + std::to_string(numbers.size() - Shown) + " more";
+    return (numbers.size() == 1 ? "line " : "lines ") + list;
 }
 
 // Keeps the files that the bouquet's sub-bouquet references name (and
@@ -237,12 +252,19 @@ void LoadUserBouquets(bool radio)
     entries.clear();
     bouquets.clear();
     const std::string kind = radio ? "Radio Bouquet" : "Tv Bouquet";
-    ParseBouquetList(listText, EnigmaVersion, radio, listName, entries, [&](const std::string& path) {
-        if (!folder.Find(path.substr(1)).empty())
-            return true;
-        AddToErrorReport("- " + kind + " file <" + path.substr(1) + "> not found : bouquet not loaded");
-        return false;
-    });
+    std::vector<std::size_t> damaged;
+    ParseBouquetList(
+        listText, EnigmaVersion, radio, listName, entries,
+        [&](const std::string& path) {
+            if (!folder.Find(path.substr(1)).empty())
+                return true;
+            AddToErrorReport("- " + kind + " file <" + path.substr(1) + "> not found : bouquet not loaded");
+            return false;
+        },
+        &damaged);
+    if (!damaged.empty())
+        AddToErrorReport(LoadRsFmt(rs::ListLinesNotLoaded,
+                                   {std::filesystem::path(listPath).filename().string(), LineNumbers(damaged)}));
 
     TSettingsView* view = SettingsView();
     if (view)
@@ -336,7 +358,8 @@ std::int32_t CountUBouquet(const std::string& path)
 }
 
 void ParseBouquetList(std::string_view text, std::int32_t version, bool radio, std::string& listName,
-                      ARR_ARR_OF_STRING& entries, const std::function<bool(const std::string&)>& exists)
+                      ARR_ARR_OF_STRING& entries, const std::function<bool(const std::string&)>& exists,
+                      std::vector<std::size_t>* damaged)
 {
     std::vector<std::string_view> lines = SplitListLines(WithoutBom(text));
     listName.clear();
@@ -354,16 +377,26 @@ void ParseBouquetList(std::string_view text, std::int32_t version, bool radio, s
         if (at == std::string_view::npos)
             continue;
         SplitFieldsTo(fields, line.substr(at + 8), {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, ':');
-        if (fields.size() < 11)
+        // A line that names no file is no bouquet; unless it is a marker,
+        // it is damaged (a list cut off in it, say).
+        const auto noFile = [&] {
+            if (damaged && !(fields.size() >= 2 && fields[1] == "64"))
+                damaged->push_back(i + 1);
+        };
+        if (fields.size() < 11) {
+            noFile();
             continue;
+        }
         std::string ref = fields[10];
         if (version != 2) {
             size_t from = ref.find("FROM");
             if (from != std::string::npos) {
                 size_t q1 = ref.find('"', from);
                 size_t q2 = q1 == std::string::npos ? q1 : ref.find('"', q1 + 1);
-                if (q2 == std::string::npos)
+                if (q2 == std::string::npos) {
+                    noFile();
                     continue;
+                }
                 ref = ref.substr(q1 + 1, q2 - q1 - 1);
             }
         }
@@ -371,7 +404,11 @@ void ParseBouquetList(std::string_view text, std::int32_t version, bool radio, s
         // the file itself sits in the folder that is read.
         std::string path(1, '/');
         path += Trim(BaseName(ref));
-        if (path.size() < 2 || !exists(path))
+        if (path.size() < 2) {
+            noFile();
+            continue;
+        }
+        if (!exists(path))
             continue;
         std::string id;
         if (version == 2) {

@@ -30,9 +30,12 @@ std::int32_t CountUBouquetText(std::string_view text);
 
 // Reads a list file: `listName` gets its "#NAME" text and `entries` one
 // triple per bouquet it names whose file `exists` ([0] "/" + upper-cased
-// file name, [1] the upper-cased id, [2] empty).
+// file name, [1] the upper-cased id, [2] empty). A reference line that names
+// no file (cut off, say) is left out; its number (from 1) goes to `damaged`
+// when given. Marker lines are no references.
 void ParseBouquetList(std::string_view text, std::int32_t version, bool radio, std::string& listName,
-                      ARR_ARR_OF_STRING& entries, const std::function<bool(const std::string&)>& exists);
+                      ARR_ARR_OF_STRING& entries, const std::function<bool(const std::string&)>& exists,
+                      std::vector<std::size_t>* damaged = nullptr);
 
 // Reads one bouquet file into `bouquet` (name, entries, service count).
 // `missing` is set when an entry named an unknown service (the entry and

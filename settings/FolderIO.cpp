@@ -4,6 +4,7 @@
 #include "settings/ServiceRefIndex.h"
 #include "settings/BouquetFiles.h"
 #include "settings/Fields.h"
+#include "settings/FileLook.h"
 #include "settings/ListFileIo.h"
 #include "settings/LoadedFiles.h"
 #include "settings/LockLists.h"
@@ -80,6 +81,33 @@ enum SaveStep { S_SERVICES = 1, S_PROVIDERS, S_LIST, S_BOUQUETS, S_RADIO, S_BLAC
 
 // Receivers and Windows do not care about the case of file names; Linux does.
 bool FileThere(const std::string& name) { return !FindFileNoCase(TheLoadDir, name).empty(); }
+
+// Whether a step of the load reads `name`: one that is there but is no file
+// to read is named in the report, so its data is not silently gone.
+bool ReadableHere(const std::string& name)
+{
+    const TFileFound f = LookForFile(TheLoadDir, name);
+    if (f.Look == TFileLook::Unreadable)
+        AddToErrorReport(LoadRsFmt(rs::FileNotLoaded, {name, f.Why}));
+    return f.Look == TFileLook::Readable;
+}
+
+// Whether every line of a load's report tells of something put right, with
+// nothing of the folder left out: a missing satellite list (the settings'
+// own satellites stand in) or a header read as a version.
+bool OnlyFixesIn(const std::string& report)
+{
+    for (std::size_t start = 0; start < report.size();) {
+        std::size_t end = report.find('\n', start);
+        if (end == std::string::npos)
+            end = report.size();
+        const std::string_view line(report.data() + start, end - start);
+        start = end + 1;
+        if (!line.empty() && line != NoSatellitesXmlText && !line.starts_with(BadVersionTextStart))
+            return false;
+    }
+    return true;
+}
 
 // Passes the readers' bar positions to the progress window and everything
 // else to the main window's view, for the length of one run.
@@ -283,6 +311,25 @@ void RecoverFolder(const std::string& folder)
         g_ui.Dialogs->Error(told);
 }
 
+std::string FolderNotLoadableText(const std::string& folder)
+{
+    // The user has to find out what is wrong with the folder: which one was
+    // looked at, which files it lacks, and which are there but no files to
+    // read (a folder under a file's name, say).
+    std::string text = FilesNotFoundText() + LoadRsFmt(rs::FolderLookedAt, {folder});
+    std::string missing, unreadable;
+    for (const char* name : {"lamedb", "services", "bouquets"}) {
+        const TFileFound f = LookForFile(folder, name);
+        if (f.Look == TFileLook::Absent)
+            missing += (missing.empty() ? "" : ", ") + std::string(name);
+        else if (f.Look == TFileLook::Unreadable)
+            unreadable += LoadRsFmt(rs::FileUnreadable, {name, f.Why});
+    }
+    if (!missing.empty())
+        text += LoadRsFmt(rs::FilesMissing, {missing});
+    return text + unreadable;
+}
+
 bool VerFile()
 {
     RecoverFolder(TheLoadDir);
@@ -293,7 +340,7 @@ bool VerFile()
         return SetEnigmaVer(VER_ENIGMA2_3);
     g_versionBefore.valid = false;
     if (g_ui.Dialogs)
-        g_ui.Dialogs->Error(FilesNotFoundText());
+        g_ui.Dialogs->Error(FolderNotLoadableText(TheLoadDir));
     return false;
 }
 
@@ -346,30 +393,33 @@ bool OpenFile(const ARR_ENIG_NEW_CH* newFromReceiver)
             TLoadIndexScope indexes(Services, Transponders);
 
             run.Step(L_PROVIDERS);
-            if (FileThere(ProvidersFileName))
+            if (ReadableHere(ProvidersFileName))
                 LoadPr();
             run.Step(L_TV);
-            if (FileThere(TvListFileName))
+            if (ReadableHere(TvListFileName))
                 Load_UB_Tv();
             run.Step(L_RADIO);
-            if (FileThere(RadioListFileName))
+            if (ReadableHere(RadioListFileName))
                 Load_UB_Radio();
             run.Step(L_BLACK);
-            if (FileThere(LockedFileName))
+            if (ReadableHere(LockedFileName))
                 LoadLockedAllowed('B');
             run.Step(L_WHITE);
-            if (FileThere(WhiteListFileName))
+            if (ReadableHere(WhiteListFileName))
                 LoadLockedAllowed('W');
             run.Step(L_SATXML);
-            SatListHeld = FileThere(SatellitesFileName);
+            const TFileFound sat = LookForFile(TheLoadDir, SatellitesFileName);
+            SatListHeld = sat.Look == TFileLook::Readable;
             if (SatListHeld)
                 ReadSatXML();
+            else if (sat.Look == TFileLook::Unreadable)
+                AddToErrorReport(LoadRsFmt(rs::FileNotLoaded, {SatellitesFileName, sat.Why}));
             else
                 AddToErrorReport(NoSatellitesXmlText);
             run.Step(L_TERXML);
             // The lists belong to the folder: one without them leaves none
             // behind from the folder loaded before, to be saved or sent.
-            TerListHeld = FileThere(TerrestrialFileName);
+            TerListHeld = ReadableHere(TerrestrialFileName);
             if (TerListHeld)
                 ReadTerrXML();
 
@@ -402,8 +452,9 @@ bool OpenFile(const ARR_ENIG_NEW_CH* newFromReceiver)
     if (ui.Window)
         ui.Window->LoadFinished(MainCaption(TheLoadDir));
     if (!ErrorReport.empty()) {
-        ErrorReport = std::string(" Error report") + LineBreak + LineBreak + ErrorReport + LineBreak +
-                      LineBreak + " All errors were fixed";
+        // Only a report of repairs alone may say that all was put right.
+        const std::string closing = OnlyFixesIn(ErrorReport) ? " All errors were fixed" : LoadRs(rs::ReportNotAllLoaded);
+        ErrorReport = std::string(" Error report") + LineBreak + LineBreak + ErrorReport + LineBreak + LineBreak + closing;
         if (ui.Dialogs)
             ui.Dialogs->Error(ErrorReport);
     }

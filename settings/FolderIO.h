@@ -87,6 +87,9 @@ extern const std::vector<std::string> LoadStepLines;
 extern const std::vector<std::string> SaveStepLines;
 // "File(s) not found : cannot proceed", in the active language.
 std::string FilesNotFoundText();
+// The same, followed by the folder, the files looked for that are not in it
+// and those that are there but cannot be read.
+std::string FolderNotLoadableText(const std::string& folder);
 inline constexpr const char* NoSatellitesXmlText =
     "- File <satellites.xml> not found : only the sat in settings willl be used";
 

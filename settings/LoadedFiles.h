@@ -21,12 +21,19 @@ struct TY_LOADED_FILES {
     bool TvList = false;                   // the TV list file was read (even an empty one)
     bool RadioList = false;
     std::vector<TY_KEPT_FILE> SubBouquets; // files named by "FROM BOUQUET" inside a bouquet
+    // Lines of the black and white lists that name nothing the editor holds
+    // a mark for (a stream, a service or bouquet that is not loaded), as
+    // read: a save writes them back, so the parental lock keeps applying.
+    std::vector<std::string> BlackListKept;
+    std::vector<std::string> WhiteListKept;
 
     void Clear()
     {
         BouquetFiles.clear();
         TvList = RadioList = false;
         SubBouquets.clear();
+        BlackListKept.clear();
+        WhiteListKept.clear();
     }
     bool operator==(const TY_LOADED_FILES&) const = default;
 };

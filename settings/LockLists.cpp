@@ -3,12 +3,14 @@
 #include "settings/BouquetFiles.h"
 #include "settings/Fields.h"
 #include "settings/ListFileIo.h"
+#include "settings/LoadedFiles.h"
 #include "settings/ServiceRefIndex.h"
 #include "settings/TextFile.h"
 #include "settings/Unit_lib.h"
 
 #include <cstdio>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -28,10 +30,152 @@ const std::string& ListFileName(char kind)
     return kind == 'W' ? white : LockedFileName;
 }
 
+std::vector<std::string>& KeptLines(char kind)
+{
+    return kind == 'W' ? LoadedFiles.WhiteListKept : LoadedFiles.BlackListKept;
+}
+
+// Where the file name of an Enigma 2 bouquet reference stands, or npos:
+// quoted after FROM BOUQUET (1:7:1:0:0:0:0:0:0:0:FROM BOUQUET
+// "userbouquet.x.tv" ORDER BY bouquet), or the whole path after the tenth
+// colon, as the bouquet lists also name them.
+struct TFileNameAt {
+    size_t from = std::string_view::npos;
+    size_t size = 0;
+};
+TFileNameAt BouquetFileNameIn(std::string_view line)
+{
+    const size_t at = line.find("FROM BOUQUET");
+    if (at == std::string_view::npos) {
+        size_t from = 0;
+        for (int colons = 0; colons < 10; ++colons) {
+            from = line.find(':', from);
+            if (from == std::string_view::npos)
+                return {};
+            ++from;
+        }
+        const std::string_view path = line.substr(from);
+        if (path.empty() || path.find(':') != std::string_view::npos || path.find('/') != std::string_view::npos)
+            return {};
+        return {from, path.size()};
+    }
+    const size_t q1 = line.find('"', at);
+    const size_t q2 = q1 == std::string_view::npos ? q1 : line.find('"', q1 + 1);
+    if (q2 == std::string_view::npos || q2 == q1 + 1)
+        return {};
+    return {q1 + 1, q2 - q1 - 1};
+}
+
+// The bouquet file a lock line names, in capitals: the Enigma 2 forms by
+// file, or the path at the end of the Enigma 1 form. Empty for any other.
+std::string LockedBouquetFile(std::string_view line)
+{
+    std::vector<std::string> fields;
+    SplitFieldsTo(fields, line, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, ':');
+    if (fields.size() < 11 || Trim(fields[1]) != "7")
+        return {};
+    if (Trim(fields[0]) == "4097") {
+        const std::string_view path = Trim(fields[10]);
+        return ToUpperAscii(path.substr(path.rfind('/') + 1));
+    }
+    const TFileNameAt at = BouquetFileNameIn(line);
+    return at.from == std::string_view::npos ? std::string() : ToUpperAscii(line.substr(at.from, at.size));
+}
+
+// The bouquet that a file name names, as the list reader gives bouquets
+// their ids ("userbouquet.dbe01.tv" is the TV bouquet DBE01), or nullptr.
+TY_ENIG_UB* BouquetOfFile(std::string_view fileName, ARR_ENIG_UB& tvBouquets, ARR_ENIG_UB& radioBouquets)
+{
+    const std::string name = ToUpperAscii(fileName);
+    const bool radio = name.ends_with(".RADIO");
+    if (!radio && !name.ends_with(".TV"))
+        return nullptr;
+    const size_t dot = name.find('.');
+    const size_t end = name.size() - (radio ? 6 : 3);
+    if (dot >= end)
+        return nullptr;
+    const std::string id = name.substr(dot + 1, end - dot - 1);
+    for (auto& ub : radio ? radioBouquets : tvBouquets)
+        if (ToUpperAscii(ub.FileId) == id)
+            return &ub;
+    return nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// Sets the mark the line names; false when it names nothing held here.
+template <class Refs>
+bool ApplyLockLine(std::string_view line, char kind, std::vector<std::string>& fields, ARR_ENIG_CH& services,
+                   Refs& refs, ARR_ENIG_PR& providers, ARR_ENIG_UB& tvBouquets, ARR_ENIG_UB& radioBouquets)
+{
+    SplitFieldsTo(fields, line, {0, 0, 0, 4, 4, 4, 8, 0, 0, 0}, ':');
+    if (fields.size() < 2)
+        return false;
+    std::string_view f0 = Trim(fields[0]);
+    std::string_view f1 = Trim(fields[1]);
+    if (f0 == "1" && f1 == "7") {
+        // Enigma 2 names a bouquet by its file.
+        const TFileNameAt at = BouquetFileNameIn(line);
+        if (at.from == std::string_view::npos)
+            return false;
+        TY_ENIG_UB* ub = BouquetOfFile(line.substr(at.from, at.size), tvBouquets, radioBouquets);
+        if (!ub)
+            return false;
+        Mark(ub->Black, ub->White, kind) = 1;
+        (kind == 'W' ? ub->WhiteForm : ub->BlackForm) =
+            TY_LOCK_FORM{std::string(line.substr(0, at.from)), std::string(line.substr(at.from + at.size))};
+        return true;
+    }
+    if (f0 == "1" && f1 != "15") {
+        if (fields.size() < 7)
+            return false;
+        const std::int32_t at = refs().Find(fields[3], fields[6], fields[4], fields[5]);
+        if (at < 0)
+            return false;
+        TY_ENIG_CH& ch = services[static_cast<size_t>(at)];
+        Mark(ch.Black, ch.White, kind) = 1;
+        return true;
+    }
+    if (f0 == "1") {
+        // The id field is taken whole: the TSID width of the split above
+        // would cut ids beyond four hex digits (and negative ones, which
+        // are written as eight).
+        SplitFieldsTo(fields, line, {0, 0, 0, 0, 0}, ':');
+        std::int32_t id = 0;
+        if (fields.size() < 5 || !TryParseHex(Trim(fields[4]), id))
+            return false;
+        for (auto& pr : providers)
+            if (pr.Id == id) {
+                Mark(pr.Black, pr.White, kind) = 1;
+                return true;
+            }
+        return false;
+    }
+    // Enigma 1 names a bouquet by its id. Other 4097 references (streams)
+    // are no bouquet, whatever their third field holds.
+    if (f0 == "4097" && f1 == "7") {
+        SplitFieldsTo(fields, line, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, ':');
+        if (fields.size() < 11)
+            return false;
+        ARR_ENIG_UB& bouquets = ToUpperAscii(fields[10]).find("RADIO") != std::string::npos ? radioBouquets
+                                                                                           : tvBouquets;
+        std::string id = ToUpperAscii(Trim(fields[3]));
+        for (auto& ub : bouquets)
+            if (ToUpperAscii(ub.FileId) == id) {
+                Mark(ub.Black, ub.White, kind) = 1;
+                return true;
+            }
+    }
+    return false;
+}
+
 } // namespace
 
 void ApplyLockList(std::string_view text, char kind, ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders,
-                   ARR_ENIG_PR& providers, ARR_ENIG_UB& tvBouquets, ARR_ENIG_UB& radioBouquets)
+                   ARR_ENIG_PR& providers, ARR_ENIG_UB& tvBouquets, ARR_ENIG_UB& radioBouquets,
+                   std::vector<std::string>* kept)
 {
     // The first service for each SID, TSID, ONID and namespace (the type
     // is not compared), found through the load's shared index or one built
@@ -52,50 +196,15 @@ void ApplyLockList(std::string_view text, char kind, ARR_ENIG_CH& services, cons
     for (std::string_view line : SplitListLines(text)) {
         if (Trim(line).empty())
             continue;
-        SplitFieldsTo(fields, line, {0, 0, 0, 4, 4, 4, 8, 0, 0, 0}, ':');
-        if (fields.size() < 2)
-            continue;
-        std::string_view f0 = Trim(fields[0]);
-        std::string_view f1 = Trim(fields[1]);
-        if (f0 == "1" && f1 != "15") {
-            if (fields.size() < 7)
-                continue;
-            const std::int32_t at = refs().Find(fields[3], fields[6], fields[4], fields[5]);
-            if (at >= 0) {
-                TY_ENIG_CH& ch = services[static_cast<size_t>(at)];
-                Mark(ch.Black, ch.White, kind) = 1;
-            }
-        } else if (f0 == "1") {
-            // The id field is taken whole: the TSID width of the split above
-            // would cut ids beyond four hex digits (and negative ones, which
-            // are written as eight).
-            SplitFieldsTo(fields, line, {0, 0, 0, 0, 0}, ':');
-            std::int32_t id = 0;
-            if (!TryParseHex(Trim(fields[4]), id))
-                continue;
-            for (auto& pr : providers)
-                if (pr.Id == id) {
-                    Mark(pr.Black, pr.White, kind) = 1;
-                    break;
-                }
-        } else if (f0 == "4097") {
-            SplitFieldsTo(fields, line, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, ':');
-            if (fields.size() < 11)
-                continue;
-            ARR_ENIG_UB& bouquets = fields[10].find("RADIO") != std::string::npos ? radioBouquets : tvBouquets;
-            std::string id = ToUpperAscii(Trim(fields[3]));
-            for (auto& ub : bouquets)
-                if (ToUpperAscii(ub.FileId) == id) {
-                    Mark(ub.Black, ub.White, kind) = 1;
-                    break;
-                }
-        }
+        if (!ApplyLockLine(line, kind, fields, services, refs, providers, tvBouquets, radioBouquets) && kept)
+            kept->emplace_back(line);
     }
 }
 
 std::string FormatLockList(char kind, const ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders,
                            const ARR_ENIG_PR& providers, const ARR_ENIG_UB& tvBouquets,
-                           const ARR_ENIG_UB& radioBouquets, const std::string& sdir)
+                           const ARR_ENIG_UB& radioBouquets, const std::string& sdir, std::int32_t version,
+                           const std::vector<std::string>& kept)
 {
     std::string out;
     for (const auto& ch : services) {
@@ -118,23 +227,47 @@ std::string FormatLockList(char kind, const ARR_ENIG_CH& services, const ARR_ENI
         for (const auto& ub : radio ? radioBouquets : tvBouquets) {
             if (kind == 'W' ? ub.White != 1 : ub.Black != 1)
                 continue;
+            const std::string fileName = "userbouquet." + ub.FileId + (radio ? ".radio" : ".tv");
+            const TY_LOCK_FORM& form = kind == 'W' ? ub.WhiteForm : ub.BlackForm;
+            if (version != VER_ENIGMA1 && !form.Empty()) {
+                out += form.Before + fileName + form.After + "\n";
+                continue;
+            }
             out += "4097:7:0:" + ub.FileId + ":0:0:0:0:0:0:" + sdir + "/userbouquet." + ub.FileId +
                    (radio ? ".radio" : ".tv") + "\n";
         }
     }
+    for (const auto& line : kept)
+        out += line + "\n";
     return out;
+}
+
+void ForgetLocksOfReplacedFiles(std::vector<std::string>& kept, const ARR_ENIG_UB& tvBouquets,
+                                const ARR_ENIG_UB& radioBouquets)
+{
+    std::set<std::string> written;
+    for (bool radio : {false, true})
+        for (const auto& ub : radio ? radioBouquets : tvBouquets)
+            written.insert(ToUpperAscii("userbouquet." + ub.FileId + (radio ? ".radio" : ".tv")));
+    std::erase_if(kept, [&](const std::string& line) {
+        const std::string file = LockedBouquetFile(line);
+        return !file.empty() && written.contains(file);
+    });
 }
 
 void LoadLockedAllowed(char kind)
 {
     const std::string& name = ListFileName(kind);
     const std::string text = ReadListFile(PathInFolder(TheLoadDir, name));
-    ApplyLockList(text, kind, Services, Transponders, Providers, TvBouquets, RadioBouquets);
+    std::vector<std::string>& kept = KeptLines(kind);
+    kept.clear();
+    ApplyLockList(text, kind, Services, Transponders, Providers, TvBouquets, RadioBouquets, &kept);
 }
 
 void SaveLockedAllowed(char kind)
 {
+    ForgetLocksOfReplacedFiles(KeptLines(kind), TvBouquets, RadioBouquets);
     WriteFileReplacing(TheSaveDir + "/" + ListFileName(kind),
                   FormatLockList(kind, Services, Transponders, Providers, TvBouquets, RadioBouquets,
-                                 SaveProfileSdir()));
+                                 SaveProfileSdir(), EnigmaVersion, KeptLines(kind)));
 }

@@ -9,23 +9,42 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Sets the marks of kind `kind` ('B' black, 'W' white) for every reference
-// of the list text that names a known service, provider or bouquet.
-// Unknown references are ignored. Marks are only set, never cleared.
+// of the list text that names a known service, provider or bouquet: a
+// bouquet by its id (4097:7:0:ED00:...) or, as Enigma 2 writes it, by its
+// file (1:7:1:...:FROM BOUQUET "userbouquet.x.tv" ORDER BY bouquet; the
+// bouquet then keeps that form). Every other line that is not blank (a
+// stream, a service or bouquet that is not loaded) is added to `kept` as
+// read, when given. Marks are only set, never cleared.
 void ApplyLockList(std::string_view text, char kind, ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders,
-                   ARR_ENIG_PR& providers, ARR_ENIG_UB& tvBouquets, ARR_ENIG_UB& radioBouquets);
+                   ARR_ENIG_PR& providers, ARR_ENIG_UB& tvBouquets, ARR_ENIG_UB& radioBouquets,
+                   std::vector<std::string>* kept = nullptr);
 
 // The list text of kind `kind` (LF line ends): marked services, then
-// providers, TV bouquets and radio bouquets, each in array order. `sdir` is
-// the settings folder on the receiver.
+// providers, TV bouquets and radio bouquets, each in array order, then the
+// `kept` lines as read. `sdir` is the settings folder on the receiver. A
+// bouquet whose mark was read naming its file is written in that form
+// (with the file's name as this save writes it) unless `version` is
+// Enigma 1, whose receivers know only the form by id.
 std::string FormatLockList(char kind, const ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders,
                            const ARR_ENIG_PR& providers, const ARR_ENIG_UB& tvBouquets,
-                           const ARR_ENIG_UB& radioBouquets, const std::string& sdir);
+                           const ARR_ENIG_UB& radioBouquets, const std::string& sdir, std::int32_t version,
+                           const std::vector<std::string>& kept);
+
+// Removes from `kept` the lines that name a bouquet file which a save
+// writes for one of `tvBouquets` or `radioBouquets` (by their current ids):
+// that file no longer holds what the line locked, and the line would lock
+// the other bouquet instead.
+void ForgetLocksOfReplacedFiles(std::vector<std::string>& kept, const ARR_ENIG_UB& tvBouquets,
+                                const ARR_ENIG_UB& radioBouquets);
 
 // Reads the list of that kind from TheLoadDir (name in any case) and sets
-// the marks. EInOutError when the file cannot be read.
+// the marks; the lines without a mark are kept in LoadedFiles for the
+// save. EInOutError when the file cannot be read.
 void LoadLockedAllowed(char kind);
 
-// Writes the list of that kind into TheSaveDir, replacing it.
+// Writes the list of that kind into TheSaveDir, replacing it, after
+// ForgetLocksOfReplacedFiles on the kept lines of that kind.
 void SaveLockedAllowed(char kind);

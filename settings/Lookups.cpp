@@ -211,9 +211,9 @@ std::int32_t CountServicesFromArray(const ARR_ENIG_CH& services, const ARR_ENIG_
         const std::int32_t t = s.ServiceType;
         bool typeOk = true;
         switch (typeFilter) {
-        case 1: typeOk = t == 1 || t == 4 || t == 25; break;
-        case 2: typeOk = t == 2; break;
-        case 3: typeOk = t == 3 || (t > 4 && t != 25); break;
+        case 1: typeOk = IsTvServiceType(t); break;
+        case 2: typeOk = IsRadioServiceType(t); break;
+        case 3: typeOk = IsDataServiceType(t); break;
         default: break;
         }
         if (!typeOk)

@@ -112,7 +112,8 @@ bool TpHasChannel(std::int32_t tpIndex);
 bool TpHasChannel(std::int32_t tpIndex, const ARR_ENIG_CH& services);
 
 // Services passing the main window's filters: type filter index (0 all;
-// 1 types 1, 4, 25; 2 type 2; 3 type 3 or any type above 4 other than 25)
+// 1 television, 2 radio, 3 data, by the kinds of IsTvServiceType and its
+// neighbours)
 // and satellite filter (empty = all; else the transponder's position text).
 std::int32_t CountServicesFromArray(const ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders,
                                     std::int32_t typeFilter, const std::string& satFilter);

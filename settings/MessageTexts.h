@@ -77,6 +77,20 @@ inline constexpr TResStringRec SaveCompleted{
           "were being saved."};
 inline constexpr TResStringRec SaveUndone{
     1417, "A save into the folder %s was interrupted. It has been undone: the folder holds the settings it had before."};
+// Loading a folder: what follows "File(s) not found : cannot proceed", and
+// the lines and the closing words of the error report.
+inline constexpr TResStringRec FolderLookedAt{
+    1418, "\nFolder : %s\nFiles looked for : lamedb, or services and bouquets"};
+inline constexpr TResStringRec FilesMissing{1419, "\nNot found : %s"};
+inline constexpr TResStringRec FileUnreadable{1420, "\n%s is there but cannot be read : %s"};
+inline constexpr TResStringRec FileNotLoaded{1421, "- File <%s> cannot be read : not loaded (%s)"};
+inline constexpr TResStringRec ServicesFileEndsEarly{
+    1422, "- File <%s> ends early (cut off before its final end) : %s transponders and %s services read"};
+inline constexpr TResStringRec ReportNotAllLoaded{
+    1423, " Not everything could be loaded : the settings shown lack what the lines above name"};
+inline constexpr TResStringRec IsAFolder{1424, "it is a folder"};
+inline constexpr TResStringRec NotAPlainFile{1425, "it is not a plain file"};
+inline constexpr TResStringRec ListLinesNotLoaded{1426, "- File <%s> : damaged %s not loaded"};
 
 // The receiver link: its error boxes and the lines of its log.
 inline constexpr TResStringRec ConnectFailed{
@@ -127,6 +141,8 @@ inline constexpr std::array All{
     FilesNotFound, SaveFormatQuestion, CannotSaveIntoFolder, CannotSaveIntoFolderPlain, FolderLeftAsItWas,
     CannotSaveFile, FolderNotFullyRestored, FileNotRestored, SaveNotRecorded, SaveFolderMissing, SaveFolderUnusable,
     SaveFolderNotWritable, NewFilesNotListed, SaveFolderNotReadable, SaveNotSettled, SaveCompleted, SaveUndone,
+    FolderLookedAt, FilesMissing, FileUnreadable, FileNotLoaded, ServicesFileEndsEarly, ReportNotAllLoaded, IsAFolder,
+    NotAPlainFile, ListLinesNotLoaded,
     ConnectFailed, LoginFailed, RetrySending, ReloadFailed, NothingSent, PartlySent, ReceiverFull, BouquetsNotRemoved,
     ReloadingFromMemory, ReceiverResponse, FileNameRefused, UnusedBouquetRemoved, UnusedBouquetNotRemoved,
     LeftoverRemoved, LeftoverNotRemoved, SendingFile, SendingFailed, SizesUntold, ReceiverHoldsPart,

@@ -135,6 +135,15 @@ inline constexpr const char* UB_ENTRY_MARKER = "D";
 // with the description as its text (the reference when there is none).
 inline constexpr const char* UB_ENTRY_KEPT = "R";
 
+// A lock-list line that names a bouquet by its file, without the name.
+struct TY_LOCK_FORM {
+    std::string Before; // up to the file name
+    std::string After;  // after it
+
+    bool Empty() const { return Before.empty() && After.empty(); }
+    bool operator==(const TY_LOCK_FORM&) const = default;
+};
+
 // A user bouquet (one array for TV, one for radio).
 struct TY_ENIG_UB {
     std::string Name;   // the "#NAME" line
@@ -146,6 +155,14 @@ struct TY_ENIG_UB {
     // decimal, the marker text or the kept reference; [2] optional
     // description of a service or a kept reference.
     ARR_ARR_OF_STRING Entries;
+    // How the black and white lists named this bouquet when its mark was
+    // read from an Enigma 2 line that gives the bouquet's file
+    // (1:7:1:0:0:0:0:0:0:0:FROM BOUQUET "userbouquet.x.tv" ORDER BY bouquet):
+    // the line as read, cut around the file name. A save of an Enigma 2 set
+    // writes that lock again in the same form with the file's new name;
+    // empty for a mark read in the other form or set in the editor.
+    TY_LOCK_FORM BlackForm;
+    TY_LOCK_FORM WhiteForm;
 
     bool operator==(const TY_ENIG_UB&) const = default;
 };
@@ -205,7 +222,15 @@ using ARR_ENIG_SAT = std::vector<TY_ENIG_SAT>;
 
 // One transponder row of terrestrial.xml.
 enum : int { TER_FREQUENCY = 0, TER_BANDWIDTH, TER_CONSTELLATION, TER_FIELDS };
+constexpr std::int32_t TER_ABSENT_VALUE = 3;
 struct TY_ENIG_TER_DATA : std::array<std::int32_t, TER_FIELDS> {
+    // Which of the fields the file held (bit 1 << field), or 0 for a
+    // channel made in the editor. The receivers' own lists leave out the
+    // constellation (their default); a save must not write one in. An
+    // absent bandwidth or constellation holds TER_ABSENT_VALUE (Auto) and
+    // is written back absent as long as it holds that value, so an edit
+    // that sets another one is written.
+    std::uint32_t Present = 0;
     XmlAttributes Kept{}; // none for a row braced from its values alone
 
     bool operator==(const TY_ENIG_TER_DATA&) const = default;
@@ -216,6 +241,9 @@ using ARR_ENIG_TER_DATA = std::vector<TY_ENIG_TER_DATA>;
 struct TY_ENIG_TER {
     std::string Name;
     std::int32_t Flags = 0;
+    // The file gave no flags (receivers' lists often do not): none are
+    // written back while Flags stays 0 as read.
+    bool NoFlags = false;
     ARR_ENIG_TER_DATA Transponders;
     XmlAttributes Kept;
 

@@ -24,18 +24,37 @@ std::string VersionName(std::int32_t version)
     return VersionNames[static_cast<std::size_t>(version - 2)];
 }
 
-std::string ServiceTypeText(std::int32_t serviceType)
+bool IsTvServiceType(std::int32_t serviceType)
 {
     switch (serviceType) {
     case 1:
     case 4:
+    case 17:
+    case 22:
     case 25:
-        return "TV";
-    case 2:
-        return "Radio";
+    case 31:
+    case 134:
+    case 195:
+        return true;
     default:
-        return "Data";
+        return false;
     }
+}
+
+bool IsRadioServiceType(std::int32_t serviceType) { return serviceType == 2 || serviceType == 10; }
+
+bool IsDataServiceType(std::int32_t serviceType)
+{
+    return serviceType > 0 && !IsTvServiceType(serviceType) && !IsRadioServiceType(serviceType);
+}
+
+std::string ServiceTypeText(std::int32_t serviceType)
+{
+    if (IsTvServiceType(serviceType))
+        return "TV";
+    if (IsRadioServiceType(serviceType))
+        return "Radio";
+    return "Data";
 }
 
 std::string FecIndexToText(const std::string& fecIndex, const std::string& keep)

@@ -26,7 +26,16 @@ extern const std::array<std::string, 4> ConstellationNames;
 // Name of a settings version (2..5), empty for any other value.
 std::string VersionName(std::int32_t version);
 
-// "TV" for types 1, 4 and 25, "Radio" for 2, "Data" otherwise.
+// How the receivers' own TV and radio lists sort service types: television
+// in every codec and resolution (1 MPEG-2 SD, 4 NVOD reference, 17 MPEG-2 HD,
+// 22 H.264 SD, 25 H.264 HD, 31 HEVC, 134 and 195 the providers' own TV
+// types), radio in both codecs (2 MPEG-1 audio, 10 advanced-codec audio).
+// Data is every other positive type; 0 and below are of no kind.
+bool IsTvServiceType(std::int32_t serviceType);
+bool IsRadioServiceType(std::int32_t serviceType);
+bool IsDataServiceType(std::int32_t serviceType);
+
+// "TV", "Radio" or "Data" by the kinds above (types 0 and below: "Data").
 std::string ServiceTypeText(std::int32_t serviceType);
 
 // The FEC table's entry for index texts 0..9 and 15; for any other text the

@@ -46,9 +46,12 @@ const std::pair<int, const char*> WrittenTransponderAttributes[] = {
     {SAT_FEC, "fec_inner"},       {SAT_INVERSION, "inversion"},    {SAT_MODULATION, "modulation"},
     {SAT_SYSTEM, "system"},       {SAT_PILOT, "pilot"},            {SAT_ROLLOFF, "rolloff"}};
 
+// Every attribute but the frequency and the polarisation (read apart, it
+// may be a letter) may be absent.
 const std::pair<int, const char*> OptionalTransponderAttributes[] = {
-    {SAT_INVERSION, "inversion"}, {SAT_MODULATION, "modulation"}, {SAT_SYSTEM, "system"},
-    {SAT_PILOT, "pilot"},         {SAT_ROLLOFF, "rolloff"}};
+    {SAT_SYMBOLRATE, "symbol_rate"}, {SAT_FEC, "fec_inner"}, {SAT_INVERSION, "inversion"},
+    {SAT_MODULATION, "modulation"},  {SAT_SYSTEM, "system"}, {SAT_PILOT, "pilot"},
+    {SAT_ROLLOFF, "rolloff"}};
 
 } // namespace
 
@@ -86,35 +89,55 @@ std::string SatPositionValue(const std::string& positionText)
 
 void ParseSatellitesXml(std::string_view text, ARR_ENIG_SAT& sats, std::vector<std::string>& problems)
 {
+    std::vector<TXmlGroupLosses> losses;
+    bool taken = false; // the latest satellite was kept
+    std::size_t place = 0;
     const auto onSatellite = [&](const XmlTag& tag) {
+        losses.push_back({});
+        TXmlGroupLosses& loss = losses.back();
+        loss.place = static_cast<std::int32_t>(losses.size());
+        place = 0;
         const std::string* name = tag.Find("name");
         const std::string* position = tag.Find("position");
+        if (name)
+            loss.name = *name;
         TY_ENIG_SAT sat;
-        if (!name || !position || !ParseXmlInt(*position, sat.Position) || !OptionalInt(tag, "flags", sat.Flags))
-            return false;
+        taken = name && position && ParseXmlInt(*position, sat.Position) && OptionalInt(tag, "flags", sat.Flags);
+        if (!taken) {
+            loss.dropped = true;
+            return true;
+        }
         sat.Name = *name;
         sat.PositionText = SatPositionText(*position);
         sats.push_back(std::move(sat));
         return true;
     };
     const auto onTransponder = [&](const XmlTag& tag) {
-        const std::string* symbolRate = tag.Find("symbol_rate");
-        const std::string* polarisation = tag.Find("polarization");
-        const std::string* fec = tag.Find("fec_inner");
-        if (!symbolRate || !polarisation || !fec)
-            return true; // not a transponder of ours: passed over
+        TXmlGroupLosses& loss = losses.back();
+        ++place;
+        if (!taken) {
+            ++loss.lostWithGroup;
+            return true;
+        }
+        // Only the frequency is needed: a transponder without symbol rate,
+        // polarisation or FEC is read by the receiver with its defaults,
+        // so it is kept and those stay absent in the file.
         TY_ENIG_SAT_DATA tp{};
         const std::string* frequency = tag.Find("frequency");
-        if (!frequency || !ParseXmlInt(*frequency, tp[SAT_FREQUENCY]) ||
-            !ParseXmlInt(*symbolRate, tp[SAT_SYMBOLRATE]) || !ReadPolarisation(*polarisation, tp[SAT_POLARISATION]) ||
-            !ParseXmlInt(*fec, tp[SAT_FEC]))
-            return false;
-        tp.Present = 1u << SAT_FREQUENCY | 1u << SAT_SYMBOLRATE | 1u << SAT_POLARISATION | 1u << SAT_FEC;
+        const std::string* polarisation = tag.Find("polarization");
+        bool good = frequency && ParseXmlInt(*frequency, tp[SAT_FREQUENCY]) &&
+                    (!polarisation || ReadPolarisation(*polarisation, tp[SAT_POLARISATION]));
+        tp.Present = 1u << SAT_FREQUENCY | (polarisation ? 1u << SAT_POLARISATION : 0);
         for (const auto& [field, name] : OptionalTransponderAttributes) {
-            if (!OptionalInt(tag, name, tp[static_cast<std::size_t>(field)]))
-                return false;
+            if (!good)
+                break;
+            good = OptionalInt(tag, name, tp[static_cast<std::size_t>(field)]);
             if (tag.Find(name))
                 tp.Present |= 1u << field;
+        }
+        if (!good) {
+            loss.lost.push_back(XmlLostItemLabel(frequency, place));
+            return true;
         }
         tp.Kept = UnknownAttributes(tag, KnownTransponderAttributes);
         sats.back().Transponders.push_back(std::move(tp));
@@ -123,6 +146,8 @@ void ParseSatellitesXml(std::string_view text, ARR_ENIG_SAT& sats, std::vector<s
     const TXmlListScan scan = ScanXmlList(text, "satellites", "sat", onSatellite, onTransponder);
     if (scan.damaged)
         problems.push_back(SatXmlErrorText);
+    for (auto& line : XmlLossLines(losses, "Satellite", "transponder", SatellitesFileName))
+        problems.push_back(std::move(line));
     if (scan.orphan)
         problems.push_back(SatXmlNoSatelliteText);
 }

@@ -16,8 +16,10 @@ inline constexpr const char* SatXmlNoSatelliteText =
 
 // Reads the text of a satellites.xml into `sats` (appended, file order);
 // adds the report lines of the problems found to `problems`. Malformed
-// parts are skipped, never fatal. Absent optional attributes read 0 and
-// are left out of each transponder's Present bits.
+// parts are skipped, never fatal, and each one is named in the report (the
+// satellite and the transponder's frequency). Every transponder attribute
+// but the frequency may be absent: it reads 0 and is left out of the
+// transponder's Present bits, so a save leaves it absent too.
 void ParseSatellitesXml(std::string_view text, ARR_ENIG_SAT& sats, std::vector<std::string>& problems);
 
 // The satellites.xml text of `sats` (LF line ends).

@@ -3,6 +3,7 @@
 #include "settings/Fields.h"
 #include "settings/HexDigits.h"
 #include "settings/Lookups.h"
+#include "settings/MessageTexts.h"
 #include "settings/ServiceRefIndex.h"
 #include "settings/TextFile.h"
 #include "settings/Unit_lib.h"
@@ -425,6 +426,7 @@ public:
             return {};
         const char* const begin = pos_;
         const char* const nl = ends_.Next();
+        lastEnded_ = nl < end_;
         pos_ = nl < end_ ? nl + 1 : end_;
         const char* last = nl;
         while (last > begin && last[-1] == '\r')
@@ -433,35 +435,51 @@ public:
     }
     // The text not read yet.
     std::string_view Rest() const noexcept { return {pos_, static_cast<std::size_t>(end_ - pos_)}; }
+    // Whether the line read last was ended by a line break: the last line
+    // of a file cut off may be only the start of what was written.
+    bool LastEnded() const noexcept { return lastEnded_; }
 
 private:
     const char* pos_;
     const char* end_;
     bytescan::TFinder ends_;
+    bool lastEnded_ = true;
 };
 
-// Reads the next entry of the services section; false at its "end" or the
-// end of the file. A data line without a "p:" field (a name broken over two
-// lines, say) is replaced by the next line that has one and `repaired` is
-// set; the lines in between are dropped. Only the copy in memory is
-// repaired: the user's file stays as it is.
-bool ReadServiceEntry(TLineCursor& lines, TServiceLines& e, bool& repaired)
+// Reads the next entry of the services section; false at its "end" (which
+// sets `closed`) or the end of the file. A data line without a "p:" field (a
+// name broken over two lines, say) is replaced by the next line that has one
+// and `repaired` is set; the lines in between are dropped. Only the copy in
+// memory is repaired: the user's file stays as it is. A file cut off (a
+// transfer broken off, a full disk) may end in the middle of a line: such a
+// line may be only the start of what was written (a type 25 cut to 2 makes
+// a TV service a radio one), so its entry is not taken. Whole lines are,
+// even when the cut leaves the entry without its name or data.
+bool ReadServiceEntry(TLineCursor& lines, TServiceLines& e, bool& repaired, bool& closed)
 {
     if (lines.Eof())
         return false;
     e.ref = lines.ReadLine();
-    if (IsLine(e.ref, "end"))
+    if (IsLine(e.ref, "end")) {
+        closed = true;
         return false;
-    e.name = lines.ReadLine();
-    e.data = lines.ReadLine();
-    if (!HasField(e.data, "p:")) {
-        repaired = true;
+    }
+    e.name = {};
+    e.data = {};
+    if (!lines.Eof())
+        e.name = lines.ReadLine();
+    if (!lines.Eof())
+        e.data = lines.ReadLine();
+    const bool repair = !HasField(e.data, "p:");
+    if (repair)
         while (!lines.Eof()) {
             e.data = lines.ReadLine();
             if (HasField(e.data, "p:"))
                 break;
         }
-    }
+    if (!lines.LastEnded())
+        return false;
+    repaired = repaired || repair;
     return true;
 }
 
@@ -543,6 +561,13 @@ TServicesTextCache& ServicesTextCache()
     return cache;
 }
 
+// The file's name without its folder, as the report names it.
+std::string FileNameOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 void AppendInt(std::string& out, std::int64_t v)
 {
     char buf[24];
@@ -562,7 +587,7 @@ void AssignField(TInlineText<N>& out, std::string_view field, int width)
 // The transponder of `keyLine` and the lines after it, read by the general
 // rule: a damaged one is skipped with a line in the report.
 void ReadTransponder(TTextFile& lines, std::string_view keyLine, std::int32_t version,
-                     ARR_ENIG_TP& transponders, TBadItems& bad)
+                     ARR_ENIG_TP& transponders, TBadItems& bad, bool lastLineEnded)
 {
     std::string_view f[8];
     TText8 inversion;
@@ -634,8 +659,15 @@ void ReadTransponder(TTextFile& lines, std::string_view keyLine, std::int32_t ve
         }
     }
 
-    if (IsLine(lines.PeekLine(), "/"))
+    if (IsLine(lines.PeekLine(), "/")) {
         lines.ReadLine();
+    } else if (lines.Eof() && (!lastLineEnded || data.empty())) {
+        // Cut off by the end of the file, in its last line (which may be
+        // only the start of what was written) or before its data. The
+        // services reader names the file as ending early.
+        transponders.pop_back();
+        return;
+    }
     if (!ok) {
         transponders.pop_back();
         bad.Add(keyLine);
@@ -652,7 +684,7 @@ void LoadTp(ARR_ENIG_TP& transponders, const std::string& path)
     const std::size_t slash = header.find('/');
     const char digit = slash != std::string_view::npos && slash + 1 < header.size() ? header[slash + 1] : '\0';
     if (!(digit >= '0' && digit <= '9' && SetEnigmaVer(digit - '0')))
-        AddToErrorReport("- Bad version in services file header : read as " + VersionName(EnigmaVersion));
+        AddToErrorReport(std::string(BadVersionTextStart) + " : read as " + VersionName(EnigmaVersion));
     const std::int32_t version = EnigmaVersion;
 
     bool found = false;
@@ -668,6 +700,8 @@ void LoadTp(ARR_ENIG_TP& transponders, const std::string& path)
 
     TBadItems bad("Transponder");
     transponders.reserve(transponders.size() + EstimateTransponders(file.Rest()));
+    // A file cut off may end in the middle of a line.
+    const bool lastLineEnded = file.Rest().empty() || file.Rest().back() == '\n';
     while (!file.Eof()) {
         if (const std::size_t used = ReadPlainTransponder(file.Rest(), version, transponders)) {
             file.Skip(used);
@@ -676,7 +710,7 @@ void LoadTp(ARR_ENIG_TP& transponders, const std::string& path)
         const std::string_view keyLine = file.ReadLine();
         if (IsLine(keyLine, "end") || IsLine(keyLine, "services"))
             break;
-        ReadTransponder(file, keyLine, version, transponders, bad);
+        ReadTransponder(file, keyLine, version, transponders, bad, lastLineEnded);
     }
 }
 
@@ -687,8 +721,9 @@ std::int32_t CountServices(const std::string& path)
     if (!SkipToServices(lines))
         return 0;
     bool repaired = false;
+    bool closed = false;
     std::int32_t count = 0;
-    for (TServiceLines e; ReadServiceEntry(lines, e, repaired);)
+    for (TServiceLines e; ReadServiceEntry(lines, e, repaired, closed);)
         ++count;
     if (repaired)
         AddToErrorReport("- Error(s) in services file");
@@ -1040,7 +1075,7 @@ private:
 
 } // namespace
 
-void LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool setCounter,
+bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool setCounter,
                  const std::string& path)
 {
     const TTextFile file = ServicesTextCache().Take(path);
@@ -1078,7 +1113,8 @@ void LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool se
     TKeyWriter keys;
     // Blocks may be read up to the end of the text, past a line's end.
     const char* const textEnd = section.data() + section.size();
-    for (TServiceLines e; ReadServiceEntry(lines, e, repaired);) {
+    bool closed = false;
+    for (TServiceLines e; ReadServiceEntry(lines, e, repaired, closed);) {
         const std::string_view ref = e.ref, name = e.name, data = e.data;
         if (view)
             view->ProgressPosition(++position);
@@ -1118,14 +1154,10 @@ void LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool se
         ch.TpIndex = tp;
         ch.ServiceType = type;
         ch.Number = 200 + loaded;
-        // A name of control characters only is cleaned to nothing: shown and
-        // saved as the nameless service it would read back as. A file cut
-        // after the reference line gives no name at all, not even a place
-        // in the text to copy from.
-        if (bytescan::Contains(name.data(), name.data() + name.size(), textEnd, '\xC2'))
-            ch.Name = Utf8ToAnsiClean(name);
-        else
-            AssignFromText(ch.Name, name, textEnd);
+        // The name's bytes as read: receivers take the part between the
+        // DVB emphasis codes (C2 86, C2 87) for the short name of small
+        // displays, so a save must give them back.
+        AssignFromText(ch.Name, name, textEnd);
         ch.Unnamed = ch.Name.empty();
         if (ch.Unnamed)
             ch.Name = ".";
@@ -1141,8 +1173,14 @@ void LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool se
     bad.Flush();
     if (skipped > 0)
         AddToErrorReport("- Some channels in services not loaded (no tp reference)");
+    // Receivers write the final "end" last: without it the file was cut off
+    // and what followed the cut is missing.
+    if (!closed)
+        AddToErrorReport(LoadRsFmt(rs::ServicesFileEndsEarly,
+                                   {FileNameOf(path), std::to_string(transponders.size()), std::to_string(loaded)}));
     if (setCounter)
         ServiceCounter = loaded > 0 ? services.back().Number + 1 : 200;
+    return closed;
 }
 
 namespace {

@@ -15,6 +15,8 @@ extern const std::string ServicesFooter;
 // section.
 inline constexpr const char* NoTransponderSectionText = "- No transponders in services file";
 inline constexpr const char* NoServiceSectionText = "- No services in services file";
+// How the line about a header without a version begins.
+inline constexpr const char* BadVersionTextStart = "- Bad version in services file header";
 
 // Reads the header and the transponders section of `path`, appends to
 // `transponders` and sets the version of the header with SetEnigmaVer.
@@ -26,8 +28,10 @@ void LoadTp(ARR_ENIG_TP& transponders, const std::string& path);
 // Reads the services section of `path` against `transponders` and appends
 // to `services`. With setCounter, ServiceCounter becomes the number after the
 // last loaded service (200 when none). Damaged entries are repaired in
-// memory, never on disk, and reported in ErrorReport.
-void LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool setCounter,
+// memory, never on disk, and reported in ErrorReport. False when the file
+// ends before its final "end" (cut off: what followed the cut is missing),
+// which is reported too.
+bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool setCounter,
                  const std::string& path);
 
 // Number of service entries of `path` after the in-memory repair; adds the

@@ -15,7 +15,10 @@ inline constexpr const char* TerXmlNoLocationText =
     "- Some transponders in terrestrial.xml not loaded (no location reference)";
 
 // Reads the text of a terrestrial.xml into `locations` (appended); adds the
-// report lines of the problems found to `problems`.
+// report lines of the problems found to `problems`. A location without
+// flags and a channel without bandwidth or constellation are kept as the
+// receiver reads them (absent attributes written back absent); a location
+// without a name or a value that is not a number is left out and named.
 void ParseTerrestrialXml(std::string_view text, ARR_ENIG_TER& locations, std::vector<std::string>& problems);
 
 // The terrestrial.xml text of `locations` (UTF-8, LF line ends).

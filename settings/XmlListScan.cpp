@@ -38,3 +38,50 @@ TXmlListScan ScanXmlList(std::string_view text, std::string_view root, std::stri
         result.damaged = true;
     return result;
 }
+
+namespace {
+
+std::string Plural(std::int32_t n, const std::string& word)
+{
+    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+std::string GroupText(const TXmlGroupLosses& g, const std::string& group)
+{
+    if (g.name.empty())
+        return group + " no. " + std::to_string(g.place) + " (no name)";
+    return group + " <" + g.name + ">";
+}
+
+} // namespace
+
+std::string XmlLostItemLabel(const std::string* frequency, std::size_t place)
+{
+    if (frequency && !frequency->empty())
+        return *frequency;
+    return "no. " + std::to_string(place);
+}
+
+std::vector<std::string> XmlLossLines(const std::vector<TXmlGroupLosses>& losses, const std::string& group,
+                                      const std::string& item, const std::string& file)
+{
+    constexpr std::size_t Shown = 10;
+    std::vector<std::string> lines;
+    for (const auto& g : losses) {
+        const std::string where = "- " + GroupText(g, group) + " in " + file;
+        if (g.dropped) {
+            lines.push_back(where + " not loaded (damaged values), with its " + Plural(g.lostWithGroup, item));
+            continue;
+        }
+        if (g.lost.empty())
+            continue;
+        std::string list;
+        for (std::size_t i = 0; i < g.lost.size() && i < Shown; ++i)
+            list += (i ? ", " : "") + g.lost[i];
+        if (g.lost.size() > Shown)
+            list += " and " + std::to_string(g.lost.size() - Shown) + " more";
+        lines.push_back(where + " : " + item + (g.lost.size() == 1 ? " " : "s ") + list +
+                        " not loaded (damaged values)");
+    }
+    return lines;
+}

@@ -6,8 +6,11 @@
 
 #include "settings/XmlScanner.h"
 
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 struct TXmlListScan {
     // Not well-formed, no closed root, or a group or transponder rejected.
@@ -23,3 +26,23 @@ struct TXmlListScan {
 TXmlListScan ScanXmlList(std::string_view text, std::string_view root, std::string_view group,
                          const std::function<bool(const XmlTag&)>& onGroup,
                          const std::function<bool(const XmlTag&)>& onTransponder);
+
+// What a tuning-list reader could not keep of one group (a satellite or a
+// location), gathered while it reads and told in the load's report by name.
+struct TXmlGroupLosses {
+    std::string name;                // the group's name as read
+    std::int32_t place = 0;          // 1 for the file's first group
+    bool dropped = false;            // the group itself could not be kept
+    std::int32_t lostWithGroup = 0;  // transponders that went with it
+    std::vector<std::string> lost;   // each transponder lost on its own
+};
+
+// The report lines of `losses`: `group` names the kind ("Satellite",
+// "Location"), `item` a transponder ("transponder", "channel"), `file` the
+// file. A transponder is named by its frequency as written, or by its place
+// in the group when it has none.
+std::vector<std::string> XmlLossLines(const std::vector<TXmlGroupLosses>& losses, const std::string& group,
+                                      const std::string& item, const std::string& file);
+
+// How a lost transponder is named: its frequency text, else "no. " + place.
+std::string XmlLostItemLabel(const std::string* frequency, std::size_t place);

@@ -1,7 +1,7 @@
 // The clipboard block reader and the .CBU line reader on arbitrary bytes,
 // pasting into a small model: whatever comes in, every line is either
-// refused or read whole, a service line written again reads back as the
-// same service, and the model stays consistent (every entry names a
+// refused or read whole, a service line or a kept entry written again reads
+// back the same, and the model stays consistent (every entry names a
 // service, every service a transponder).
 
 #include "app/BouquetCommands.h"
@@ -54,8 +54,22 @@ void Check(bool ok)
 
 void PasteAndCheck(const std::vector<std::string>& lines, bool sameCopy)
 {
-    for (const std::string& line : lines) {
+    const std::vector<std::string> whole = JoinContinuedLines(lines);
+    for (const std::string& line : whole) {
         const TLineSlot slot = ParseLine(line);
+        if (slot.Kind == TLineSlot::TKind::Kept) {
+            // A kept entry written again, over as many slots as it takes,
+            // reads back the same.
+            const std::vector<std::string> slots = KeptEntryLines(slot.Reference, slot.Description);
+            for (const std::string& piece : slots)
+                Check(piece.size() <= MaxLineBytes);
+            const std::vector<std::string> joined = JoinContinuedLines(slots);
+            Check(joined.size() == 1);
+            const TLineSlot again = ParseLine(joined[0]);
+            Check(again.Kind == TLineSlot::TKind::Kept && again.Reference == slot.Reference &&
+                  again.Description == slot.Description);
+            continue;
+        }
         // Lines a file may hold beyond the slot size are read, but only
         // those that fit a slot must survive being written again.
         if (slot.Kind != TLineSlot::TKind::Service || line.size() > MaxLineBytes)
@@ -78,9 +92,12 @@ void PasteAndCheck(const std::vector<std::string>& lines, bool sameCopy)
         Check(ch.TpIndex >= 0 && static_cast<std::size_t>(ch.TpIndex) < Transponders.size());
         numbers.insert(ch.Number);
     }
-    for (const auto& e : TvBouquets[0].Entries)
-        Check(e.size() == 3 && (e[0] == "D" || numbers.count(std::stoi(e[1])) == 1));
-    Check(result.Entries.size() + result.Skipped.size() == lines.size());
+    for (const auto& e : TvBouquets[0].Entries) {
+        // A kept reference is one line of a bouquet file: never empty, never broken.
+        const bool kept = e[0] == "R" && !e[1].empty() && e[1].view().find_first_of("\r\n") == std::string_view::npos;
+        Check(e.size() == 3 && (e[0] == "D" || kept || numbers.count(std::stoi(e[1])) == 1));
+    }
+    Check(result.Entries.size() + result.Skipped.size() == whole.size());
 }
 
 } // namespace

@@ -78,7 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ARR_ENIG_CH chs = set.chs;
     ARR_ENIG_UB tv = {ub}, radio = {ub};
-    ApplyLockList(text, 'B', chs, set.tps, providers, tv, radio);
-    FormatLockList('B', chs, set.tps, providers, tv, radio, "/etc/enigma2");
+    std::vector<std::string> kept;
+    ApplyLockList(text, 'B', chs, set.tps, providers, tv, radio, &kept);
+    const std::string locks = FormatLockList('B', chs, set.tps, providers, tv, radio, "/etc/enigma2", 4, kept);
+    // A line that marks nothing is written back as read.
+    for (const auto& line : kept)
+        if (locks.find(line) == std::string::npos)
+            std::abort();
     return 0;
 }

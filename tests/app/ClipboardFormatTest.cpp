@@ -2,8 +2,10 @@
 // another running copy put it there; two clipboard doubles sharing one store
 // stand for two running copies.
 
+#include "app/BlockClipboard.h"
 #include "app/ClipboardFormat.h"
 #include "platform/Clipboard.h"
+#include "settings/Unit_lib.h"
 
 #include <gtest/gtest.h>
 
@@ -89,14 +91,20 @@ TEST_F(TwoInstances, AppClipboardOwnerIsTheFirstFourBytesLittleEndian) {
       {{0x01, 0x02, 0x03, 0x04}, true},   // the same bytes big-endian
       {{0x04, 0x03, 0x02, 0x00}, true},   // only the high byte differs
       {{0x05, 0x03, 0x02, 0x01}, true},   // only the low byte differs
-      {{0x04, 0x03, 0x02, 0x01, 0xFF}, false},  // what follows the owner does not count
+      {{0x04, 0x03, 0x02, 0x01, 0x01}, false},  // what follows the owner does not count
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> block = c.head;
-    block.resize(std::max<std::size_t>(block.size(), 8), 0);
+    block.resize(8 + 256, 0);
     other.SetBlock(ClipboardFormat, block);
     EXPECT_EQ(ClipboardFromOtherInstance(), c.other) << int(c.head[0]) << " " << int(c.head[3]);
+    // The paste takes its answer from the same check: it decides the count
+    // message and whether transponders are matched by key.
+    const TClipboardPaste paste = PasteFromClipboard(false);
+    ASSERT_TRUE(paste.Present && !paste.Damaged);
+    EXPECT_EQ(paste.OtherCopy, c.other) << int(c.head[0]) << " " << int(c.head[3]);
   }
+  Modified = false;
 }
 
 TEST_F(TwoInstances, AppClipboardNegativeOwnerHandle) {

@@ -135,6 +135,47 @@ TEST_F(Compare, EditedCopyGivesInsUpdAndDelRowsAndUpdateAppliesThem)
     EXPECT_EQ(a, b);
 }
 
+// The tick of a row is the user's to set: a click on it or Space on it
+// toggles it, and Update applies what is ticked.
+TEST_F(Compare, TicksFollowClicksAndSpace)
+{
+    WriteEditedCopy();
+    const std::string gone = Services[2].Key;
+    messages.PressEnter(); // the report
+    WhileModal(c(), [&] { Click(*m->BitBtn_Compare); }, [&] {
+        c().SelDir = [&] { TheLoadDir = other.string(); return true; };
+        Click(*c().BitBtn_FromFile);
+        TCfGrid& g = *c().LV_Serv;
+        ASSERT_EQ(g.RowCount(), 6);
+        auto tick = [&](int row) {
+            const TRect r = g.CellRect(CmpColCheck, row);
+            const TPoint o = g.ClientOffset();
+            ClickAt(g, QPoint((r.Left + r.Right) / 2 + o.X, (r.Top + r.Bottom) / 2 + o.Y));
+        };
+        // Rows 4 and 5 are DEL rows, not ticked; row 2 is an INS row, ticked.
+        tick(5);
+        EXPECT_TRUE(g.Cell(CmpColCheck, 5).AsBoolean());
+        tick(4);
+        EXPECT_TRUE(g.Cell(CmpColCheck, 4).AsBoolean());
+        KeyTo(&g, Qt::Key_Space, Qt::NoModifier, " ");
+        EXPECT_FALSE(g.Cell(CmpColCheck, 4).AsBoolean());
+        tick(2);
+        EXPECT_FALSE(g.Cell(CmpColCheck, 2).AsBoolean());
+        KeyTo(&g, Qt::Key_Space, Qt::NoModifier, " ");
+        EXPECT_TRUE(g.Cell(CmpColCheck, 2).AsBoolean());
+        KeyTo(&g, Qt::Key_Space, Qt::NoModifier, " ");
+        EXPECT_FALSE(g.Cell(CmpColCheck, 2).AsBoolean());
+        Click(*c().BitBtn_Update);
+    });
+    ASSERT_EQ(messages.Log().size(), 1u);
+    EXPECT_EQ(messages.Log()[0].Text, " Compare results\n\n1 services deleted\n1 services updated\n"
+                                      "2 services inserted\n1 transponder inserted\n");
+    for (const TY_ENIG_CH& s : Services)
+        EXPECT_NE(s.Key, gone);
+    for (const TY_ENIG_CH& s : Services)
+        EXPECT_NE(s.Name, "New One");
+}
+
 TEST_F(Compare, ReadingTheComparedFileLeavesTheSetsVersionAndFileNames)
 {
     // An Enigma 1 services file of the same set.
@@ -243,6 +284,14 @@ TEST_F(Compare, AFileThatCannotBeReadGivesAMessageAndNoRows)
                                               "\ts 11778000:27500000:1:3:192:2:0\n/\nend\n";
          }, "/services cannot be read : no settings file"},
         {"folder", [](const fs::path& d) { fs::create_directories(d / "lamedb"); }, ""},
+        // Cut off before its final end: the services after the cut would be
+        // offered for deletion.
+        {"cut", [](const fs::path& d) {
+             std::ofstream(d / "lamedb") << "eDVB services /4/\ntransponders\n00c00000:0441:0001\n"
+                                            "\ts 11778000:27500000:1:3:192:2:0\n/\nend\nservices\n"
+                                            "0001:00c00000:0441:0001:1:0\nA\np:P\n";
+         }, "/lamedb cannot be read : File <lamedb> ends early (cut off before its final end) : 1 transponders and 1 "
+            "services read"},
     };
     for (const Case& k : cases) {
         const fs::path folder = tmp / k.name;

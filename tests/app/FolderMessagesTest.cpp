@@ -61,7 +61,9 @@ TEST_F(FolderMessages, AFolderWithoutSettingsIsRefusedInTheErrorBox)
     messages.PressEnter();
     EXPECT_FALSE(VerFile());
     ASSERT_EQ(messages.Log().size(), 1u);
-    EXPECT_EQ(messages.Log()[0].Text, "File(s) not found : cannot proceed");
+    EXPECT_EQ(messages.Log()[0].Text, "File(s) not found : cannot proceed\nFolder : " + (tmp / "empty").string() +
+                                          "\nFiles looked for : lamedb, or services and bouquets"
+                                          "\nNot found : lamedb, bouquets");
     EXPECT_TRUE(IsErrorBox(messages.Log()[0]));
     EXPECT_TRUE(messages.ScriptDone());
 }
@@ -75,7 +77,8 @@ TEST_F(FolderMessages, TheErrorReportIsShownOnceWithItsExactText)
     EXPECT_EQ(messages.Log()[0].Text, " Error report\n\n"
                                       "\n- Some channels in services not loaded (no tp reference)"
                                       "\n- File <satellites.xml> not found : only the sat in settings willl be used"
-                                      "\n\n All errors were fixed");
+                                      "\n\n Not everything could be loaded : the settings shown lack what "
+                                      "the lines above name");
 }
 
 TEST_F(FolderMessages, ACleanLoadShowsNothing)

@@ -227,7 +227,7 @@ TEST_F(FolderUi, TheRealErrorBoxShowsTheReportUntilTheUserClosesIt)
     EXPECT_EQ(shown, " Error report\n\n"
                      "\n- Some channels in services not loaded (no tp reference)"
                      "\n- File <satellites.xml> not found : only the sat in settings willl be used"
-                     "\n\n All errors were fixed");
+                     "\n\n Not everything could be loaded : the settings shown lack what the lines above name");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(main.isEnabled());
 }

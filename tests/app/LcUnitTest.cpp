@@ -266,6 +266,27 @@ TEST_F(LanguageModule, AncestorsFirstAndEntriesLastToFirst)
     EXPECT_EQ(form.Label1->Caption(), "first");
 }
 
+// Every class between the component base and the window has its resource
+// read, the nearer ancestor after the farther one.
+TEST_F(LanguageModule, EveryAncestorClassHasItsResourceRead)
+{
+    TForm_LcTest form;
+    ASSERT_EQ(LoadLanguage(Write(pe::Module({
+                               {"LCHEADER", pe::Header(0, {1040})},
+                               {"TWINCONTROL", pe::Form({{"Label1-Hint", {"from TWinControl"}}})},
+                               {"TSCROLLINGWINCONTROL", pe::Form({{"Label1-Caption", {"from TScrollingWinControl"}},
+                                                                  {"Label1-Hint", {"from TScrollingWinControl"}}})},
+                               {"TCUSTOMFORM", pe::Form({{"Form_LcTest-Caption", {"from TCustomForm"}}})},
+                               {"TFORM_LCTEST", pe::Form({})},
+                           })),
+                           1040),
+              1);
+    TranslateForm(form);
+    EXPECT_EQ(form.Caption(), "from TCustomForm");
+    EXPECT_EQ(form.Label1->Caption(), "from TScrollingWinControl");
+    EXPECT_EQ(form.Label1->Hint, "from TScrollingWinControl");
+}
+
 TEST_F(LanguageModule, PathEdgeCases)
 {
     struct Case {

@@ -18,6 +18,7 @@
 #include "controls/CfNotebook.h"
 #include "controls/CfPageControl.h"
 #include "controls/CfPanel.h"
+#include "controls/CfPopupControl.h"
 #include "controls/ScriptedMessages.h"
 #include "grid/CfGrid.h"
 #include "platform/ProgramDir.h"
@@ -30,6 +31,10 @@
 #include "controls_panels/SyntheticInput.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <QWindow>
+#include <QImage>
+#include <QPixmap>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -345,6 +350,174 @@ TEST_F(Options, DefaultRowIsPaintedRedAndKeptUntilTheProgramEnds)
     Click(*o.BitBtn_Exit);
     EXPECT_EQ(SelectedProfile, 3);
     EXPECT_EQ(Stored().at("SelectedProfile"), "0");
+}
+
+// Profile 03 damaged (a number of it missing) and left out at start-up:
+// Save, New and Delete go by the stored numbers, so no profile is written
+// over another and 03 keeps what it holds.
+TEST_F(Options, AfterADamagedProfileWasLeftOutEveryProfileKeepsItsNumber)
+{
+    {
+        TRegistry reg;
+        GetConfiguration(reg);
+        for (const char* name : {"six", "seven"}) {
+            const int i = AddProfile(reg);
+            Profiles[static_cast<std::size_t>(i)].Name = name;
+            WriteProfile(reg, i, Profiles[static_cast<std::size_t>(i)]);
+        }
+        reg.WriteInteger("SelectedProfile", 6);
+        reg.DeleteValue("03_PRO_Type");
+        reg.Flush();
+    }
+    ClearModel();
+    const auto damaged = [] {
+        std::map<std::string, std::string> values;
+        for (const auto& [name, value] : Stored())
+            if (name.rfind("03_", 0) == 0)
+                values[name] = value;
+        return values;
+    }();
+    ASSERT_EQ(damaged.size(), 9u);
+    messages.PressEnter(); // profile 03 left out
+    {
+        TAppForms forms;
+        TForm_Option& o = forms.Option();
+        Open(o);
+        ASSERT_EQ(o.GV_Profiles->RowCount(), 7);
+        EXPECT_EQ(o.GV_Profiles->Cells(0, 5), "six");
+        // The default is still "six", now in row 5.
+        EXPECT_EQ(SelectedProfile, 5);
+        ClickRow(*o.GV_Profiles, 5);
+        Retype(*o.TX_Name, "six saved");
+        Click(*o.BitBtn_Save);
+        auto stored = Stored();
+        EXPECT_EQ(stored.at("06_PRO_Name"), "six saved");
+        EXPECT_EQ(stored.at("05_PRO_Name"), "Box 600");
+        EXPECT_EQ(stored.at("NoOfProfiles"), "8");
+        EXPECT_EQ(stored.at("SelectedProfile"), "6");
+
+        Click(*o.CfBu_Profile_new);
+        stored = Stored();
+        EXPECT_EQ(stored.at("NoOfProfiles"), "9");
+        EXPECT_EQ(stored.at("07_PRO_Name"), "seven");
+        EXPECT_EQ(stored.at("08_PRO_Name"), "Enigma 1");
+
+        ClickRow(*o.GV_Profiles, 5);
+        Click(*o.CfBu_Profile_del);
+        stored = Stored();
+        EXPECT_EQ(stored.at("NoOfProfiles"), "8");
+        EXPECT_EQ(stored.at("05_PRO_Name"), "Box 600");
+        EXPECT_EQ(stored.at("06_PRO_Name"), "seven");
+        EXPECT_EQ(stored.at("07_PRO_Name"), "Enigma 1");
+        EXPECT_EQ(stored.count("08_PRO_Name"), 0u);
+        o.Hide();
+    }
+    std::map<std::string, std::string> still;
+    for (const auto& [name, value] : Stored())
+        if (name.rfind("03_", 0) == 0)
+            still[name] = value;
+    EXPECT_EQ(still, damaged);
+
+    // A restart finds every profile but the damaged one.
+    ClearModel();
+    messages.PressEnter();
+    TRegistry reg;
+    EXPECT_EQ(GetConfiguration(reg).SkippedProfiles, std::vector<std::string>{"03_"});
+    std::vector<std::string> names;
+    for (const TY_PROFILES& p : Profiles)
+        names.push_back(p.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Enigma 2.4 (Qbox-HD)", "Enigma 1 (Qbox-One)", "Enigma 1 (Box 7000)",
+                                               "Enigma 2.4 (Box 800)", "Box 600", "seven", "Enigma 1"}));
+}
+
+// The close button a page control has by default would free a page of the
+// window for good: the Options pages have none.
+TEST_F(Options, NoPageIsClosedFromTheTabStrip)
+{
+    TAppForms forms;
+    TForm_Option& o = forms.Option();
+    for (const int page : {0, 1}) {
+        Open(o);
+        ClickTab(o, page);
+        TCfPageControl& pc = *o.PageControl_Opt;
+        const TPoint off = pc.ClientOffset();
+        // The middle of that button: 20 px from the right edge, 16 wide, on
+        // the strip that starts 3 px down and is 17 high.
+        Click(pc, QPointF(pc.ClientWidth() - 12 + off.X, 3 + 17 / 2 + off.Y));
+        QApplication::processEvents();
+        ASSERT_EQ(pc.PageCount(), 2) << page;
+        o.Hide();
+    }
+    Open(o);
+    ClickTab(o, 1);
+    EXPECT_EQ(o.ActivePageIndex(), 1);
+    EXPECT_EQ(o.BitBtn_Save->Caption(), "Save options");
+    ClickTab(o, 0);
+    EXPECT_EQ(o.ActivePageIndex(), 0);
+    o.Hide();
+}
+
+// What a control shows on the screen, and what it shows drawn afresh.
+QImage Shown(QWidget& w)
+{
+    QApplication::processEvents();
+    return w.grab().toImage();
+}
+QImage Redrawn(TControl& c)
+{
+    c.Invalidate();
+    return Shown(c);
+}
+
+// "Settings type" shows the type of the profile selected, and after a
+// choice with the keyboard and Enter the closed box shows that choice.
+TEST_F(Options, SettingsTypeShowsItsItem)
+{
+    TAppForms forms;
+    TForm_Option& o = forms.Option();
+    Open(o);
+    ClickRow(*o.GV_Profiles, 0);
+    ASSERT_EQ(o.CB_Type->Text(), "Enigma 2.4");
+    const QImage enigma24 = Shown(*o.CB_Type);
+    ClickRow(*o.GV_Profiles, 2);
+    ASSERT_EQ(o.CB_Type->Text(), "Enigma 1");
+    const QImage enigma1 = Shown(*o.CB_Type);
+    EXPECT_NE(enigma1, enigma24);
+    EXPECT_EQ(enigma1, Redrawn(*o.CB_Type));
+
+    Click(*o.CB_Type);
+    ASSERT_TRUE(o.CB_Type->Dropped());
+    Shown(*o.CB_Type);
+    Key(o.CB_Type, Qt::Key_Down);
+    Key(o.CB_Type, Qt::Key_Down);
+    Key(o.CB_Type, Qt::Key_Return, "\r");
+    EXPECT_FALSE(o.CB_Type->Dropped());
+    EXPECT_EQ(o.CB_Type->ItemIndex(), 2);
+    EXPECT_EQ(Shown(*o.CB_Type), Redrawn(*o.CB_Type));
+    o.Hide();
+}
+
+// While Options runs modally, the list dropped from "Settings type" takes
+// the mouse: a modal window lets input through only to the windows that
+// descend from it, and on a real display a list outside that line sees no
+// click at all.
+TEST_F(Options, TheListOfAModalDialogsComboBoxIsPartOfTheDialog)
+{
+    TAppForms forms;
+    TForm_Option& o = forms.Option();
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        Click(*o.CB_Type);
+        TCfPopupList* list = o.CB_Type->List();
+        EXPECT_TRUE(list->isVisible());
+        ASSERT_TRUE(o.windowHandle() && list->windowHandle());
+        EXPECT_TRUE(o.windowHandle()->isAncestorOf(list->windowHandle(), QWindow::IncludeTransients));
+        o.CB_Type->SetDropped(false);
+        o.SetModalResult(mrCancel);
+    });
+    o.ShowModal();
+    EXPECT_TRUE(ran);
 }
 
 // ---- languages

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -458,4 +459,62 @@ TEST_F(SelDir, ARightClickOnTheFoldersOffersCreateDir)
     shown->hide();
     EXPECT_TRUE(fs::is_directory(tmp / "box" / "enigma2" / "new"));
     EXPECT_EQ(form.dlb->Directory(), (tmp / "box" / "enigma2" / "new").string());
+}
+
+// A click on a window scroll bar's arrow, as the mouse gives it.
+static void ClickBarArrow(QWidget* bar, bool down)
+{
+    const QPointF at(bar->width() / 2, down ? bar->height() - 4 : 4);
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, bar->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &e);
+    }
+}
+
+TEST_F(SelDir, LongListsScrollByTheirBars)
+{
+    // A folder deep in the tree, with more folders and files than fit.
+    fs::path deep = tmp.path();
+    for (char c = 'a'; c <= 't'; ++c)
+        deep /= std::string(1, c);
+    for (int i = 0; i < 30; ++i) {
+        fs::create_directories(deep / ("sub" + std::to_string(100 + i)));
+        std::ofstream(deep / ("file" + std::to_string(100 + i))) << "x";
+    }
+    TheLoadDir = deep.string();
+    form.Tag = 0;
+    form.show();
+    form.FormShow();
+
+    QWidget* dirBar = form.dlb->WindowScrollBar(1);
+    QWidget* fileBar = form.flb->WindowScrollBar(1);
+    ASSERT_NE(dirBar, nullptr);
+    ASSERT_TRUE(dirBar->isVisible()) << "the folder list holds more rows than it shows";
+    ASSERT_TRUE(fileBar->isVisible());
+    EXPECT_GT(form.dlb->TopIndex(), 0) << "the current folder is shown, so the root is above the top";
+    EXPECT_LE(dirBar->x() + dirBar->width(), form.dlb->width());
+
+    // The root and the first folders are reached by the bar's up arrow.
+    const int top = form.dlb->TopIndex();
+    ClickBarArrow(dirBar, false);
+    EXPECT_EQ(form.dlb->TopIndex(), top - 1);
+    while (form.dlb->TopIndex() > 0)
+        ClickBarArrow(dirBar, false);
+    EXPECT_EQ(form.dlb->Item(form.dlb->TopIndex()), "/");
+
+    // The files past the bottom are reached by the down arrow, and no further
+    // than the last one.
+    EXPECT_EQ(form.flb->TopIndex(), 0);
+    ClickBarArrow(fileBar, true);
+    EXPECT_EQ(form.flb->TopIndex(), 1);
+    for (int i = 0; i < 40; ++i)
+        ClickBarArrow(fileBar, true);
+    EXPECT_EQ(form.flb->TopIndex(), form.flb->Count() - form.flb->VisibleRows());
+
+    // A folder whose rows fit shows no bar.
+    form.dlb->SetDirectory((tmp / "box" / "enigma2").string());
+    EXPECT_FALSE(dirBar->isVisible());
+    EXPECT_FALSE(fileBar->isVisible());
+    EXPECT_EQ(form.dlb->TopIndex(), 0);
 }

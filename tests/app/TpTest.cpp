@@ -315,6 +315,78 @@ TEST_F(TpDialog, InsertThenCancelLeavesNoRecordAndNoInsertState)
     EXPECT_TRUE(RefreshList);
 }
 
+// The record Insert appends goes with every way of leaving without Save:
+// Esc (then Esc again closes the window) or the window's own close button.
+TEST_F(TpDialog, InsertLeftByEscOrTheCloseButtonLeavesNoRecord)
+{
+    const std::size_t count = Transponders.size();
+    for (const bool byEsc : {true, false}) {
+        m->SelectRowQuietly(*m->LV_Serv, 0);
+        WhileModal(t(), [&] { Click(*m->BitBtn_Tp); }, [&] {
+            Click(*t().BitBtn_Tp_Insert);
+            ASSERT_TRUE(t().Editing());
+            ASSERT_EQ(Transponders.size(), count + 1);
+            TypeInto(*t().Tx_Ch_Tp_Freq, "11222000");
+            if (byEsc) {
+                KeyTo(Focused(), Qt::Key_Escape);
+                EXPECT_FALSE(t().Editing());
+                EXPECT_EQ(Transponders.size(), count);
+                KeyTo(Focused(), Qt::Key_Escape);
+            } else {
+                t().close();
+            }
+            EXPECT_EQ(t().ModalResult(), mrCancel) << byEsc;
+        });
+        EXPECT_EQ(Transponders.size(), count) << byEsc;
+        for (const TY_ENIG_TP& tp : Transponders)
+            EXPECT_NE(tp.Key, "0000000000000000") << byEsc;
+        EXPECT_FALSE(t().Inserting);
+    }
+    EXPECT_TRUE(messages.Log().empty());
+}
+
+// "All changes will be lost" is asked only when a field was changed; No
+// keeps the edit, and the window's close button asks the same.
+TEST_F(TpDialog, CancelAsksOnlyAfterAChange)
+{
+    const TY_ENIG_TP before = [&] {
+        m->SelectRowQuietly(*m->LV_Serv, 0);
+        return Transponders[Services[m->ServiceIndexOfRow(0)].TpIndex];
+    }();
+    messages.Answer(mrYes);                                   // modify?
+    messages.Answer(mrYes);                                   // modify?
+    messages.Answer(mrNo).Answer(mrYes);                      // changes lost? (Esc twice)
+    messages.Answer(mrYes).Answer(mrNo).Answer(mrYes);        // modify?, then closing: lost?
+    WhileModal(t(), [&] { Click(*m->BitBtn_Tp); }, [&] {
+        Click(*t().BitBtn_Tp_Modify);
+        ASSERT_TRUE(t().Editing());
+        KeyTo(Focused(), Qt::Key_Escape);
+        EXPECT_FALSE(t().Editing());
+        EXPECT_EQ(messages.Log().size(), 1u);
+        Click(*t().BitBtn_Tp_Modify);
+        TypeInto(*t().Tx_Ch_Tp_Freq, "11999000");
+        KeyTo(Focused(), Qt::Key_Escape);
+        EXPECT_TRUE(t().Editing());
+        KeyTo(Focused(), Qt::Key_Escape);
+        EXPECT_FALSE(t().Editing());
+        Click(*t().BitBtn_Tp_Modify);
+        TypeInto(*t().Tx_Ch_Tp_Freq, "11998000");
+        t().close();
+        EXPECT_TRUE(t().isVisible());
+        t().close();
+        EXPECT_FALSE(t().isVisible());
+    });
+    const std::vector<std::string> asked = [&] {
+        std::vector<std::string> texts;
+        for (const auto& e : messages.Log())
+            texts.push_back(e.Text);
+        return texts;
+    }();
+    EXPECT_EQ(asked, (std::vector<std::string>{TpModifyQuestion, TpModifyQuestion, TpCancelQuestion, TpCancelQuestion,
+                                               TpModifyQuestion, TpCancelQuestion, TpCancelQuestion}));
+    EXPECT_EQ(Transponders[Services[m->ServiceIndexOfRow(0)].TpIndex].Frequency, before.Frequency);
+}
+
 TEST_F(TpDialog, ExitChecksAndTheVersionOneSystemBox)
 {
     Dec_Format = false;
@@ -431,3 +503,40 @@ TEST_F(TpDialog, ModifyAndDeleteWithoutATransponderSayWhy)
 }
 
 } // namespace
+
+// The rows of a control's picture that hold anything other than its
+// background, between x0 and x1, inside its frame.
+static std::vector<int> InkRows(QWidget& w, int x0, int x1)
+{
+    const QImage img = w.grab().toImage();
+    const QRgb back = img.pixel(x1 - 1, 3);
+    std::vector<int> rows;
+    for (int y = 3; y < img.height() - 3; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (img.pixel(x, y) != back) {
+                rows.push_back(y);
+                break;
+            }
+    return rows;
+}
+
+TEST_F(TpDialog, ALongSatelliteNameStaysOnOneLine)
+{
+    m->SelectRowQuietly(*m->LV_Serv, 0);
+    const std::string position = Transponders[Services[m->ServiceIndexOfRow(0)].TpIndex].Position;
+    TY_ENIG_SAT sat;
+    sat.PositionText = position;
+    sat.Name = "Hot Bird 13B/13C/13E and every further name it carries";
+    Satellites.push_back(sat);
+    WhileModal(t(), [&] { Click(*m->BitBtn_Tp); }, [&] {
+        TCfComboBox& box = *t().TCB_Sat;
+        ASSERT_EQ(box.Text(), position + " --> " + sat.Name);
+        // The text area: left of the drop-down button.
+        const std::vector<int> rows = InkRows(box, 4, box.width() - 24);
+        ASSERT_FALSE(rows.empty());
+        const int lineHeight = box.Canvas().TextHeight("Wg");
+        EXPECT_LE(rows.back() - rows.front() + 1, lineHeight) << "one line of text";
+        EXPECT_EQ(rows.back() - rows.front() + 1, static_cast<int>(rows.size())) << "no second line below a gap";
+        Click(*t().BitBtn_Tp_Exit);
+    });
+}

@@ -20,6 +20,8 @@ using cftest::DialogFixture;
 
 namespace {
 
+constexpr int SatTpIndexColumn = 9; // the transponder grid's hidden array index
+
 class IniImport : public ::testing::Test {
 protected:
     void SetUp() override { ClearModel(); }
@@ -144,7 +146,178 @@ TEST(XmlLists, ASatellitePositionIsStoredInItsSixCharacterForm)
 class XmlDialog : public DialogFixture {
 protected:
     TForm_Xml& x() { return *Form_Xml; }
+    // Opens a tab of the editor with a click on it.
+    static void ClickTab(TCfPageControl& pages, int index)
+    {
+        const TRect strip = pages.TabsRect();
+        for (int x = strip.Left; x < strip.Right; x += 4)
+            if (pages.TabAt(x, (strip.Top + strip.Bottom) / 2) == index) {
+                ClickAt(pages, QPoint(x + 6, (strip.Top + strip.Bottom) / 2));
+                return;
+            }
+        ADD_FAILURE() << "no tab " << index;
+    }
+    // Four locations whose entries are told apart by frequency: location L,
+    // entry E has L * 1000 + E.
+    static void FourLocations()
+    {
+        for (int l = 0; l < 4; ++l) {
+            TY_ENIG_TER loc;
+            loc.Name = "Location " + std::to_string(l);
+            for (int e = 1; e <= 3; ++e)
+                loc.Transponders.push_back({100000000 + l * 1000 + e, 0, 2});
+            Terrestrials.push_back(loc);
+        }
+    }
+    static std::vector<std::int32_t> Frequencies(const TY_ENIG_TER& loc)
+    {
+        std::vector<std::int32_t> f;
+        for (const TY_ENIG_TER_DATA& t : loc.Transponders)
+            f.push_back(t[TER_FREQUENCY]);
+        return f;
+    }
+    static std::vector<std::int32_t> Frequencies(const TY_ENIG_SAT& sat)
+    {
+        std::vector<std::int32_t> f;
+        for (const TY_ENIG_SAT_DATA& t : sat.Transponders)
+            f.push_back(t[SAT_FREQUENCY]);
+        return f;
+    }
+    // The row of `grid` whose cell in `column` holds `text`.
+    static int RowOf(TCfGrid& grid, int column, const std::string& text)
+    {
+        const int row = dlg::FindRow(grid, column, text);
+        EXPECT_GE(row, 0) << text;
+        return row;
+    }
 };
+
+// Opened on a set without terrestrial.xml, the transponder commands of the
+// satellite tab act on the satellite shown beside them.
+TEST_F(XmlDialog, TransponderCommandsWorkRightAfterOpeningWithoutLocations)
+{
+    ASSERT_TRUE(Terrestrials.empty());
+    ASSERT_GE(Satellites[0].Transponders.size(), 2u);
+    const std::vector<std::int32_t> before = Frequencies(Satellites[0]);
+    messages.Answer(mrYes); // delete the transponder?
+    WhileModal(x(), [&] { Click(*m->BitBtn_XML); }, [&] {
+        TCfGrid& tps = *x().LV_SatDataXML;
+        const std::string first = tps.Cells(0, 0);
+        RightClick(tps, 0);
+        ChooseMenuItem(x().Pop_SatXML, "Delete ");
+        RightClick(tps, 0);
+        ChooseMenuItem(x().Pop_SatXML, "Insert");
+        RightClick(tps, tps.SelectedRow());
+        ChooseMenuItem(x().Pop_SatXML, "Edit");
+        EXPECT_TRUE(x().CfPanel_DataSat->Visible());
+        TypeInto(*x().Tx_XML_Freq, "11111000");
+        Click(*x().Butt_SatXML_Save);
+        EXPECT_EQ(tps.RowCount(), static_cast<int>(before.size()));
+        EXPECT_EQ(dlg::FindRow(tps, 0, first), -1);
+        EXPECT_GE(dlg::FindRow(tps, 0, "11111000"), 0);
+        Click(*x().Butt_XML_Exit);
+    });
+    EXPECT_EQ(messages.Log().size(), 1u);
+    std::vector<std::int32_t> expected(before.begin() + 1, before.end());
+    expected.push_back(11111000);
+    EXPECT_EQ(Frequencies(Satellites[0]), expected);
+}
+
+// Each tab keeps its own selection: a satellite chosen on the first tab
+// does not steer a delete or an edit on the second, and the other way round.
+TEST_F(XmlDialog, EachTabActsOnTheListShownBesideIt)
+{
+    FourLocations();
+    ASSERT_GE(Satellites.size(), 4u);
+    const std::vector<std::int32_t> sat1 = Frequencies(Satellites[1]), sat3 = Frequencies(Satellites[3]);
+    ASSERT_FALSE(sat3.empty());
+    messages.Answer(mrYes); // delete location 0's first entry?
+    WhileModal(x(), [&] { Click(*m->BitBtn_XML); }, [&] {
+        ClickRow(*x().LV_SatXML, RowOf(*x().LV_SatXML, 0, "3"));
+        ClickTab(*x().CfPageControl1, 1);
+        ASSERT_EQ(x().CfPageControl1->ActivePageIndex(), 1);
+        ASSERT_EQ(x().LV_TerXML->Cells(0, x().LV_TerXML->SelectedRow()), "0");
+        TCfGrid& entries = *x().LV_TerDataXML;
+        ClickRow(entries, RowOf(entries, 0, "100000001"));
+        RightClick(entries, entries.SelectedRow());
+        ChooseMenuItem(x().Pop_TerXML, "Delete ");
+        ClickRow(entries, RowOf(entries, 0, "100000002"));
+        RightClick(entries, entries.SelectedRow());
+        ChooseMenuItem(x().Pop_TerXML, "Edit");
+        ASSERT_TRUE(x().CfPanel_DataTer->Visible());
+        TypeInto(*x().Tx_XML_TerFreq, "474000000");
+        Click(*x().Butt_TerXML_Save);
+        // Location 1 chosen here, then an edit of satellite 3's first
+        // transponder on the first tab.
+        ClickRow(*x().LV_TerXML, RowOf(*x().LV_TerXML, 0, "1"));
+        ClickTab(*x().CfPageControl1, 0);
+        TCfGrid& tps = *x().LV_SatDataXML;
+        const int tp0 = RowOf(tps, SatTpIndexColumn, "0");
+        ClickRow(tps, tp0);
+        RightClick(tps, tp0);
+        ChooseMenuItem(x().Pop_SatXML, "Edit");
+        ASSERT_TRUE(x().CfPanel_DataSat->Visible());
+        EXPECT_EQ(x().Tx_XML_Freq->Text(), std::to_string(sat3[0]));
+        TypeInto(*x().Tx_XML_Freq, "12222000");
+        Click(*x().Butt_SatXML_Save);
+        Click(*x().Butt_XML_Exit);
+    });
+    EXPECT_EQ(Frequencies(Terrestrials[0]), (std::vector<std::int32_t>{474000000, 100000003}));
+    for (int l = 1; l < 4; ++l)
+        EXPECT_EQ(Frequencies(Terrestrials[static_cast<std::size_t>(l)]),
+                  (std::vector<std::int32_t>{100000001 + l * 1000, 100000002 + l * 1000, 100000003 + l * 1000}))
+            << l;
+    std::vector<std::int32_t> edited = sat3;
+    edited[0] = 12222000;
+    EXPECT_EQ(Frequencies(Satellites[3]), edited);
+    EXPECT_EQ(Frequencies(Satellites[1]), sat1);
+}
+
+// Esc leaves the edit panel as Cancel does and the window as Exit does;
+// "not saved" is asked only after a change, and closing the window while
+// editing is a Cancel too.
+TEST_F(XmlDialog, EscCancelsTheEditAndThenClosesAskingOnlyAfterAChange)
+{
+    const TY_ENIG_SAT first = Satellites[0];
+    messages.Answer(mrNo).Answer(mrYes).Answer(mrYes);
+    WhileModal(x(), [&] { Click(*m->BitBtn_XML); }, [&] {
+        TCfGrid& tps = *x().LV_SatDataXML;
+        RightClick(tps, 0);
+        ChooseMenuItem(x().Pop_SatXML, "Edit");
+        ASSERT_TRUE(x().CfPanel_DataSat->Visible());
+        KeyTo(Focused(), Qt::Key_Escape);
+        EXPECT_FALSE(x().CfPanel_DataSat->Visible());
+        EXPECT_TRUE(messages.Log().empty());
+        // Changed: the question, No keeps the panel, Yes leaves it.
+        RightClick(tps, 0);
+        ChooseMenuItem(x().Pop_SatXML, "Edit");
+        TypeInto(*x().Tx_XML_Freq, "12345000");
+        KeyTo(Focused(), Qt::Key_Escape);
+        EXPECT_TRUE(x().CfPanel_DataSat->Visible());
+        KeyTo(Focused(), Qt::Key_Escape);
+        EXPECT_FALSE(x().CfPanel_DataSat->Visible());
+        // Closed by the window's own button while a change is open.
+        RightClick(tps, 0);
+        ChooseMenuItem(x().Pop_SatXML, "Edit");
+        TypeInto(*x().Tx_XML_Freq, "12346000");
+        x().close();
+    });
+    ASSERT_EQ(messages.Log().size(), 3u);
+    for (const auto& asked : messages.Log())
+        EXPECT_EQ(asked.Text, XmlCancelQuestion);
+    EXPECT_FALSE(x().isVisible());
+    EXPECT_EQ(Satellites[0].Transponders, first.Transponders);
+}
+
+TEST_F(XmlDialog, EscClosesTheEditorWhenNothingIsEdited)
+{
+    WhileModal(x(), [&] { Click(*m->BitBtn_XML); }, [&] {
+        ClickRow(*x().LV_SatXML, 1);
+        KeyTo(Focused(), Qt::Key_Escape);
+        EXPECT_EQ(x().ModalResult(), mrCancel);
+    });
+    EXPECT_TRUE(messages.Log().empty());
+}
 
 TEST_F(XmlDialog, InsertEditImportAndDeleteThenTheSavedListCarriesThem)
 {
@@ -164,7 +337,7 @@ TEST_F(XmlDialog, InsertEditImportAndDeleteThenTheSavedListCarriesThem)
         x().Pop_SatXMLPopup(true);
         x().pop_sat_insertClick();
         EXPECT_EQ(x().LV_SatDataXML->RowCount(), 0);
-        EXPECT_EQ(x().CurrentListIndex, static_cast<std::int32_t>(sats));
+        EXPECT_EQ(x().SelectedSatellite(), static_cast<std::int32_t>(sats));
         x().pop_sat_modifyClick();
         EXPECT_TRUE(x().CfPanel_DataSat->Visible());
         x().Tx_Xml_SatName->SetText("Eutelsat 7");

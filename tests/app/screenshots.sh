@@ -2,7 +2,8 @@
 # screenshots.sh <build-dir> [out-dir]: under Xvfb, plays the start-up splash
 # over a desktop picture while a stand-in of the alert server answers, and
 # saves the splash as it plays (splash-01.png .. splash-24.png, 0.2 s apart)
-# and the alert box that follows (alert.png).
+# and the alert box that follows (alert.png). A light window manager runs, so
+# the alert is placed as a desktop places it.
 set -euo pipefail
 src=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
@@ -13,7 +14,11 @@ display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 peer=
-trap 'kill $xvfb ${peer:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+wm=
+trap 'kill ${wm:-} $xvfb ${peer:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+sleep 1
+DISPLAY=$display openbox >/dev/null 2>&1 &
+wm=$!
 sleep 1
 # Something to be seen under the splash.
 convert -size 1024x768 plasma:steelblue-wheat "$work/desktop.png" 2>/dev/null &&

@@ -107,6 +107,10 @@ int main(int argc, char** argv)
             for (const TY_ENIG_SAT& sat : Satellites)
                 Form_Debug->AddAline(sat.PositionText);
             main.Dialogs.Debug();
+        } else if (what == "seldir") {
+            // A folder with more folders and files than the lists show.
+            TheLoadDir = "/usr/lib/x86_64-linux-gnu";
+            main.BitBtn_OpenClick();
         } else if (what == "compare") {
             const std::string copy = WriteEditedCopy();
             QTimer::singleShot(300, [copy] {

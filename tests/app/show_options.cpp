@@ -1,8 +1,9 @@
-// show_options <folder> <profiles|various|italian>: the program's windows on
-// a settings folder, for the screenshots. "profiles" and "various" show the
-// Options window on that page over the main window; "italian" writes a small
-// Italian language module, chooses Italian in the Options window and shows
-// the translated main window; "xml-italian" shows the satellite list editor
+// show_options <folder> <profiles|profiles-report|various|italian>: the
+// program's windows on a settings folder, for the screenshots. "profiles"
+// and "various" show the Options window on that page over the main window
+// ("profiles-report" also prints each change of "Settings type"); "italian"
+// writes a small Italian language module, chooses Italian in the Options
+// window and shows the translated main window; "xml-italian" shows the satellite list editor
 // translated by the same module over it. Runs until killed.
 
 #include "app/AppForms.h"
@@ -96,6 +97,17 @@ int main(int argc, char** argv)
         if (what == "xml-italian")
             QTimer::singleShot(300, [] { Form_Xml->ShowModal(); });
     } else {
+        // "profiles-report" also writes "Settings type <index>" on every
+        // change of that box, for combo_click_wm.sh.
+        if (what == "profiles-report") {
+            auto previous = o.CB_Type->OnChange;
+            o.CB_Type->OnChange = [&o, previous](QObject* sender) {
+                std::printf("Settings type %d\n", o.CB_Type->ItemIndex());
+                std::fflush(stdout);
+                if (previous)
+                    previous(sender);
+            };
+        }
         QTimer::singleShot(300, [&o, what] {
             QTimer::singleShot(200, [&o, what] {
                 o.ShowPage(what == "various" ? 1 : 0);

@@ -249,3 +249,61 @@ TEST_F(EditingTest, MalformedLinesAreRefusedWithAReason)
         EXPECT_FALSE(slot.Problem.empty()) << line;
     }
 }
+
+// A kept entry (a stream, a sub-bouquet...) travels whole whatever its
+// length: each slot holds at most 255 bytes, pieces after the first are
+// headed "+|", no piece starts inside a character, and the pieces put
+// together read back as the reference and description that went in.
+TEST_F(EditingTest, KeptEntryLinesCarryTheWholeReference)
+{
+    struct Case {
+        const char* what;
+        std::string reference;
+        std::string description;
+        std::size_t slots; // 0: not counted
+    };
+    const std::string head = "4097:0:1:0:0:0:0:0:0:0:http%3a//example.org/";
+    const std::string plain = "4097:0:1:0:0:0:0:0:0:0:"; // nothing to escape
+    std::string accented = head; // two-byte characters (C3 A9) across every cut
+    for (int i = 0; i < 200; ++i)
+        accented += "\xC3\xA9";
+    // "ENTRY|" is 6 bytes and the "|" before the description 1: a reference
+    // of 248 bytes and no description fills one slot exactly.
+    const std::vector<Case> cases = {
+        {"a short stream", head + "a.m3u8:La 1 HD", "La 1 HD", 1},
+        {"exactly one slot", plain + std::string(248 - plain.size(), 'a'), "", 1},
+        {"one byte over", plain + std::string(249 - plain.size(), 'a'), "", 2},
+        {"a \"|\" and \"%\" escaped", head + "x?a=1%7Cb|c", "Sport | News", 1},
+        {"three slots", head + std::string(600, 'b'), "Long", 3},
+        {"characters of two bytes across the cut", accented, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string& reference = c.reference;
+        const std::vector<std::string> slots = KeptEntryLines(reference, c.description);
+        if (c.slots > 0) {
+            EXPECT_EQ(slots.size(), c.slots);
+        }
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            EXPECT_LE(slots[i].size(), 255u) << i;
+            if (i > 0) {
+                EXPECT_EQ(slots[i].rfind("+|", 0), 0u) << i;
+                EXPECT_NE(static_cast<unsigned char>(slots[i][2]) & 0xC0, 0x80u) << i;
+            }
+        }
+        // Through a block, as another copy reads it.
+        TDecodedBlock block;
+        ASSERT_TRUE(DecodeBlock(EncodeBlock(5, slots), block));
+        const std::vector<std::string> lines = JoinContinuedLines(block.Lines);
+        ASSERT_EQ(lines.size(), 1u);
+        const TLineSlot slot = ParseLine(lines[0]);
+        ASSERT_EQ(slot.Kind, TLineSlot::TKind::Kept);
+        EXPECT_EQ(slot.Reference, reference);
+        EXPECT_EQ(slot.Description, c.description);
+    }
+    // A continuation with nothing before it, or a kept line with a line
+    // break in it, is refused, never half-read.
+    EXPECT_EQ(ParseLine(JoinContinuedLines({"+|abc"})[0]).Kind, TLineSlot::TKind::Invalid);
+    EXPECT_EQ(ParseLine("ENTRY|4097:0:1\n#SERVICE 1:0:1|x").Kind, TLineSlot::TKind::Invalid);
+    EXPECT_EQ(ParseLine("ENTRY||desc").Kind, TLineSlot::TKind::Invalid);
+}

@@ -142,13 +142,20 @@ TEST(MainMenus, BouquetMenuItemsAndStates)
     const std::vector<std::string> rowsOnly = {"Delete bouquet", "Rename bouquet", "Remove Empty Bouquets", "Cut",
                                                " Parental Lock (BlackList)", "Capitalize", "Export User Bouquet",
                                                "Import User Bouquet"};
+    std::vector<std::string> rowsOnlyWithInsert = rowsOnly;
+    rowsOnlyWithInsert.insert(rowsOnlyWithInsert.begin(), "Insert bouquet");
     std::vector<std::string> withPaste = {"Insert bouquet", "Delete bouquet", "Rename bouquet", "Remove Empty Bouquets",
                                           "Cut", "Paste", " Parental Lock (BlackList)", "Capitalize",
                                           "Export User Bouquet", "Import User Bouquet"};
     const Case cases[] = {
         {"empty", {}, {}},
         {"services, no bouquet, something cut", {true, false, true, false, false}, {"Insert bouquet", "Paste"}},
-        {"services, no bouquet, a block", {true, false, false, true, false}, {"Insert bouquet", "Paste"}},
+        // With no bouquet the clipboard's entries have nowhere to go.
+        {"services, no bouquet, a block", {true, false, false, true, false}, {"Insert bouquet"}},
+        {"everything, a block", {true, true, false, true, false}, withPaste},
+        // Bouquets cut wait for a bouquet list: the provider list's paste
+        // would do nothing, clipboard or not.
+        {"providers, bouquets cut, a block", {true, true, false, true, false, true}, rowsOnlyWithInsert},
         {"bouquets, no services", {false, true, false, false, false}, rowsOnly},
         {"everything", {true, true, true, false, false}, withPaste},
     };

@@ -300,23 +300,6 @@ TEST_F(EditingTest, ClearPidsKeepsTeletextAndAc3)
     EXPECT_TRUE(Modified) << "the cleared PIDs are saved";
 }
 
-TEST_F(EditingTest, FindSearchesForwardFromTheSelectedRowAndWraps)
-{
-    const std::vector<std::string> names = {"Das Erste", "ZDF", "Das Vierte", "zdfneo", "BBC One"};
-    struct Case {
-        std::int32_t selected;
-        const char* pattern;
-        std::int32_t row;
-    };
-    const Case cases[] = {
-        {0, "das", 2},  {2, "das", 0},   {1, "ZDF", 3},  {3, "zdf", 1}, {-1, "Das", 0},
-        {4, "b", 4},    {0, "", -1},     {0, "Sky", -1}, {0, "Erste", -1},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(FindRowByPrefix(names, c.selected, c.pattern), c.row) << c.selected << " " << c.pattern;
-    EXPECT_EQ(FindRowByPrefix({}, 0, "a"), -1);
-}
-
 TEST_F(EditingTest, EveryChangeASaveWritesSetsModified)
 {
     struct Case {

@@ -56,18 +56,19 @@ TEST_F(FolderLoad, VerFileDecidesTheGenerationFromTheFilesPresent)
         std::vector<std::string> files;
         bool ok;
         int version;
+        std::string missing; // the files the refusal names as not found
     };
     const Case cases[] = {
-        {{"services", "bouquets"}, true, 2},
-        {{"lamedb"}, true, 3},
-        {{"lamedb", "bouquets.tv"}, true, 3},
-        {{"services", "bouquets", "lamedb"}, true, 2}, // Enigma 1 first; the header decides later
-        {{"SERVICES", "Bouquets"}, true, 2},           // names in any case
-        {{"LameDB"}, true, 3},
-        {{"services"}, false, 0},
-        {{"bouquets"}, false, 0},
-        {{"services", "bouquets.tv"}, false, 0},
-        {{}, false, 0},
+        {{"services", "bouquets"}, true, 2, ""},
+        {{"lamedb"}, true, 3, ""},
+        {{"lamedb", "bouquets.tv"}, true, 3, ""},
+        {{"services", "bouquets", "lamedb"}, true, 2, ""}, // Enigma 1 first; the header decides later
+        {{"SERVICES", "Bouquets"}, true, 2, ""},           // names in any case
+        {{"LameDB"}, true, 3, ""},
+        {{"services"}, false, 0, "lamedb, bouquets"},
+        {{"bouquets"}, false, 0, "lamedb, services"},
+        {{"services", "bouquets.tv"}, false, 0, "lamedb, bouquets"},
+        {{}, false, 0, "lamedb, services, bouquets"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -83,7 +84,11 @@ TEST_F(FolderLoad, VerFileDecidesTheGenerationFromTheFilesPresent)
             EXPECT_EQ(EnigmaVersion, c.version);
             EXPECT_TRUE(ui.dialogs.errors.empty());
         } else {
-            EXPECT_EQ(ui.dialogs.errors, std::vector<std::string>{"File(s) not found : cannot proceed"});
+            EXPECT_EQ(ui.dialogs.errors, std::vector<std::string>{"File(s) not found : cannot proceed\nFolder : " +
+                                                                  dir.string() +
+                                                                  "\nFiles looked for : lamedb, or services and "
+                                                                  "bouquets\nNot found : " +
+                                                                  c.missing});
         }
     }
     // A folder in place of a file does not count.
@@ -114,7 +119,7 @@ TEST_F(FolderLoad, Enigma1FolderInStepOrderWithReport)
     const std::string report = " Error report\n\n"
                                "\n- Some channels in services not loaded (no tp reference)"
                                "\n- File <satellites.xml> not found : only the sat in settings willl be used"
-                               "\n\n All errors were fixed";
+                               "\n\n Not everything could be loaded : the settings shown lack what the lines above name";
     EXPECT_EQ(ui.dialogs.errors, std::vector<std::string>{report});
     EXPECT_EQ(ErrorReport, report);
 
@@ -155,7 +160,7 @@ TEST_F(FolderLoad, Enigma23FolderWithEveryListAndReport)
         " Error report\n\n"
         "\n- Some providers not loaded (no channel reference)"
         "\n- Some channels in Radio Bouquet <Favourites (Radio)> not loaded (no channel reference)"
-        "\n\n All errors were fixed";
+        "\n\n Not everything could be loaded : the settings shown lack what the lines above name";
     EXPECT_EQ(ui.dialogs.errors, std::vector<std::string>{report});
 
     EXPECT_EQ(EnigmaVersion, 3);
@@ -251,7 +256,10 @@ TEST_F(FolderLoad, RealSetsLoad)
     fs::path dir = tmp / "e1";
     CopyTree(RealSet("enigma1-bouquets"), dir);
     EXPECT_FALSE(LoadFolder(dir));
-    EXPECT_EQ(ui.dialogs.errors, std::vector<std::string>{"File(s) not found : cannot proceed"});
+    EXPECT_EQ(ui.dialogs.errors, std::vector<std::string>{"File(s) not found : cannot proceed\nFolder : " +
+                                                          dir.string() +
+                                                          "\nFiles looked for : lamedb, or services and bouquets"
+                                                          "\nNot found : lamedb, services, bouquets"});
     EXPECT_TRUE(ui.log.Only("progress:").empty());
 }
 
@@ -481,7 +489,7 @@ TEST_F(FolderLoad, EveryBouquetOrLineALoadLeavesOutIsNamedAndAnUnreadFileOutlive
             "\n- Tv Bouquet file <userbouquet.dbe01.tv> cannot be read : bouquet not loaded (Cannot open file \"" +
             (dir / "userbouquet.dbe01.tv").string() +
             "\": Permission denied)"
-            "\n\n All errors were fixed";
+            "\n\n Not everything could be loaded : the settings shown lack what the lines above name";
         if (ErrorReport != want)
             return "report:\n" + ErrorReport;
         if (TvBouquets.size() != 1 || TvBouquets[0].Name != "Germany" || TvBouquets[0].ServiceCount != 2)

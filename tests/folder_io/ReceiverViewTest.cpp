@@ -1,11 +1,15 @@
-// Every real set of the test tree, loaded and saved without an edit, reads
-// on a receiver as the original does. The folders are compared the way an
-// Enigma 2 receiver reads them, by a reader written here for the purpose and
+// Every real set of the test tree, and a set in the shape the receivers'
+// own lists ship in, loaded and saved without an edit, reads on a receiver
+// as the original does. The folders are compared the way an Enigma 2
+// receiver reads them, by a reader written here for the purpose and
 // independent of the program's own: transponders with every tuning value,
-// services, bouquets entry by entry in list order, locks, and satellites.xml
-// with absent attributes taken as the receiver's defaults. File names of
-// bouquets, hex case, the order of a service's data fields and line ends
-// may differ; nothing the receiver acts on may.
+// services, bouquets entry by entry in list order, the lock lists line by
+// line (a bouquet named by its place in its list), satellites.xml with
+// absent attributes taken as the receiver's defaults, and terrestrial.xml
+// location by location and channel by channel with every attribute as
+// written, absent ones absent. File names of bouquets, hex case, the order
+// of a service's data fields and of the lock lines, and line ends may
+// differ; nothing the receiver acts on may.
 
 #include "FolderRecorders.h"
 #include "FolderTestSupport.h"
@@ -81,9 +85,13 @@ struct TReceiverView {
     std::map<std::string, std::vector<std::string>> services;
     // bouquets in list order: name, then each entry as read.
     std::vector<std::vector<std::string>> tv, radio;
-    std::set<std::string> black, white;
+    // Each line as the receiver holds the reference, sorted.
+    std::vector<std::string> black, white;
     // position -> name, flags and the transponders with every attribute.
     std::map<long long, std::vector<std::string>> satellites;
+    // Locations in file order: the location's attributes, then each
+    // channel's, every attribute the line has (name="value", sorted).
+    std::vector<std::vector<std::string>> terrestrial;
     bool operator==(const TReceiverView&) const = default;
 };
 
@@ -193,24 +201,82 @@ std::vector<std::string> ReadBouquet(const fs::path& file)
     return entries;
 }
 
-std::vector<std::vector<std::string>> ReadList(const fs::path& dir, const std::string& name)
+// The bouquet file a reference names: quoted after FROM BOUQUET, else the
+// last part of its path.
+std::string BouquetFile(const std::string& ref)
 {
-    std::vector<std::vector<std::string>> bouquets;
+    if (const auto q = ref.find('"'); q != std::string::npos)
+        return ref.substr(q + 1, ref.find('"', q + 1) - q - 1);
+    std::string file = ref.substr(ref.rfind(':') + 1);
+    return file.substr(file.rfind('/') + 1);
+}
+
+// The bouquet files a list names that the folder holds, in list order.
+std::vector<fs::path> ListFiles(const fs::path& dir, const std::string& name)
+{
+    std::vector<fs::path> files;
     const fs::path list = FileNoCase(dir, name);
     if (list.empty())
-        return bouquets;
+        return files;
     for (const auto& line : Lines(list)) {
         if (!line.starts_with("#SERVICE"))
             continue;
-        const std::string ref = ReferenceText(line);
-        std::string file = ref.substr(ref.rfind(':') + 1);
-        if (const auto q = ref.find('"'); q != std::string::npos)
-            file = ref.substr(q + 1, ref.find('"', q + 1) - q - 1);
-        const fs::path path = FileNoCase(dir, file);
+        const fs::path path = FileNoCase(dir, BouquetFile(ReferenceText(line)));
         if (!path.empty())
-            bouquets.push_back(ReadBouquet(path));
+            files.push_back(path);
     }
+    return files;
+}
+
+std::vector<std::vector<std::string>> ReadList(const fs::path& dir, const std::string& name)
+{
+    std::vector<std::vector<std::string>> bouquets;
+    for (const auto& path : ListFiles(dir, name))
+        bouquets.push_back(ReadBouquet(path));
     return bouquets;
+}
+
+// Every name="value" of an element's line, sorted.
+std::vector<std::string> AllAttributes(const std::string& line)
+{
+    std::vector<std::string> attributes;
+    std::size_t at = line.find('<');
+    at = line.find(' ', at);
+    while (at != std::string::npos) {
+        const auto eq = line.find("=\"", at);
+        if (eq == std::string::npos)
+            break;
+        const auto start = line.find_first_not_of(' ', at);
+        const auto end = line.find('"', eq + 2);
+        attributes.push_back(line.substr(start, eq - start) + "=" + line.substr(eq + 2, end - eq - 2));
+        at = end + 1;
+    }
+    std::sort(attributes.begin(), attributes.end());
+    return attributes;
+}
+
+void ReadTerrestrial(const fs::path& file, TReceiverView& v)
+{
+    auto joined = [](const std::vector<std::string>& parts) {
+        std::string s;
+        for (const auto& p : parts)
+            s += p + " ";
+        return s;
+    };
+    bool comment = false; // the receivers' lists explain their format in one
+    for (const auto& line : Lines(file)) {
+        if (line.find("<!--") != std::string::npos)
+            comment = true;
+        const bool ends = line.find("-->") != std::string::npos;
+        if (comment) {
+            comment = !ends;
+            continue;
+        }
+        if (line.find("<terrestrial ") != std::string::npos)
+            v.terrestrial.push_back({joined(AllAttributes(line))});
+        else if (line.find("<transponder ") != std::string::npos && !v.terrestrial.empty())
+            v.terrestrial.back().push_back(joined(AllAttributes(line)));
+    }
 }
 
 std::string Attribute(const std::string& line, const std::string& name)
@@ -248,15 +314,48 @@ void ReadSatellites(const fs::path& file, TReceiverView& v)
     }
 }
 
-std::set<std::string> ReadLocks(const fs::path& dir, const std::string& name)
+bool IsHex(const std::string& s)
 {
-    std::set<std::string> refs;
+    return !s.empty() && s.size() <= 8 && s.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+}
+
+// A lock line as the receiver holds its reference. A line naming a bouquet
+// of the lists names it by list and place ("<tv 2>"), as the save renames
+// the files; the id of the Enigma 1 form goes with the file name.
+std::string LockReference(const std::string& line, const std::vector<fs::path>& tv,
+                          const std::vector<fs::path>& radio)
+{
+    auto f = Split(line, ':');
+    if (f.size() > 10 && (f[1] == "7")) {
+        const std::string file = Upper(BouquetFile(line));
+        for (const auto* list : {&tv, &radio})
+            for (std::size_t i = 0; i < list->size(); ++i)
+                if (Upper((*list)[i].filename().string()) == file) {
+                    const std::string place = std::string(list == &tv ? "<tv " : "<radio ") +
+                                              std::to_string(i + 1) + ">";
+                    const auto at = Upper(f[10]).find(file);
+                    f[10].replace(at, file.size(), place);
+                    if (f[0] == "4097")
+                        f[3] = place;
+                }
+    }
+    std::string out;
+    for (std::size_t i = 0; i < f.size(); ++i)
+        out += (i < 10 && IsHex(f[i]) ? std::to_string(Num(f[i], i < 2 ? 10 : 16)) : f[i]) + ":";
+    return out;
+}
+
+std::vector<std::string> ReadLocks(const fs::path& dir, const std::string& name, const std::vector<fs::path>& tv,
+                                   const std::vector<fs::path>& radio)
+{
+    std::vector<std::string> refs;
     const fs::path file = FileNoCase(dir, name);
     if (file.empty())
         return refs;
     for (const auto& line : Lines(file))
         if (!line.empty())
-            refs.insert(Reference(line));
+            refs.push_back(LockReference(line, tv, radio));
+    std::sort(refs.begin(), refs.end());
     return refs;
 }
 
@@ -266,10 +365,14 @@ TReceiverView ReadAsReceiver(const fs::path& dir)
     ReadLamedb(dir / "lamedb", v);
     v.tv = ReadList(dir, "bouquets.tv");
     v.radio = ReadList(dir, "bouquets.radio");
-    v.black = ReadLocks(dir, "blacklist");
-    v.white = ReadLocks(dir, "whitelist");
+    const auto tvFiles = ListFiles(dir, "bouquets.tv");
+    const auto radioFiles = ListFiles(dir, "bouquets.radio");
+    v.black = ReadLocks(dir, "blacklist", tvFiles, radioFiles);
+    v.white = ReadLocks(dir, "whitelist", tvFiles, radioFiles);
     if (const fs::path sat = FileNoCase(dir, "satellites.xml"); !sat.empty())
         ReadSatellites(sat, v);
+    if (const fs::path ter = FileNoCase(dir, "terrestrial.xml"); !ter.empty())
+        ReadTerrestrial(ter, v);
     return v;
 }
 
@@ -285,7 +388,10 @@ protected:
 TEST_P(ReceiverView, LoadAndSaveChangesNothingTheReceiverReads)
 {
     const fs::path in = tmp / "in";
-    CopyTree(RealSet(GetParam()), in);
+    // The real sets hold no terrestrial.xml and empty lock lists; the
+    // fixture has them in the receivers' shapes.
+    const std::string fixture = "fixture:";
+    CopyTree(GetParam().starts_with(fixture) ? Fixture(GetParam().substr(fixture.size())) : RealSet(GetParam()), in);
     const TReceiverView before = ReadAsReceiver(in);
     ASSERT_FALSE(before.services.empty());
 
@@ -307,6 +413,13 @@ TEST_P(ReceiverView, LoadAndSaveChangesNothingTheReceiverReads)
     EXPECT_EQ(after.black, before.black);
     EXPECT_EQ(after.white, before.white);
     EXPECT_EQ(after.satellites, before.satellites);
+    ASSERT_EQ(after.terrestrial.size(), before.terrestrial.size());
+    for (std::size_t i = 0; i < before.terrestrial.size(); ++i) {
+        ASSERT_EQ(after.terrestrial[i].size(), before.terrestrial[i].size()) << "location " << i;
+        for (std::size_t c = 0; c < before.terrestrial[i].size(); ++c)
+            EXPECT_EQ(after.terrestrial[i][c], before.terrestrial[i][c])
+                << "location " << i << (c ? ", channel " + std::to_string(c) : std::string(" itself"));
+    }
 
     // Saved over itself, the folder reads the same as well.
     ResetModel();
@@ -318,9 +431,11 @@ TEST_P(ReceiverView, LoadAndSaveChangesNothingTheReceiverReads)
 // The Enigma 1 set holds bouquet files only: without a services file there
 // is nothing a folder load accepts, so it is read by the bouquet tests.
 INSTANTIATE_TEST_SUITE_P(Real, ReceiverView,
-                         ::testing::Values("enigma2-v4-multisat", "enigma2-v4-astra-bouquets"),
+                         ::testing::Values("enigma2-v4-multisat", "enigma2-v4-astra-bouquets",
+                                           "fixture:shipped-lists"),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), '-', '_');
+                             std::replace(name.begin(), name.end(), ':', '_');
                              return name;
                          });

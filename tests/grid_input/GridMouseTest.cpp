@@ -209,6 +209,42 @@ TEST_F(MouseGrid, APressOnMarkedRowsThatStartsNoDragSelectsTheRowAlone) {
   EXPECT_EQ(Grid->SelectedRow(), 3);
 }
 
+// With the application starting a drag on every press, the marks still
+// change only as each click's modifiers say: Ctrl+click takes one mark off
+// and leaves the others; a right click never leaves a re-select behind for
+// a later click; a right click on a marked row keeps the anchor.
+TEST_F(MouseGrid, ModifierClicksKeepTheirMarksWhileTheApplicationDrags) {
+  NumberedRows(12);
+  Grid->OnMouseDown = [](TControl* c, TMouseButton, TShiftState, int, int) { c->BeginDrag(false); };
+  auto rightClick = [this](int row) {
+    const TPoint p = CellCentre(0, row);
+    Press(p.X, p.Y, Qt::NoModifier, Qt::RightButton);
+    Release(p.X, p.Y, Qt::RightButton);
+  };
+  ClickCell(0, 2);
+  ClickCell(0, 5, Qt::ShiftModifier);
+  ClickCell(0, 3, Qt::ControlModifier);
+  EXPECT_EQ(Marks(), (std::vector<int>{2, 4, 5}));
+  ClickCell(0, 4, Qt::ControlModifier);
+  EXPECT_EQ(Marks(), (std::vector<int>{2, 5}));
+
+  rightClick(8);  // an unmarked row: it alone
+  EXPECT_EQ(Marks(), std::vector<int>{8});
+  ClickCell(0, 10, Qt::ShiftModifier);
+  EXPECT_EQ(Marks(), (std::vector<int>{8, 9, 10}));
+  rightClick(1);
+  ClickCell(0, 3, Qt::ControlModifier);
+  EXPECT_EQ(Marks(), (std::vector<int>{1, 3}));
+
+  ClickCell(0, 2);
+  ClickCell(0, 4, Qt::ShiftModifier);
+  rightClick(3);  // a marked row: the marks and the anchor stay
+  EXPECT_EQ(Marks(), (std::vector<int>{2, 3, 4}));
+  ClickCell(0, 6, Qt::ShiftModifier);
+  EXPECT_EQ(Marks(), (std::vector<int>{2, 3, 4, 5, 6}));
+  EXPECT_FALSE(DragPending());
+}
+
 TEST_F(MouseGrid, FooterClicksAndTheWheel) {
   Grid->SetOptions(goHeader | goFooter | goSelectFullRow);
   NumberedRows(40);

@@ -190,21 +190,21 @@ TEST_F(LinkReload, TelnetDialogueSteps)
     Receiver r;
     auto link = MakeLink(r.Profile(3));
     // Not connected: the answers go nowhere, the steps are what matters.
-    link->TelnetDataAvailable("receiver login: #");
+    link->IdTelnetDataAvailable("receiver login: #");
     EXPECT_EQ(link->TelnetState(), 0); // the user name only
     EXPECT_TRUE(Logged(*link, "Sending username "));
     EXPECT_FALSE(Logged(*link, "Sending reload command"));
-    link->TelnetDataAvailable("Password: ");
+    link->IdTelnetDataAvailable("Password: ");
     EXPECT_TRUE(Logged(*link, "Sending password"));
-    link->TelnetDataAvailable("\r\nroot@receiver:~# ");
+    link->IdTelnetDataAvailable("\r\nroot@receiver:~# ");
     EXPECT_EQ(link->TelnetState(), 1);
     EXPECT_FALSE(link->TelnetTimerRunning());
-    link->TelnetDataAvailable("killall -9 enigma2\r\n");
+    link->IdTelnetDataAvailable("killall -9 enigma2\r\n");
     EXPECT_EQ(link->TelnetState(), 2);
     EXPECT_TRUE(link->TelnetTimerRunning());
-    link->TelnetDataAvailable("root@receiver:~# ");
+    link->IdTelnetDataAvailable("root@receiver:~# ");
     EXPECT_EQ(link->TelnetState(), 2);
-    link->TelnetTimer();
+    link->Timer_TelnetTimer();
     EXPECT_FALSE(link->TelnetTimerRunning());
     EXPECT_EQ(link->LogLines().back(), "Reload command sent");
 }

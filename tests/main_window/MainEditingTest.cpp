@@ -6,6 +6,7 @@
 #include "app/AppForms.h"
 #include "app/BouquetCommands.h"
 #include "app/ClipboardBlock.h"
+#include "app/ClipboardFormat.h"
 #include "app/Unit_Main.h"
 #include "controls/CfButton.h"
 #include "controls/CfEdit.h"
@@ -31,6 +32,7 @@
 #include <functional>
 #include <stdexcept>
 #include <sstream>
+#include <tuple>
 
 namespace fs = std::filesystem;
 using namespace cf;
@@ -677,3 +679,138 @@ TEST_F(MainEditing, DeclinedEntryCutLeavesTheClipboardAsItWas)
 }
 
 } // namespace
+
+namespace {
+
+// The loaded set replaced by a few services on its first transponder, and one
+// TV bouquet whose entries are `entries` (service numbers).
+void SmallSet(TForm_Main& m, const std::vector<std::tuple<std::int32_t, std::int32_t, std::string>>& services,
+              const std::vector<std::int32_t>& entries)
+{
+    const TY_ENIG_TP tp = Transponders[0];
+    Transponders = {tp};
+    Services.clear();
+    for (const auto& [number, type, name] : services) {
+        TY_ENIG_CH s;
+        s.Sid = "0" + std::to_string(1000 + number % 1000).substr(1);
+        s.TpIndex = 0;
+        s.ServiceType = type;
+        s.Number = number;
+        s.Name = name;
+        s.Key = std::string(s.Sid.str()) + tp.Key.str() + std::to_string(type);
+        Services.push_back(s);
+    }
+    Providers.clear();
+    RadioBouquets.clear();
+    TY_ENIG_UB ub;
+    ub.Name = "Mixed";
+    ub.FileId = "ED00";
+    for (std::int32_t n : entries) {
+        TY_TEXT_TRIPLE e;
+        e[0] = "S";
+        e[1] = std::to_string(n);
+        ub.Entries.push_back(e);
+    }
+    TvBouquets = {ub};
+    m.FillSat();
+    m.FillChannel();
+    m.FillListType();
+}
+
+std::vector<std::string> ShownColumn(TCfGrid& grid, int column)
+{
+    std::vector<std::string> r;
+    for (int row = 0; row < grid.RowCount(); ++row)
+        r.push_back(grid.Cells(column, row));
+    return r;
+}
+
+} // namespace
+
+// Numbers that begin alike (20, 200, 2000): an entry finds its own service,
+// and one that the filters hide is said to be missing, never taken for
+// another whose number begins with the same digits.
+TEST_F(MainEditing, EntriesJumpToTheirExactServiceNumber)
+{
+    // No service editor: a wrong jump would open it instead of the error.
+    m->ModifyService = [](std::int32_t) { return false; };
+    SmallSet(*m, {{200, 1, "Alpha"}, {2000, 1, "Beta"}, {20, 2, "Gamma"}}, {200, 20});
+    ASSERT_EQ(ShownColumn(*m->LV_Serv, ServColNumber), (std::vector<std::string>{"200", "2000", "20"}));
+    ASSERT_EQ(m->LV_Details->RowCount(), 2);
+
+    ClickRow(*m->LV_Details, 1);
+    EXPECT_EQ(m->LV_Serv->Cells(ServColNumber, m->LV_Serv->SelectedRow()), "20");
+    ClickRow(*m->LV_Details, 0);
+    EXPECT_EQ(m->LV_Serv->Cells(ServColNumber, m->LV_Serv->SelectedRow()), "200");
+
+    // "Television" leaves 200 and 2000; Enter on the entry of 20 finds none.
+    m->CB_Type->SetItemIndex(1);
+    ASSERT_EQ(ShownColumn(*m->LV_Serv, ServColNumber), (std::vector<std::string>{"200", "2000"}));
+    ClickRow(*m->LV_Details, 1);
+    messages.PressEnter();
+    Press(*m->LV_Details, VK_RETURN);
+    ASSERT_EQ(messages.Log().size(), 1u);
+    EXPECT_EQ(messages.Log()[0].Text, "Service not in service list : change TYPE and/or SAT");
+}
+
+// The service list sorts case-blind and keeps rows of equal text in their
+// order; the "Number" header sorts the numbers' texts, as the grid sorts text.
+TEST_F(MainEditing, TheServiceListSortsItsTextsCaseBlind)
+{
+    SmallSet(*m, {{200, 1, "beta"}, {1200, 1, "Alpha"}, {2200, 1, "alpha"}, {3200, 1, "Gamma"}}, {});
+    EXPECT_EQ(ShownColumn(*m->LV_Serv, ServColService),
+              (std::vector<std::string>{"Alpha", "alpha", "beta", "Gamma"}));
+    const TRect r = m->LV_Serv->GetHeaderCellRect(ServColNumber);
+    const TPoint o = m->LV_Serv->ClientOffset();
+    Click(*m->LV_Serv, QPointF(r.Left + 5 + o.X, (r.Top + r.Bottom) / 2 + o.Y));
+    EXPECT_EQ(ShownColumn(*m->LV_Serv, ServColNumber),
+              (std::vector<std::string>{"1200", "200", "2200", "3200"}));
+}
+
+// Names that keep the DVB emphasis codes (C2 86, C2 87) around their short
+// form are listed, and sorted, as a viewer reads them.
+TEST_F(MainEditing, TheServiceListShowsAndSortsNamesWithoutTheEmphasisCodes)
+{
+    SmallSet(*m, {{200, 1, "ZDF"}, {201, 1, "\xC2\x86" "Das\xC2\x87 Erste"}, {202, 1, "Arte"}}, {});
+    EXPECT_EQ(ShownColumn(*m->LV_Serv, ServColService), (std::vector<std::string>{"Arte", "Das Erste", "ZDF"}));
+    EXPECT_EQ(Services[1].Name, "\xC2\x86" "Das\xC2\x87 Erste") << "the model keeps the codes";
+}
+
+// A block from another running copy whose service stands on a transponder at
+// a position the set does not have: the entry paste and the import of a
+// user-bouquet file both add the position to the satellite filter, and the
+// satellite the user had chosen stays chosen.
+TEST_F(MainEditing, PastesThatAddTranspondersListTheirPositions)
+{
+    for (const bool import : {false, true}) {
+        SCOPED_TRACE(import ? "import" : "entry paste");
+        const std::string position = import ? "076.6W" : "077.7W";
+        const std::string line = "00DC0000|000" + std::string(import ? "1" : "2") + "|0002|S|10832000|22000000|0|3|" +
+                                 position + "|2|0|1|1|0|2|0ABC|7|1|414|Far Away|Y||||||0|0|0";
+        const auto& items = m->CB_Sat->Items();
+        ASSERT_EQ(std::find(items.begin(), items.end(), position), items.end());
+        m->CB_Sat->SetItemIndex(1);
+        const std::string chosen = m->CB_Sat->Text();
+        const std::size_t before = Transponders.size();
+        ClickRow(*m->LV_TypeOfList, 0);
+        messages.Answer(mrOk); // the count of services and transponders added
+        if (import) {
+            const fs::path cbu = tmp / "far.CBU";
+            std::ofstream(cbu, std::ios::binary) << line << "\r\n";
+            files.Answers.push_back(cbu.string());
+            ASSERT_TRUE(m->Pop_Lv_TypeOfList.Invoke("ImportUserBouquet1"));
+        } else {
+            TMemoryClipboard other{clipboard, 0x22};
+            other.SetBlock(ClipboardFormat, EncodeBlock(other.OwnerHandle(), {line}));
+            ClickRow(*m->LV_Details, 0);
+            Press(*m->LV_Details, 'V', ssCtrl);
+        }
+        ASSERT_EQ(Transponders.size(), before + 1);
+        ASSERT_EQ(messages.Log().size(), 1u);
+        EXPECT_EQ(messages.Log()[0].Text, "1 channel(s) inserted in main list\r\n\r\n1 transponder inserted");
+        messages.Clear();
+        const auto& now = m->CB_Sat->Items();
+        EXPECT_NE(std::find(now.begin(), now.end(), position), now.end());
+        EXPECT_EQ(m->CB_Sat->Text(), chosen);
+    }
+}

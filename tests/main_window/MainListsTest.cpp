@@ -46,8 +46,10 @@ TEST(MainLists, TypeFilterByTheTypeRules)
     } cases[] = {
         {-1, {true, false, false, false}}, {0, {true, false, false, false}}, {1, {true, true, false, false}},
         {2, {true, false, true, false}},   {3, {true, false, false, true}},  {4, {true, true, false, false}},
-        {5, {true, false, false, true}},   {22, {true, false, false, true}}, {25, {true, true, false, false}},
-        {31, {true, false, false, true}},
+        {5, {true, false, false, true}},   {10, {true, false, true, false}}, {12, {true, false, false, true}},
+        {17, {true, true, false, false}},  {22, {true, true, false, false}}, {25, {true, true, false, false}},
+        {31, {true, true, false, false}},  {134, {true, true, false, false}}, {195, {true, true, false, false}},
+        {211, {true, false, false, true}},
     };
     for (const auto& c : cases)
         for (int f = 0; f < 4; ++f)
@@ -94,9 +96,14 @@ TEST(MainLists, FilterTableAgainstTheModel)
         {1, 3, "Terrestrial", {207}},
         {2, 1, "013.0E", {}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Numbers(services, FilteredServices(services, tps, c.type, c.sat, c.item)), c.want)
             << c.type << " / " << c.item;
+        // The counter of the same filters agrees with the list.
+        EXPECT_EQ(CountServicesFromArray(services, tps, c.type, c.sat == 0 ? "" : c.item),
+                  static_cast<std::int32_t>(c.want.size()))
+            << c.type << " / " << c.item;
+    }
     EXPECT_EQ(SatFilterItems(services, tps),
               (std::vector<std::string>{" All ", "013.0E", "019.2E", "Terrestrial"}));
 }
@@ -136,38 +143,14 @@ TEST(MainLists, LockMarks)
         EXPECT_EQ(LockMark(c.black, c.white, LockListOf(c.whiteList)), c.want) << c.black << c.white << c.whiteList;
 }
 
-TEST(MainLists, SortingIsCaseBlindAndKeepsEqualRowsInOrder)
+TEST(MainLists, NamesWithEmphasisCodesAreShownWithoutThem)
 {
-    std::vector<TServRow> rows(4);
-    const char* names[] = {"beta", "Alpha", "alpha", "Gamma"};
-    for (int i = 0; i < 4; ++i) {
-        rows[i].Name = names[i];
-        rows[i].Number = 200 + i * 1000;
-    }
-    SortServRows(rows, ServColService);
-    std::vector<std::string> got;
-    for (auto& r : rows)
-        got.push_back(r.Name);
-    EXPECT_EQ(got, (std::vector<std::string>{"Alpha", "alpha", "beta", "Gamma"}));
-    // The number column sorts its text, as the grid sorts text.
-    SortServRows(rows, ServColNumber);
-    std::vector<std::int32_t> numbers;
-    for (auto& r : rows)
-        numbers.push_back(r.Number);
-    EXPECT_EQ(numbers, (std::vector<std::int32_t>{1200, 200, 2200, 3200}));
-}
-
-TEST(MainLists, JumpFindsTheExactNumberOnly)
-{
-    auto rows = [](std::vector<std::int32_t> numbers) {
-        std::vector<TServRow> r(numbers.size());
-        for (std::size_t i = 0; i < numbers.size(); ++i)
-            r[i].Number = numbers[i];
-        return r;
-    };
-    EXPECT_EQ(FindNumberRow(rows({200, 20}), 20), 1);
-    EXPECT_EQ(FindNumberRow(rows({200, 2000}), 20), -1);
-    EXPECT_EQ(FindNumberRow(rows({}), 20), -1);
+    // Receivers keep C2 86 / C2 87 around the short form of a name; the
+    // list shows (and so sorts) the name a viewer reads.
+    const ARR_ENIG_TP tps = {Tp("019.2E")};
+    const ARR_ENIG_CH services = {Ch(201, 1, 0, "\xC2\x86" "Das\xC2\x87 Erste")};
+    EXPECT_EQ(MakeServRow(services, 0, tps, false).Name, "Das Erste");
+    EXPECT_EQ(services[0].Name, "\xC2\x86" "Das\xC2\x87 Erste") << "the model keeps the codes";
 }
 
 TEST(MainLists, VisibleRowsAndScrollTargets)

@@ -316,11 +316,13 @@ TEST_F(MainWindow, FilterAndListChoices)
     Open(m, CopyOfMultisat());
     ASSERT_FALSE(Services.empty());
 
-    auto typeOk = [](std::int32_t t, int f) {
+    // Television and radio as the receivers' own lists take them.
+    const std::set<std::int32_t> tv = {1, 4, 17, 22, 25, 31, 134, 195}, radio = {2, 10};
+    auto typeOk = [&](std::int32_t t, int f) {
         switch (f) {
-        case 1: return t == 1 || t == 4 || t == 25;
-        case 2: return t == 2;
-        case 3: return t == 3 || (t > 4 && t != 25);
+        case 1: return tv.count(t) > 0;
+        case 2: return radio.count(t) > 0;
+        case 3: return t > 0 && !tv.count(t) && !radio.count(t);
         default: return true;
         }
     };

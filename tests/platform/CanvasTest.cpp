@@ -1,6 +1,7 @@
 #include "PixelHelpers.h"
 
 #include "platform/Canvas.h"
+#include "platform/DrawText.h"
 #include "platform/Frame3D.h"
 
 #include <QFont>
@@ -326,6 +327,29 @@ TEST(PlatformCanvasTextTest, TextOutOpaqueAndTransparent)
     EXPECT_GE(ink.Top, 5);
     EXPECT_LE(ink.Bottom, 5 + ext.cy);
     EXPECT_EQ(Px(t, 5, 5), clWhite);
+}
+
+TEST(PlatformCanvasTextTest, DvbEmphasisCodesAreNeitherDrawnNorMeasured)
+{
+    // Receivers keep U+0086 and U+0087 around the short form of a service
+    // or marker name; a font would show each as a box.
+    const std::string marked = "\xC2\x86" "Das\xC2\x87 Erste";
+    const std::string plain = "Das Erste";
+    QImage a = WhiteImage(120, 30), b = WhiteImage(120, 30);
+    TCanvas ca(&a), cb(&b);
+    EXPECT_EQ(ca.TextExtent(marked), cb.TextExtent(plain));
+    ca.Brush.Style = bsClear;
+    cb.Brush.Style = bsClear;
+    ca.TextOut(5, 5, marked);
+    cb.TextOut(5, 5, plain);
+    EXPECT_TRUE(a == b);
+
+    QImage d = WhiteImage(120, 30), e = WhiteImage(120, 30);
+    TCanvas cd(&d), ce(&e);
+    TRect rd(0, 0, 120, 30), re(0, 0, 120, 30);
+    DrawText(cd, marked, rd, DT_SINGLELINE | DT_LEFT);
+    DrawText(ce, plain, re, DT_SINGLELINE | DT_LEFT);
+    EXPECT_TRUE(d == e);
 }
 
 TEST(PlatformCanvasTextTest, TahomaIsUsedWhenInstalled)

@@ -175,9 +175,9 @@ TEST_F(ModelTest, ServiceCountsOfTheFilters)
 {
     SmallModel();
     EXPECT_EQ(CountServicesFromArray(Services, Transponders, 0, ""), 6);
-    EXPECT_EQ(CountServicesFromArray(Services, Transponders, 1, ""), 3); // 1, 1, 25
+    EXPECT_EQ(CountServicesFromArray(Services, Transponders, 1, ""), 4); // 1, 1, 25 and 22 (H.264 SD)
     EXPECT_EQ(CountServicesFromArray(Services, Transponders, 2, ""), 1);
-    EXPECT_EQ(CountServicesFromArray(Services, Transponders, 3, ""), 2); // 3 and 22
+    EXPECT_EQ(CountServicesFromArray(Services, Transponders, 3, ""), 1); // 3
     EXPECT_EQ(CountServicesFromArray(Services, Transponders, 0, "013.0E"), 2);
     EXPECT_EQ(CountServicesFromArray(Services, Transponders, 1, "013.0E"), 1);
 

@@ -25,10 +25,12 @@ TEST_F(ModelTest, FecNamesBothWays)
 
 TEST_F(ModelTest, ServiceTypesAndVersionNames)
 {
-    for (int t : {1, 4, 25})
+    // As the receivers' own TV and radio lists take them.
+    for (int t : {1, 4, 17, 22, 25, 31, 134, 195})
         EXPECT_EQ(ServiceTypeText(t), "TV") << t;
-    EXPECT_EQ(ServiceTypeText(2), "Radio");
-    for (int t : {0, 3, 5, 22, 24, 26, -1})
+    for (int t : {2, 10})
+        EXPECT_EQ(ServiceTypeText(t), "Radio") << t;
+    for (int t : {0, 3, 5, 12, 24, 26, 211, -1})
         EXPECT_EQ(ServiceTypeText(t), "Data") << t;
 
     EXPECT_EQ(VersionName(2), "ENIGMA");

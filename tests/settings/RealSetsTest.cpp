@@ -58,7 +58,7 @@ TEST_P(RealSets, LoadCompletelyAndSurviveSaveAndReload)
     const auto names = NameLines(in);
     ASSERT_EQ(names.size(), Services.size());
     for (std::size_t i = 0; i < names.size(); ++i)
-        ASSERT_EQ(Services[i].Name, names[i].empty() ? "." : Utf8ToAnsiClean(names[i])) << i;
+        ASSERT_EQ(Services[i].Name, names[i].empty() ? "." : names[i]) << i;
 
     const ARR_ENIG_TP tps = Transponders;
     const ARR_ENIG_CH chs = Services;

@@ -84,7 +84,7 @@ TEST_F(ServicesRead, ReceiverLinesAreReadAndWrittenBackAsRead)
     EXPECT_EQ(Services[1].Provider, "Cyfrowy Polsat S.A.");
     EXPECT_EQ(Services[1].Flags, 0x40);
     EXPECT_EQ(Services[1].ExtraData, ARR_OF_STRING{"C:0000"});
-    EXPECT_EQ(Services[2].Name, "България 24"); // emphasis codes removed, Cyrillic kept
+    EXPECT_EQ(Services[2].Name, "\xC2\x86" "България\xC2\x87 24"); // bytes as read, emphasis codes included
     EXPECT_EQ(ServiceCounter, 203);
 
     // Unknown transponder fields, the v4 scan flags of a DVB-S transponder,
@@ -110,7 +110,7 @@ TEST_F(ServicesRead, ReceiverLinesAreReadAndWrittenBackAsRead)
         "Nickelodeon\n"
         "p:Cyfrowy Polsat S.A.,C:0000,f:0040\n"
         "0109:00C00000:0441:0001:1:202\n"
-        "България 24\n"
+        "\xC2\x86" "България\xC2\x87 24\n"
         "p:VIVACOM\n"
         "end\n"
         "Powered by Kestro - www.chanforge.org\n";
@@ -277,15 +277,15 @@ TEST_F(ServicesRead, TransponderEntriesInOddFormsAreReadByTheSameRules)
     }
 }
 
-TEST_F(ServicesRead, ANameOfControlCharactersOnlyIsANamelessService)
+TEST_F(ServicesRead, ANameOfEmphasisCodesOnlyIsKeptAsRead)
 {
-    // U+0086 is a C1 control character: cleaned away, nothing is left.
+    // U+0086 is the DVB emphasis-on code: a name, not a nameless service.
     Load("eDVB services /4/\ntransponders\n00c00000:0441:0001\n\ts 12515000:22000000:0:4:192:2:0\n/\nend\n"
          "services\n0109:00c00000:0441:0001:1:0\n\xC2\x86\np:P\nend\n");
     ASSERT_EQ(Services.size(), 1u);
-    EXPECT_TRUE(Services[0].Unnamed);
-    EXPECT_EQ(Services[0].Name, ".");
-    EXPECT_NE(SaveAndRead().find("0109:00C00000:0441:0001:1:200\n\np:P\n"), std::string::npos);
+    EXPECT_FALSE(Services[0].Unnamed);
+    EXPECT_EQ(Services[0].Name, "\xC2\x86");
+    EXPECT_NE(SaveAndRead().find("0109:00C00000:0441:0001:1:200\n\xC2\x86\np:P\n"), std::string::npos);
 }
 
 TEST_F(ServicesRead, TagsCountOnlyAtTheStartOfAField)
@@ -643,10 +643,11 @@ TEST_F(ServicesRead, MissingSectionsAndTruncatedFilesLoadWhatIsThere)
          "services\n0001:00c00000:0001:0001:1:0\nA\np:P\nend\n", 1, 1},
         {full.substr(0, full.find("0002:00c00000:0002")), 2, 1},
         {full.substr(0, full.find("p:Q")), 2, 2},
-        // Cut after a reference line, with and without its line end: a
-        // service without a name or data is still one.
+        // Cut after a whole reference line: a service without a name or
+        // data is still one. Cut inside it, the line may be only part of
+        // the reference: the service is not taken.
         {full.substr(0, full.find("B\np:Q")), 2, 2},
-        {full.substr(0, full.find("\nB\np:Q")), 2, 2},
+        {full.substr(0, full.find("\nB\np:Q")), 2, 1},
         {full.substr(0, full.find("\ts 11778000", 60)), 1, 0},
         {full.substr(0, full.size() - 4), 2, 2},
     };

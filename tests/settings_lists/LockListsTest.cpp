@@ -93,6 +93,77 @@ TEST_F(LockListsTest, JunkLinesAreIgnoredAndMarksNeverCleared)
         EXPECT_EQ(Services[i].Black, 0);
 }
 
+// Which line marks which bouquet, and which lines are kept as read because
+// they mark nothing (TV bouquets FAVOURITES and DBE01, radio bouquet DBE00).
+TEST_F(LockListsTest, BouquetLocksInEitherFormAndKeptLines)
+{
+    struct Case {
+        const char* line;
+        int tv;    // index of the TV bouquet marked, -1 none
+        int radio; // index of the radio bouquet marked, -1 none
+    };
+    const Case cases[] = {
+        {"1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.favourites.tv\" ORDER BY bouquet", 0, -1},
+        {"1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"USERBOUQUET.DBE01.TV\" ORDER BY bouquet", 1, -1},
+        {"1:7:2:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.dbe00.radio\" ORDER BY bouquet", -1, 0},
+        {"1:7:1:0:0:0:0:0:0:0:userbouquet.dbe01.tv", 1, -1},
+        {"4097:7:0:dbe00:0:0:0:0:0:0:/etc/enigma2/userbouquet.dbe00.Radio", -1, 0},
+        // Marks nothing: kept.
+        {"1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.dbe00.tv\" ORDER BY bouquet", -1, -1},
+        {"1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"subbouquet.news.tv\" ORDER BY bouquet", -1, -1},
+        {"1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.dbe01\" ORDER BY bouquet", -1, -1},
+        // A stream whose SID reads like a bouquet id is no bouquet.
+        {"4097:0:1:DBE01:1:1:C00000:0:0:0:http%3a//127.0.0.1/x:Camera", -1, -1},
+        {"4097:7:0:DBE09:0:0:0:0:0:0:/etc/enigma2/userbouquet.dbe09.tv", -1, -1},
+    };
+    LoadServicesOf(GoldenDir() / "e2-in");
+    LoadPr();
+    Load_UB_Tv();
+    Load_UB_Radio();
+    ASSERT_EQ(TvBouquets.size(), 2u);
+    ASSERT_EQ(RadioBouquets.size(), 1u);
+    for (const auto& c : cases) {
+        for (auto& ub : TvBouquets)
+            ub.Black = 0;
+        RadioBouquets[0].Black = 0;
+        std::vector<std::string> kept;
+        ApplyLockList(c.line, 'B', Services, Transponders, Providers, TvBouquets, RadioBouquets, &kept);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(TvBouquets[static_cast<size_t>(i)].Black, i == c.tv ? 1 : 0) << c.line;
+        EXPECT_EQ(RadioBouquets[0].Black, c.radio == 0 ? 1 : 0) << c.line;
+        const bool marks = c.tv >= 0 || c.radio >= 0;
+        EXPECT_EQ(kept, marks ? std::vector<std::string>{} : std::vector<std::string>{c.line}) << c.line;
+    }
+}
+
+// A bouquet lock read naming the file is written in that form with the
+// file's name after the renumbering, for Enigma 2 only; marks set in the
+// editor take the form by id.
+TEST_F(LockListsTest, BouquetLockFormFollowsTheLineRead)
+{
+    LoadServicesOf(GoldenDir() / "e2-in");
+    Load_UB_Tv();
+    Load_UB_Radio();
+    ApplyLockList("1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.dbe01.tv\" ORDER BY bouquet\n"
+                  "1:7:2:0:0:0:0:0:0:0:userbouquet.dbe00.radio\n",
+                  'W', Services, Transponders, Providers, TvBouquets, RadioBouquets);
+    TvBouquets[0].White = 1;
+    for (size_t i = 0; i < TvBouquets.size(); ++i)
+        TvBouquets[i].FileId = UserBouquetId(static_cast<std::int32_t>(i));
+    RadioBouquets[0].FileId = UserBouquetId(0);
+    EXPECT_EQ(FormatLockList('W', Services, Transponders, Providers, TvBouquets, RadioBouquets, "/etc/enigma2", 4,
+                             {"1:0:1:dead:beef:1:c00000:0:0:0:"}),
+              "4097:7:0:ED00:0:0:0:0:0:0:/etc/enigma2/userbouquet.ED00.tv\n"
+              "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ED01.tv\" ORDER BY bouquet\n"
+              "1:7:2:0:0:0:0:0:0:0:userbouquet.ED00.radio\n"
+              "1:0:1:dead:beef:1:c00000:0:0:0:\n");
+    EXPECT_EQ(FormatLockList('W', Services, Transponders, Providers, TvBouquets, RadioBouquets,
+                             "/var/tuxbox/config/enigma", 2, {}),
+              "4097:7:0:ED00:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.ED00.tv\n"
+              "4097:7:0:ED01:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.ED01.tv\n"
+              "4097:7:0:ED00:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.ED00.radio\n");
+}
+
 TEST_F(LockListsTest, MissingListRaisesIoError)
 {
     TheLoadDir = temp.path().string();

@@ -39,12 +39,13 @@ TEST_F(SatellitesXmlTest, ReadsReceiverFileSortedEastFirst)
     EXPECT_EQ(astra.Flags, 1);
     EXPECT_EQ(astra.Position, 192);
     EXPECT_EQ(astra.PositionText, "019.2E");
-    // The third transponder lacks symbol_rate and is passed over.
-    ASSERT_EQ(astra.Transponders.size(), 2u);
+    ASSERT_EQ(astra.Transponders.size(), 3u);
     EXPECT_EQ(astra.Transponders[0], Read(Tp(11778000, 27500000, 1, 3, 2, 1, 0, 2, 1), kAll));
     TY_ENIG_SAT_DATA multistream = Read(Tp(10744000, 22000000, 3, 4, 2, 2, 1, 2, 0), kAll);
     multistream.Kept = {{"is_id", "3"}, {"pls_code", "262140"}, {"pls_mode", "1"}};
     EXPECT_EQ(astra.Transponders[1], multistream);
+    // The third lacks symbol_rate: kept, with the symbol rate absent.
+    EXPECT_EQ(astra.Transponders[2], Read(Tp(12000000, 0, 0, 3, 0, 0, 0, 0, 0), 0xD));
 
     EXPECT_EQ(Satellites[1].Name, "Hot Bird (13.0\xC2\xB0" "E)");
     EXPECT_EQ(Satellites[1].PositionText, "013.0E");
@@ -192,12 +193,12 @@ TEST_F(SatellitesXmlTest, BadInputIsSkippedAndReported)
         {"position not a number",
          "<satellites>\n<sat name=\"X\" flags=\"0\" position=\"19.2E\">\n" + tp +
              "</sat>\n<sat name=\"A\" flags=\"0\" position=\"1\">\n" + tp + "</sat>\n</satellites>\n",
-         {SatXmlErrorText}, 1, 1},
+         {"- Satellite <X> in satellites.xml not loaded (damaged values), with its 1 transponder"}, 1, 1},
         {"frequency not a number",
          "<satellites>\n<sat name=\"A\" flags=\"0\" position=\"1\">\n"
          "<transponder frequency=\"x\" symbol_rate=\"2\" polarization=\"0\" fec_inner=\"3\"/>\n" +
              tp + "</sat>\n</satellites>\n",
-         {SatXmlErrorText}, 1, 1},
+         {"- Satellite <A> in satellites.xml : transponder x not loaded (damaged values)"}, 1, 1},
         {"broken tag",
          "<satellites>\n<sat name=\"A\" flags=\"0\" position=\"1\">\n<transponder frequency=\"1\n" + tp +
              "</sat>\n</satellites>\n",

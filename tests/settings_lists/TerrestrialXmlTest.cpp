@@ -8,6 +8,14 @@ namespace {
 
 class TerrestrialXmlTest : public ListsTest {};
 
+// A channel as read from a file that held all three attributes.
+TY_ENIG_TER_DATA Read(std::int32_t frequency, std::int32_t bandwidth, std::int32_t constellation)
+{
+    TY_ENIG_TER_DATA tp{frequency, bandwidth, constellation};
+    tp.Present = 7;
+    return tp;
+}
+
 TEST_F(TerrestrialXmlTest, ReadsLocationsAndChannels)
 {
     TheLoadDir = (GoldenDir() / "ter-in").string();
@@ -18,14 +26,14 @@ TEST_F(TerrestrialXmlTest, ReadsLocationsAndChannels)
     EXPECT_EQ(Terrestrials[0].Flags, 5);
     ASSERT_EQ(Terrestrials[0].Transponders.size(), 2u);
     EXPECT_EQ(Terrestrials[0].Kept, (XmlAttributes{{"countrycode", "DEU"}}));
-    TY_ENIG_TER_DATA first{474000000, 0, 3};
+    TY_ENIG_TER_DATA first = Read(474000000, 0, 3);
     first.Kept = {{"code_rate_hp", "5"}, {"guard_interval", "4"}};
     EXPECT_EQ(Terrestrials[0].Transponders[0], first);
-    EXPECT_EQ(Terrestrials[0].Transponders[1], (TY_ENIG_TER_DATA{482000000, 0, 2}));
+    EXPECT_EQ(Terrestrials[0].Transponders[1], Read(482000000, 0, 2));
     EXPECT_EQ(Terrestrials[1].Name, "\xC3\x96sterreich <DVB-T2>");
     EXPECT_EQ(Terrestrials[1].Flags, 1);
     ASSERT_EQ(Terrestrials[1].Transponders.size(), 1u);
-    TY_ENIG_TER_DATA t2{490000000, 1, 3};
+    TY_ENIG_TER_DATA t2 = Read(490000000, 1, 3);
     t2.Kept = {{"system", "1"}, {"plp_id", "0"}};
     EXPECT_EQ(Terrestrials[1].Transponders[0], t2);
 }
@@ -66,10 +74,45 @@ TEST_F(TerrestrialXmlTest, BadInputIsSkippedAndReported)
     ARR_ENIG_TER locations;
     std::vector<std::string> problems;
     ParseTerrestrialXml(text, locations, problems);
-    EXPECT_EQ(problems, (std::vector<std::string>{TerXmlErrorText, TerXmlNoLocationText}));
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "- Location <A> in terrestrial.xml : channel oops not loaded (damaged values)",
+                            TerXmlNoLocationText}));
     ASSERT_EQ(locations.size(), 1u);
-    ASSERT_EQ(locations[0].Transponders.size(), 1u);
-    EXPECT_EQ(locations[0].Transponders[0], (TY_ENIG_TER_DATA{3, 1, 2}));
+    // The channel without constellation is the receiver's too: kept.
+    ASSERT_EQ(locations[0].Transponders.size(), 2u);
+    TY_ENIG_TER_DATA noConstellation{2, 0, TER_ABSENT_VALUE};
+    noConstellation.Present = 3;
+    EXPECT_EQ(locations[0].Transponders[0], noConstellation);
+    EXPECT_EQ(locations[0].Transponders[1], Read(3, 1, 2));
+}
+
+// An attribute the file left out stays out until an edit gives it a value
+// other than the one that stood for it; then the edit is written.
+TEST_F(TerrestrialXmlTest, AbsentAttributesStayAbsentUntilEdited)
+{
+    const std::string text = "<locations>\n"
+                             "<terrestrial name=\"Auckland\" countrycode=\"NZL\">\n"
+                             "<transponder centre_frequency=\"530000000\" bandwidth=\"0\" />\n"
+                             "<transponder centre_frequency=\"562000000\" />\n"
+                             "</terrestrial>\n</locations>\n";
+    ARR_ENIG_TER locations;
+    std::vector<std::string> problems;
+    ParseTerrestrialXml(text, locations, problems);
+    EXPECT_TRUE(problems.empty());
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<locations>\n";
+    EXPECT_EQ(FormatTerrestrialXml(locations),
+              head + "\t<terrestrial name=\"Auckland\" countrycode=\"NZL\">\n"
+                     "\t\t<transponder centre_frequency=\"530000000\" bandwidth=\"0\"/>\n"
+                     "\t\t<transponder centre_frequency=\"562000000\"/>\n"
+                     "\t</terrestrial>\n</locations>\n");
+    locations[0].Flags = 4;
+    locations[0].Transponders[0][TER_CONSTELLATION] = 2;
+    locations[0].Transponders[1][TER_BANDWIDTH] = 1;
+    EXPECT_EQ(FormatTerrestrialXml(locations),
+              head + "\t<terrestrial name=\"Auckland\" flags=\"4\" countrycode=\"NZL\">\n"
+                     "\t\t<transponder centre_frequency=\"530000000\" bandwidth=\"0\" constellation=\"2\"/>\n"
+                     "\t\t<transponder centre_frequency=\"562000000\" bandwidth=\"1\"/>\n"
+                     "\t</terrestrial>\n</locations>\n");
 }
 
 TEST_F(TerrestrialXmlTest, EachReadReplacesTheList)
