@@ -279,8 +279,8 @@ void TMySQLDatasetBase::Prepare()
         TMySQLBase& d = Driver();
         if (!ownHandle_) {
             const uint32_t flags = server_->Options() & kServerFlagMask;
-            ownHandle_ = d.Connect(server_->Host(), server_->UserName(), server_->DatabaseName(), flags, server_->Port(),
-                                   server_->Password());
+            ownHandle_ = d.Connect(server_->Host(), server_->UserName(), server_->DatabaseName(), flags,
+                                   server_->Port(), server_->Password());
             if (!server_->DatabaseName().empty()) {
                 handle_ = ownHandle_;
                 OnSession([&] { return d.SelectDb(ownHandle_, server_->DatabaseName()); });
