@@ -20,6 +20,7 @@
 #include "platform/Screen.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 
 using namespace cf;
@@ -606,9 +607,30 @@ void TForm_Main::RefillSatKeepingChoice(const std::string& sat, std::size_t tran
     FillEnabled = was;
 }
 
+std::int32_t TForm_Main::SelectedServiceNumber() const
+{
+    const int row = LV_Serv->SelectedRow();
+    if (row < 0 || row >= LV_Serv->RowCount())
+        return 0;
+    const std::string text = LV_Serv->Cells(ServColNumber, row);
+    std::int32_t number = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return ec == std::errc() && end == text.data() + text.size() ? number : 0;
+}
+
+void TForm_Main::ShowLastPasted(const TPasteResult& pasted, std::int32_t before)
+{
+    const std::int32_t last = pasted.NewServices.empty() ? before : pasted.NewServices.back();
+    if (last > 0)
+        JumpToChNo(last);
+    LV_Serv->SetFocus();
+    Tx_No_Of_Item->SetText(std::to_string(LV_Serv->RowCount()));
+}
+
 void TForm_Main::Pop_Ch_PasteClick()
 {
     const std::size_t transponders = Transponders.size();
+    const std::int32_t before = SelectedServiceNumber();
     TClipboardPaste paste;
     try {
         TBusy busy;
@@ -630,10 +652,7 @@ void TForm_Main::Pop_Ch_PasteClick()
         return;
     }
     AddServiceRows(paste.Result.NewServices);
-    if (!paste.Result.NewServices.empty())
-        JumpToChNo(paste.Result.NewServices.back());
-    LV_Serv->SetFocus();
-    Tx_No_Of_Item->SetText(std::to_string(LV_Serv->RowCount()));
+    ShowLastPasted(paste.Result, before);
     if (paste.OtherCopy)
         Messages().ShowInformation(
             PasteCountMessage(paste.Result.NewServices.size(), paste.Result.TranspondersAdded));

@@ -155,6 +155,7 @@ void TForm_Main::PasteEntries(bool fromFile)
     const int row = LV_Details->SelectedRow();
     const std::int32_t at =
         row >= 0 && static_cast<std::size_t>(row) < DetailRows.size() ? DetailRows[static_cast<std::size_t>(row)].Entry : 0;
+    const std::int32_t before = SelectedServiceNumber();
     TClipboardPaste paste = Ch_Paste(true, fromFile);
     if (!paste.Present)
         return;
@@ -169,9 +170,11 @@ void TForm_Main::PasteEntries(bool fromFile)
             FillChannel();
         else
             AddServiceRows(paste.Result.NewServices);
-        Tx_No_Of_Item->SetText(std::to_string(LV_Serv->RowCount()));
     }
     ShowEntriesAgain();
+    // After the refill, so that a satellite filter does not take the last
+    // pasted service out of sight again.
+    ShowLastPasted(paste.Result, before);
     if (paste.OtherCopy || fromFile)
         Messages().ShowInformation(
             PasteCountMessage(paste.Result.NewServices.size(), paste.Result.TranspondersAdded));
@@ -227,6 +230,7 @@ void TForm_Main::ImportUserBouquet1Click()
         return;
     const std::string sat = CB_Sat->Text();
     const std::size_t transponders = Transponders.size();
+    const std::int32_t before = SelectedServiceNumber();
     TImportResult result;
     try {
         result = ImportUserBouquet(ShownListKind(), std::max(ShownListIndex(), 0), *path);
@@ -241,10 +245,10 @@ void TForm_Main::ImportUserBouquet1Click()
             FillChannel();
         else
             AddServiceRows(result.Paste.NewServices);
-        Tx_No_Of_Item->SetText(std::to_string(LV_Serv->RowCount()));
     }
     FillListType();
     SelectListElement(result.Index);
+    ShowLastPasted(result.Paste, before);
     Messages().ShowInformation(
         PasteCountMessage(result.Paste.NewServices.size(), result.Paste.TranspondersAdded));
     if (!result.Paste.Skipped.empty())

@@ -226,6 +226,13 @@ public:
     // After a paste or an import: when transponders were added, the
     // satellite filter is built again and `sat` chosen again.
     void RefillSatKeepingChoice(const std::string& sat, std::size_t transpondersBefore);
+    // The number of the service selected in LV_Serv, 0 when none.
+    std::int32_t SelectedServiceNumber() const;
+    // The end of every paste and import, once the service list holds the
+    // new services: the last service pasted (`before`, the service selected
+    // when the paste began, when none was new) is selected and the service
+    // list takes the focus, so the user sees where the paste went.
+    void ShowLastPasted(const TPasteResult& pasted, std::int32_t before);
 
     void InsertUB(std::string name);
     void DeleteBouquet(bool cut);

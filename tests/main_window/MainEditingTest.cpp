@@ -814,3 +814,115 @@ TEST_F(MainEditing, PastesThatAddTranspondersListTheirPositions)
         EXPECT_EQ(m->CB_Sat->Text(), chosen);
     }
 }
+
+// Every paste ends in the service list: sorted again with the new services,
+// the last service pasted selected (the service the user had selected when
+// none was new), the list focused and its count shown. An entry paste or an
+// import leaves the bouquet the user edits shown, with the pasted entries.
+TEST_F(MainEditing, EveryPasteEndsOnTheLastPastedService)
+{
+    enum class TBy { ServiceList, Entries, Import };
+    struct Case {
+        const char* what;
+        TBy by;
+        bool satelliteChosen;
+        bool newServices;
+    };
+    const std::vector<Case> cases = {
+        {"Ctrl-V in the service list", TBy::ServiceList, false, true},
+        {"Ctrl-V in a bouquet's entries", TBy::Entries, false, true},
+        {"Ctrl-V in entries with a satellite chosen", TBy::Entries, true, true},
+        {"an imported bouquet file", TBy::Import, false, true},
+        {"entries of services the set has", TBy::Entries, false, false},
+    };
+    const TY_ENIG_TP tp = Transponders[0];
+    int sidBase = 0x7B00;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m->CB_Sat->SetItemIndex(0);
+        if (c.satelliteChosen) {
+            const auto& items = m->CB_Sat->Items();
+            const auto at = std::find(items.begin(), items.end(), tp.Position.str());
+            ASSERT_NE(at, items.end()) << tp.Position.str();
+            m->CB_Sat->SetItemIndex(static_cast<int>(at - items.begin()));
+        }
+        // Two services; the last one's name in lower case, so that only a
+        // case-blind sort puts it among the others.
+        std::vector<std::string> lines;
+        std::vector<std::string> names;
+        if (c.newServices) {
+            names = {"Kestrel Pasted " + std::to_string(sidBase), "kestrel pasted " + std::to_string(sidBase + 1)};
+            for (const std::string& name : names) {
+                TY_ENIG_CH ch = Services[0];
+                char sid[8];
+                std::snprintf(sid, sizeof sid, "%04X", sidBase++);
+                ch.Sid = sid;
+                ch.Name = name;
+                lines.push_back(ServiceLine(ch, tp, 0));
+            }
+        } else {
+            for (std::size_t i : {std::size_t(1), std::size_t(2)}) {
+                lines.push_back(ServiceLine(Services[i], Transponders[static_cast<std::size_t>(Services[i].TpIndex)],
+                                            Services[i].TpIndex));
+                names.push_back(Services[i].Name.str());
+            }
+        }
+        // The user's place in the bouquets and in the service list (a click
+        // on an entry selects its service there).
+        ClickRow(*m->LV_TypeOfList, 1);
+        ClickRow(*m->LV_Details, 0);
+        if (c.by == TBy::ServiceList)
+            ClickRow(*m->LV_Serv, 3);
+        ASSERT_GE(m->LV_Serv->SelectedRow(), 0);
+        const std::string selectedBefore = m->LV_Serv->Cells(ServColNumber, m->LV_Serv->SelectedRow());
+        const std::size_t services = Services.size();
+        messages.Clear();
+        if (c.by == TBy::Import) {
+            const fs::path cbu = tmp / "kestrel.CBU";
+            std::ofstream out(cbu, std::ios::binary);
+            for (const std::string& line : lines)
+                out << line << "\r\n";
+            out.close();
+            files.Answers.push_back(cbu.string());
+            messages.Answer(mrOk);
+            ASSERT_TRUE(m->Pop_Lv_TypeOfList.Invoke("ImportUserBouquet1"));
+        } else {
+            TMemoryClipboard other(clipboard, 0x22);
+            other.SetBlock(ClipboardFormat, EncodeBlock(other.OwnerHandle(), lines));
+            messages.Answer(mrOk);
+            Press(c.by == TBy::Entries ? *m->LV_Details : *m->LV_Serv, 'V', ssCtrl);
+        }
+        ASSERT_EQ(Services.size(), services + (c.newServices ? 2 : 0));
+
+        TCfGrid& list = *m->LV_Serv;
+        for (int r = 1; r < list.RowCount(); ++r) {
+            std::string a = list.Cells(ServColService, r - 1), b = list.Cells(ServColService, r);
+            for (std::string* t : {&a, &b})
+                for (char& ch : *t)
+                    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            ASSERT_LE(a, b) << "rows " << r - 1 << " and " << r;
+        }
+        ASSERT_GE(list.SelectedRow(), 0);
+        if (c.newServices)
+            EXPECT_EQ(list.Cells(ServColService, list.SelectedRow()), names.back());
+        else
+            EXPECT_EQ(list.Cells(ServColNumber, list.SelectedRow()), selectedBefore);
+        // The window's focus widget: the one that has the keyboard whenever
+        // the window is active (the offscreen platform activates none).
+        EXPECT_EQ(m->focusWidget(), &list);
+        EXPECT_EQ(m->Tx_No_Of_Item->Text(), std::to_string(list.RowCount()));
+
+        if (c.by == TBy::ServiceList)
+            continue;
+        // The bouquet pasted into is the one shown, holding the entries.
+        if (c.by == TBy::Entries)
+            EXPECT_EQ(m->LV_TypeOfList->SelectedRow(), 1);
+        else
+            EXPECT_EQ(m->LV_TypeOfList->Cells(TypeColName, m->LV_TypeOfList->SelectedRow()), "kestrel");
+        std::vector<std::string> shown;
+        for (int r = 0; r < m->LV_Details->RowCount(); ++r)
+            shown.push_back(m->LV_Details->Cells(DetColName, r));
+        for (const std::string& name : names)
+            EXPECT_NE(std::find(shown.begin(), shown.end(), name), shown.end()) << name;
+    }
+}
