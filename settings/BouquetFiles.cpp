@@ -4,6 +4,7 @@
 
 #include "settings/Errors.h"
 #include "settings/Fields.h"
+#include "settings/FileLook.h"
 #include "settings/ListFileIo.h"
 #include "settings/LoadedFiles.h"
 #include "settings/TextFile.h"
@@ -256,9 +257,15 @@ void LoadUserBouquets(bool radio)
     ParseBouquetList(
         listText, EnigmaVersion, radio, listName, entries,
         [&](const std::string& path) {
-            if (!folder.Find(path.substr(1)).empty())
+            const std::string name = path.substr(1);
+            if (!folder.Find(name).empty())
                 return true;
-            AddToErrorReport("- " + kind + " file <" + path.substr(1) + "> not found : bouquet not loaded");
+            // A folder under the bouquet's name is there, only not a file to
+            // read: "not found" would send the user looking for the wrong fault.
+            if (const TFileFound f = LookForFile(TheLoadDir, name); f.Look == TFileLook::Unreadable)
+                AddToErrorReport(LoadRsFmt(rs::FileNotLoaded, {f.Name, f.Why}));
+            else
+                AddToErrorReport("- " + kind + " file <" + name + "> not found : bouquet not loaded");
             return false;
         },
         &damaged);

@@ -10,7 +10,8 @@ enum class TFileLook { Absent, Readable, Unreadable };
 
 struct TFileFound {
     TFileLook Look = TFileLook::Absent;
-    std::string Why; // for an unreadable one, the reason as the user reads it
+    std::string Why;  // for an unreadable one, the reason as the user reads it
+    std::string Name; // the name as it stands in the folder, when there
 };
 
 // Looks for `name` in `dir` whatever the case of its letters (receivers do
