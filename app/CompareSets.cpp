@@ -3,6 +3,7 @@
 #include "app/ArrayRoom.h"
 #include "app/ServiceCommands.h"
 #include "settings/Errors.h"
+#include "settings/ListFileIo.h"
 #include "settings/Lookups.h"
 #include "settings/MessageTexts.h"
 #include "settings/NameTables.h"
@@ -25,12 +26,11 @@ const char* ActionText(TCompareAction a)
 
 std::string CompareFilePath(const std::string& folder)
 {
-    std::error_code ec;
-    for (const char* name : {"services", "lamedb"}) {
-        const fs::path p = fs::path(folder) / name;
-        if (fs::is_regular_file(p, ec))
-            return p.string();
-    }
+    // Found as the load finds them, whatever the case of their letters, so
+    // a folder the editor loads can be compared as well.
+    for (const char* name : {"services", "lamedb"})
+        if (std::string path = FindFileNoCase(folder, name); !path.empty())
+            return path;
     return {};
 }
 

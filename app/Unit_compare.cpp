@@ -10,6 +10,7 @@
 #include "platform/Screen.h"
 #include "settings/Errors.h"
 #include "settings/FolderIO.h"
+#include "settings/MessageTexts.h"
 #include "settings/Unit_lib.h"
 
 #include <filesystem>
@@ -119,7 +120,7 @@ bool TForm_Compare::CompareFolder(const std::string& folder)
 {
     const std::string path = CompareFilePath(folder);
     if (path.empty()) {
-        Messages().ShowError(FilesNotFoundText());
+        Messages().ShowError(FilesNotFoundInText(folder, rs::CompareFolderLookedAt, {"services", "lamedb"}));
         return false;
     }
     {

@@ -313,17 +313,23 @@ void RecoverFolder(const std::string& folder)
 
 std::string FolderNotLoadableText(const std::string& folder)
 {
+    return FilesNotFoundInText(folder, rs::FolderLookedAt, {"lamedb", "services", "bouquets"});
+}
+
+std::string FilesNotFoundInText(const std::string& folder, const cf::TResStringRec& lookedAt,
+                                std::initializer_list<const char*> names)
+{
     // The user has to find out what is wrong with the folder: which one was
     // looked at, which files it lacks, and which are there but no files to
     // read (a folder under a file's name, say).
-    std::string text = FilesNotFoundText() + LoadRsFmt(rs::FolderLookedAt, {folder});
+    std::string text = FilesNotFoundText() + LoadRsFmt(lookedAt, {folder});
     std::string missing, unreadable;
-    for (const char* name : {"lamedb", "services", "bouquets"}) {
+    for (const char* name : names) {
         const TFileFound f = LookForFile(folder, name);
         if (f.Look == TFileLook::Absent)
             missing += (missing.empty() ? "" : ", ") + std::string(name);
         else if (f.Look == TFileLook::Unreadable)
-            unreadable += LoadRsFmt(rs::FileUnreadable, {name, f.Why});
+            unreadable += LoadRsFmt(rs::FileUnreadable, {f.Name, f.Why});
     }
     if (!missing.empty())
         text += LoadRsFmt(rs::FilesMissing, {missing});

@@ -7,8 +7,10 @@
 // headless, which is how tests, benchmarks and the receiver link use them.
 
 #include "settings/Model.h"
+#include "platform/ResStrings.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,10 @@ std::string FilesNotFoundText();
 // The same, followed by the folder, the files looked for that are not in it
 // and those that are there but cannot be read.
 std::string FolderNotLoadableText(const std::string& folder);
+// The same for a reader that looks for other files: `lookedAt` names the
+// folder and the files in words, `names` are looked for one by one.
+std::string FilesNotFoundInText(const std::string& folder, const cf::TResStringRec& lookedAt,
+                                std::initializer_list<const char*> names);
 inline constexpr const char* NoSatellitesXmlText =
     "- File <satellites.xml> not found : only the sat in settings willl be used";
 

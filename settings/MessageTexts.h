@@ -82,6 +82,8 @@ inline constexpr TResStringRec SaveUndone{
 inline constexpr TResStringRec FolderLookedAt{
     1418, "\nFolder : %s\nFiles looked for : lamedb, or services and bouquets"};
 inline constexpr TResStringRec FilesMissing{1419, "\nNot found : %s"};
+// The same for the compare dialog, which reads one file of a folder.
+inline constexpr TResStringRec CompareFolderLookedAt{1427, "\nFolder : %s\nFiles looked for : services, or lamedb"};
 inline constexpr TResStringRec FileUnreadable{1420, "\n%s is there but cannot be read : %s"};
 inline constexpr TResStringRec FileNotLoaded{1421, "- File <%s> cannot be read : not loaded (%s)"};
 inline constexpr TResStringRec ServicesFileEndsEarly{
@@ -142,7 +144,7 @@ inline constexpr std::array All{
     CannotSaveFile, FolderNotFullyRestored, FileNotRestored, SaveNotRecorded, SaveFolderMissing, SaveFolderUnusable,
     SaveFolderNotWritable, NewFilesNotListed, SaveFolderNotReadable, SaveNotSettled, SaveCompleted, SaveUndone,
     FolderLookedAt, FilesMissing, FileUnreadable, FileNotLoaded, ServicesFileEndsEarly, ReportNotAllLoaded, IsAFolder,
-    NotAPlainFile, ListLinesNotLoaded,
+    NotAPlainFile, ListLinesNotLoaded, CompareFolderLookedAt,
     ConnectFailed, LoginFailed, RetrySending, ReloadFailed, NothingSent, PartlySent, ReceiverFull, BouquetsNotRemoved,
     ReloadingFromMemory, ReceiverResponse, FileNameRefused, UnusedBouquetRemoved, UnusedBouquetNotRemoved,
     LeftoverRemoved, LeftoverNotRemoved, SendingFile, SendingFailed, SizesUntold, ReceiverHoldsPart,

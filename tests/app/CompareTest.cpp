@@ -194,6 +194,19 @@ TEST_F(Compare, ReadingTheComparedFileLeavesTheSetsVersionAndFileNames)
     EXPECT_EQ(CompareServices.size(), Services.size());
 }
 
+// A folder the compare cannot take, told as the load tells it: the folder,
+// the files looked for, those not there and those that are no files.
+std::string Refusal(const fs::path& dir, const std::string& missing, const std::vector<std::string>& folders)
+{
+    std::string text = "File(s) not found : cannot proceed\nFolder : " + dir.string() +
+                       "\nFiles looked for : services, or lamedb";
+    if (!missing.empty())
+        text += "\nNot found : " + missing;
+    for (const std::string& name : folders)
+        text += "\n" + name + " is there but cannot be read : it is a folder";
+    return text;
+}
+
 TEST_F(Compare, AFolderWithoutASettingsFileAfterASuccessfulCompare)
 {
     WriteEditedCopy();
@@ -210,7 +223,32 @@ TEST_F(Compare, AFolderWithoutASettingsFileAfterASuccessfulCompare)
         Click(*c().BitBtn_Exit);
     });
     ASSERT_EQ(messages.Log().size(), 1u);
-    EXPECT_EQ(messages.Log()[0].Text, "File(s) not found : cannot proceed");
+    EXPECT_EQ(messages.Log()[0].Text, Refusal(empty, "services, lamedb", {}));
+}
+
+// The compare finds a folder's file as the load does, whatever the case of
+// its letters.
+TEST_F(Compare, AFolderIsComparedByItsFileWhateverTheCaseOfItsName)
+{
+    WriteEditedCopy();
+    const fs::path upper = tmp / "upper";
+    fs::create_directories(upper);
+    fs::copy_file(other / "lamedb", upper / "LAMEDB");
+    std::vector<std::string> fromOther, fromUpper;
+    messages.PressEnter();
+    messages.Answer(mrYes);
+    WhileModal(c(), [&] { Click(*m->BitBtn_Compare); }, [&] {
+        c().SelDir = [&] { TheLoadDir = other.string(); return true; };
+        Click(*c().BitBtn_FromFile);
+        fromOther = Actions();
+        c().SelDir = [&] { TheLoadDir = upper.string(); return true; };
+        Click(*c().BitBtn_FromFile);
+        fromUpper = Actions();
+        Click(*c().BitBtn_Exit);
+    });
+    EXPECT_FALSE(fromOther.empty());
+    EXPECT_EQ(fromUpper, fromOther);
+    EXPECT_TRUE(messages.Log().empty()) << messages.Log()[0].Text;
 }
 
 TEST_F(Compare, FromTheReceiverOverFtp)
@@ -274,6 +312,9 @@ TEST_F(Compare, AFileThatCannotBeReadGivesAMessageAndNoRows)
         const char* name;
         std::function<void(const fs::path&)> make;
         std::string message; // after the folder's path
+        // Or the folder is refused: the files not there, the folders there.
+        std::string missing = {};
+        std::vector<std::string> folders = {};
     };
     const Case cases[] = {
         {"empty", [](const fs::path& d) { std::ofstream(d / "lamedb"); }, "/lamedb cannot be read : no settings file"},
@@ -283,7 +324,13 @@ TEST_F(Compare, AFileThatCannotBeReadGivesAMessageAndNoRows)
              std::ofstream(d / "services") << "eDVB services /3/\ntransponders\n00c00000:0441:0001\n"
                                               "\ts 11778000:27500000:1:3:192:2:0\n/\nend\n";
          }, "/services cannot be read : no settings file"},
-        {"folder", [](const fs::path& d) { fs::create_directories(d / "lamedb"); }, ""},
+        {"folder", [](const fs::path& d) { fs::create_directories(d / "lamedb"); }, "", "services", {"lamedb"}},
+        {"services folder", [](const fs::path& d) { fs::create_directories(d / "services"); }, "", "lamedb",
+         {"services"}},
+        {"two folders", [](const fs::path& d) {
+             fs::create_directories(d / "Services");
+             fs::create_directories(d / "lamedb");
+         }, "", "", {"Services", "lamedb"}},
         // Cut off before its final end: the services after the cut would be
         // offered for deletion.
         {"cut", [](const fs::path& d) {
@@ -310,7 +357,8 @@ TEST_F(Compare, AFileThatCannotBeReadGivesAMessageAndNoRows)
             Click(*c().BitBtn_Exit);
         });
         ASSERT_EQ(messages.Log().size(), 1u) << k.name;
-        EXPECT_EQ(messages.Log()[0].Text, k.message.empty() ? FilesNotFoundText() : folder.string() + k.message);
+        EXPECT_EQ(messages.Log()[0].Text,
+                  k.message.empty() ? Refusal(folder, k.missing, k.folders) : folder.string() + k.message);
     }
     EXPECT_EQ(EnigmaVersion, VER_ENIGMA2_4);
 }
