@@ -59,7 +59,7 @@ TEST_F(EditingTest, InsertedBouquetTakesTheCounterAsFileId)
 
 TEST_F(EditingTest, CutBouquetsPasteIntoTheOtherListInTheirOldOrder)
 {
-    TvBouquets.push_back({"Kids", "DBE02", 0, 0, 0, {}});
+    TvBouquets.push_back({"Kids", "DBE02", 0, 0, 0, {}, {}, {}});
     // Rows shown: Favourites, UK, Kids; rows 0 and 2 cut.
     EXPECT_EQ(DeleteBouquet(TListKind::TvBouquets, {0, 2}), 2u);
     EXPECT_EQ(Names(TvBouquets), (std::vector<std::string>{"UK"}));
@@ -105,9 +105,9 @@ TEST_F(EditingTest, RenameAndRemoveEmpty)
     EXPECT_FALSE(RenameElement(TListKind::TvBouquets, 5, "x"));
     EXPECT_EQ(Names(TvBouquets), (std::vector<std::string>{"Favourites", "Britain"}));
 
-    TvBouquets.push_back({"Empty", "DBE02", 0, 0, 0, {}});
-    TvBouquets.insert(TvBouquets.begin(), {"Also empty", "DBE03", 0, 0, 0, {}});
-    RadioBouquets.push_back({"Empty radio", "DBE01", 0, 0, 0, {}});
+    TvBouquets.push_back({"Empty", "DBE02", 0, 0, 0, {}, {}, {}});
+    TvBouquets.insert(TvBouquets.begin(), {"Also empty", "DBE03", 0, 0, 0, {}, {}, {}});
+    RadioBouquets.push_back({"Empty radio", "DBE01", 0, 0, 0, {}, {}, {}});
     Providers.push_back({9, "None", 0, 0, {}});
     EXPECT_EQ(RemoveEmptyElements(TListKind::TvBouquets), 2u);
     EXPECT_EQ(Names(TvBouquets), (std::vector<std::string>{"Favourites", "Britain"}));
@@ -219,8 +219,8 @@ TEST_F(EditingTest, EntriesDroppedOnAnotherBouquetGoToItsTop)
 
 TEST_F(EditingTest, BouquetsDraggedWithinTheList)
 {
-    TvBouquets.push_back({"Kids", "DBE02", 0, 0, 0, {}});
-    TvBouquets.push_back({"Music", "DBE03", 0, 0, 0, {}});
+    TvBouquets.push_back({"Kids", "DBE02", 0, 0, 0, {}, {}, {}});
+    TvBouquets.push_back({"Music", "DBE03", 0, 0, 0, {}, {}, {}});
     // Favourites dragged onto Music (row 3): lands before Music.
     EXPECT_EQ(MoveElements(TListKind::TvBouquets, {0}, 3), 2);
     EXPECT_EQ(Names(TvBouquets), (std::vector<std::string>{"UK", "Kids", "Favourites", "Music"}));

@@ -260,7 +260,7 @@ TEST_F(EditingTest, KeptEntryLinesCarryTheWholeReference)
         const char* what;
         std::string reference;
         std::string description;
-        std::size_t slots; // 0: not counted
+        std::size_t slotCount; // 0: not counted
     };
     const std::string head = "4097:0:1:0:0:0:0:0:0:0:http%3a//example.org/";
     const std::string plain = "4097:0:1:0:0:0:0:0:0:0:"; // nothing to escape
@@ -280,20 +280,20 @@ TEST_F(EditingTest, KeptEntryLinesCarryTheWholeReference)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string& reference = c.reference;
-        const std::vector<std::string> slots = KeptEntryLines(reference, c.description);
-        if (c.slots > 0) {
-            EXPECT_EQ(slots.size(), c.slots);
+        const std::vector<std::string> pieces = KeptEntryLines(reference, c.description);
+        if (c.slotCount > 0) {
+            EXPECT_EQ(pieces.size(), c.slotCount);
         }
-        for (std::size_t i = 0; i < slots.size(); ++i) {
-            EXPECT_LE(slots[i].size(), 255u) << i;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_LE(pieces[i].size(), 255u) << i;
             if (i > 0) {
-                EXPECT_EQ(slots[i].rfind("+|", 0), 0u) << i;
-                EXPECT_NE(static_cast<unsigned char>(slots[i][2]) & 0xC0, 0x80u) << i;
+                EXPECT_EQ(pieces[i].rfind("+|", 0), 0u) << i;
+                EXPECT_NE(static_cast<unsigned char>(pieces[i][2]) & 0xC0, 0x80u) << i;
             }
         }
         // Through a block, as another copy reads it.
         TDecodedBlock block;
-        ASSERT_TRUE(DecodeBlock(EncodeBlock(5, slots), block));
+        ASSERT_TRUE(DecodeBlock(EncodeBlock(5, pieces), block));
         const std::vector<std::string> lines = JoinContinuedLines(block.Lines);
         ASSERT_EQ(lines.size(), 1u);
         const TLineSlot slot = ParseLine(lines[0]);

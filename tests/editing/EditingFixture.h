@@ -81,10 +81,10 @@ protected:
         Providers = {{1, "ARD", 0, 0, {200, 204}}, {2, "RAI", 0, 0, {202}}};
         ProviderCounter = 3;
         TvBouquets = {
-            {"Favourites", "DBE00", 0, 0, 3, {{"S", "200", ""}, {"D", "News", ""}, {"S", "201", "Zweites"}, {"S", "202", ""}}},
-            {"UK", "DBE01", 0, 0, 2, {{"S", "203", ""}, {"S", "200", ""}}},
+            {"Favourites", "DBE00", 0, 0, 3, {{"S", "200", ""}, {"D", "News", ""}, {"S", "201", "Zweites"}, {"S", "202", ""}}, {}, {}},
+            {"UK", "DBE01", 0, 0, 2, {{"S", "203", ""}, {"S", "200", ""}}, {}, {}},
         };
-        RadioBouquets = {{"Radio", "DBE00", 0, 0, 1, {{"S", "204", ""}}}};
+        RadioBouquets = {{"Radio", "DBE00", 0, 0, 1, {{"S", "204", ""}}, {}, {}}};
         TvBouquetCounter = 2;
         RadioBouquetCounter = 1;
         EmptyCutBuffers();
