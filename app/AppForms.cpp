@@ -3,6 +3,8 @@
 #include "app/LcUnit.h"
 #include "app/Unit_About.h"
 #include "app/MySQLLoginDialog.h"
+#include "app/MySQLScreenCursor.h"
+#include "app/Unit_Lib.h"
 #include "app/Unit_Debug.h"
 #include "platform/Memo.h"
 #include "app/Unit_ChDetails.h"
@@ -24,22 +26,32 @@ TForm_Network* Form_Network = nullptr;
 
 TAppForms::TAppForms() : host_(std::make_unique<TFolderNetworkHost>())
 {
-    // The order of creation; the windows still to come take their places
-    // between these: the list editor and the developer form after the folder
-    // dialog, the service details before the link, the transponder editor
-    // after it, compare and options (which translates all the others) last.
+    // The order of creation: the main window first (it becomes the main
+    // form), compare and options (which translates all the others) last.
     main_ = std::make_unique<TForm_Main>();
+    forms_.push_back(main_.get());
     selDir_ = std::make_unique<TForm_SelDir>();
+    forms_.push_back(selDir_.get());
     Form_SelDir = selDir_.get();
-    debug_ = std::make_unique<TForm_Debug>();
-    InstallMySQLLoginDialog();
     xml_ = std::make_unique<TForm_Xml>();
+    forms_.push_back(xml_.get());
+    debug_ = std::make_unique<TForm_Debug>();
+    forms_.push_back(debug_.get());
+    InstallMySQLLoginDialog();
+    InstallMySQLScreenCursor();
     chDetails_ = std::make_unique<TForm_ChDetails>();
+    forms_.push_back(chDetails_.get());
     network_ = std::make_unique<TForm_Network>(*host_);
+    forms_.push_back(network_.get());
     Form_Network = network_.get();
     tp_ = std::make_unique<TForm_Tp>();
+    forms_.push_back(tp_.get());
     about_ = std::make_unique<TForm_About>();
+    forms_.push_back(about_.get());
+    lib_ = std::make_unique<TForm_Lib>();
+    forms_.push_back(lib_.get());
     compare_ = std::make_unique<TForm_Compare>();
+    forms_.push_back(compare_.get());
 
     TForm_Main& m = *main_;
     host_->OnRepaint = [&m] { m.Repaint(); };
@@ -71,6 +83,7 @@ TAppForms::TAppForms() : host_(std::make_unique<TFolderNetworkHost>())
 
     // Last, as its creation applies the stored language to all the others.
     option_ = std::make_unique<TForm_Option>();
+    forms_.push_back(option_.get());
     Form_Option = option_.get();
     TForm_Option& o = *option_;
     o.Registry = &m.Registry;
@@ -90,6 +103,7 @@ TAppForms::~TAppForms()
     DropLanguage();
     option_.reset();
     Form_Option = nullptr;
+    lib_.reset();
     about_.reset();
     Form_About = nullptr;
     tp_.reset();

@@ -6,6 +6,11 @@
 // as a user would.
 
 #include <memory>
+#include <vector>
+
+namespace cf {
+class TForm;
+}
 
 class TForm_Main;
 class TForm_SelDir;
@@ -17,6 +22,7 @@ class TForm_Tp;
 class TForm_Compare;
 class TForm_Xml;
 class TForm_Option;
+class TForm_Lib;
 class TFolderNetworkHost;
 
 extern TForm_SelDir* Form_SelDir;
@@ -31,17 +37,21 @@ public:
 
     TForm_Main& Main() { return *main_; }
     TForm_Option& Option() { return *option_; }
+    // The windows in the order they were made, the main window first.
+    const std::vector<cf::TForm*>& Forms() const { return forms_; }
 
 private:
     std::unique_ptr<TFolderNetworkHost> host_;
     std::unique_ptr<TForm_Main> main_;
     std::unique_ptr<TForm_SelDir> selDir_;
-    std::unique_ptr<TForm_Debug> debug_;
     std::unique_ptr<TForm_Xml> xml_;
+    std::unique_ptr<TForm_Debug> debug_;
     std::unique_ptr<TForm_ChDetails> chDetails_;
     std::unique_ptr<TForm_Tp> tp_;
     std::unique_ptr<TForm_Compare> compare_;
     std::unique_ptr<TForm_Network> network_;
     std::unique_ptr<TForm_About> about_;
+    std::unique_ptr<TForm_Lib> lib_;
     std::unique_ptr<TForm_Option> option_;
+    std::vector<cf::TForm*> forms_;
 };

@@ -17,7 +17,7 @@ std::string Name(const std::array<std::string, N>& table, int32_t index)
 
 std::string Quoted(TMySQLDatasetBase& ds, const std::string& text)
 {
-    return Q + ds.Driver().Escape(text) + Q;
+    return Q + ds.Driver().Escape(text, Q) + Q;
 }
 
 } // namespace
@@ -43,7 +43,8 @@ std::string TransponderStatement(TMySQLDatasetBase& ds, const std::string& satId
 void ExportSatellites(TMySQLDatasetBase& ds, const ARR_ENIG_SAT& sats,
                       const std::function<void(const std::string&)>& log)
 {
-    for (const TY_ENIG_SAT& sat : sats) {
+    for (size_t i = 0; i < sats.size(); ++i) {
+        const TY_ENIG_SAT& sat = sats[i];
         if (log)
             log(sat.PositionText);
         // Closed first: a statement equal to the one before (two identical
@@ -52,8 +53,11 @@ void ExportSatellites(TMySQLDatasetBase& ds, const ARR_ENIG_SAT& sats,
         ds.SetSQLText(SatelliteStatement(ds, sat));
         ds.Open();
         // The id the server gave this satellite, not its place in the list:
-        // the table may hold satellites already.
-        const std::string satId = ds.InsertId();
+        // the table may hold satellites already. A table without an id the
+        // server assigns gives 0, and then the place in the list stands in.
+        std::string satId = ds.InsertId();
+        if (satId.empty() || satId == "0")
+            satId = std::to_string(i + 1);
         for (const TY_ENIG_SAT_DATA& tp : sat.Transponders) {
             ds.Close();
             ds.SetSQLText(TransponderStatement(ds, satId, tp));

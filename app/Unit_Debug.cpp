@@ -25,6 +25,7 @@ TForm_Debug::TForm_Debug(QWidget* owner)
     Name = "Form_Debug";
     SetCaption("Form_Debug");
     SetBorderStyle(TFormBorderStyle::bsSingle);
+    SetBorderIcons(biSystemMenu);
     SetStayOnTop(true);
     Position = TPosition::poMainFormCenter;
     SetClientSize(690, 370);
@@ -64,6 +65,9 @@ TForm_Debug::TForm_Debug(QWidget* owner)
     Button1->SetCaption("Button1");
     Button1->SetBounds(26, 48, 75, 25);
     Button1->OnClick = [this](TControl*) { Button1Click(); };
+
+    // A single border: the user does not resize it.
+    setFixedSize(width(), height());
 
     MySQLDataset1->SetServer(MySQLServer1.get());
     LoadServerSettings();

@@ -69,15 +69,19 @@ void MenuHint(TCfGrid& g)
     g.setToolTip(QString::fromStdString(g.Hint));
 }
 
-void ListColumns(TCfGrid& g, const std::string& caption)
+// Returns the hidden column that holds each row's index into the model's
+// array: the rows are sorted by it, so the list keeps the file's order.
+TCfCustomColumn* ListColumns(TCfGrid& g, const std::string& caption)
 {
-    dlg::IndexColumn(g)->SetSortType(stNumeric);
+    TCfCustomColumn* index = dlg::IndexColumn(g);
+    index->SetSortType(stNumeric);
     dlg::TextColumn(g, caption, 220);
     for (const char* c : {"Net  Scan", "Use BAT", "Use ONID", "Skip NIT"}) {
         auto* col = dlg::CheckColumn(g, c, 62);
         col->SetOptions(col->Options() & ~coEditing);
     }
     MenuHint(g);
+    return index;
 }
 
 } // namespace
@@ -111,7 +115,7 @@ void TForm_Xml::BuildControls()
 
     // ---- satellites
     LV_SatXML = dlg::Grid(Tab_Sat, "LV_SatXML", 6, 6, 490, 300, true);
-    ListColumns(*LV_SatXML, "Satellite (Name & Position)");
+    PosInArray = ListColumns(*LV_SatXML, "Satellite (Name & Position)");
     LV_SatDataXML = dlg::Grid(Tab_Sat, "LV_SatDataXML", 502, 6, 366, 300, true);
     const std::pair<const char*, int> tpCols[] = {{"Frequency", 80}, {"Polarity", 70}, {"Sym Rate", 76},
                                                   {"FEC", 44},       {"Inversion", 64}, {"Modulation", 70},
@@ -288,11 +292,11 @@ void TForm_Xml::FillSat()
     LV_SatXML->AddRows(static_cast<int>(Satellites.size()));
     for (std::size_t i = 0; i < Satellites.size(); ++i) {
         const int r = static_cast<int>(i);
-        LV_SatXML->SetCells(0, r, std::to_string(i));
+        LV_SatXML->SetCells(PosInArray->Index(), r, std::to_string(i));
         LV_SatXML->SetCells(1, r, Satellites[i].Name + " - " + Satellites[i].PositionText);
         SetFlagCells(*LV_SatXML, r, Satellites[i].Flags);
     }
-    LV_SatXML->SortColumn(0, true);
+    LV_SatXML->SortColumn(PosInArray->Index(), true);
     LV_SatXML->EndUpdate();
     dlg::SelectRow(*LV_SatXML, 0);
     LV_SatXMLSelectCell();
@@ -345,7 +349,7 @@ void TForm_Xml::SetTerTpRow(int row, std::int32_t location, std::int32_t index)
 
 std::int32_t TForm_Xml::SelectedSatellite()
 {
-    const std::int32_t i = RowIndex(*LV_SatXML, 0);
+    const std::int32_t i = RowIndex(*LV_SatXML, PosInArray->Index());
     return i >= 0 && static_cast<std::size_t>(i) < Satellites.size() ? i : -1;
 }
 
@@ -561,7 +565,7 @@ void TForm_Xml::BitBtn_XML_SaveClick()
             return;
         }
         const TY_ENIG_SAT& sat = Satellites[static_cast<std::size_t>(editList_)];
-        const int row = dlg::FindRow(*LV_SatXML, 0, std::to_string(editList_));
+        const int row = dlg::FindRow(*LV_SatXML, PosInArray->Index(), std::to_string(editList_));
         if (row >= 0) {
             LV_SatXML->SetCells(1, row, sat.Name + " - " + sat.PositionText);
             SetFlagCells(*LV_SatXML, row, sat.Flags);
@@ -647,7 +651,7 @@ void TForm_Xml::pop_sat_insertClick()
     }
     const std::int32_t index = AppendSatellite();
     const int row = LV_SatXML->AddRow();
-    LV_SatXML->SetCells(0, row, std::to_string(index));
+    LV_SatXML->SetCells(PosInArray->Index(), row, std::to_string(index));
     LV_SatXML->SetCells(1, row, "New Sat - 0.0E");
     SetFlagCells(*LV_SatXML, row, 0);
     dlg::SelectRow(*LV_SatXML, row);
@@ -682,14 +686,14 @@ void TForm_Xml::Pop_sat_deleteClick()
         if (sat < 0 || SelectedSatTp() < 0 || !Messages().Confirm(XmlTpDeleteQuestion))
             return;
         DeleteSatTransponders(sat, SelectedIndexes(*LV_SatDataXML, SatTpIndexCol));
-        dlg::SelectRow(*LV_SatXML, dlg::FindRow(*LV_SatXML, 0, std::to_string(sat)));
+        dlg::SelectRow(*LV_SatXML, dlg::FindRow(*LV_SatXML, PosInArray->Index(), std::to_string(sat)));
         LV_SatXMLSelectCell();
         return;
     }
     if (SelectedSatellite() < 0 || !Messages().Confirm(XmlSatDeleteQuestion) ||
         !Messages().Confirm(XmlSatDeleteWarning))
         return;
-    DeleteSatellites(SelectedIndexes(*LV_SatXML, 0));
+    DeleteSatellites(SelectedIndexes(*LV_SatXML, PosInArray->Index()));
     FillSat();
 }
 

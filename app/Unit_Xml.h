@@ -65,6 +65,7 @@ public:
     cf::TCfCheckBox* CB_XML_SKIP = nullptr;
     cf::TCfButton* Butt_SatXML_Save = nullptr;
     cf::TCfButton* Butt_SatXML_Cancel = nullptr;
+    TCfCustomColumn* PosInArray = nullptr; // LV_SatXML's hidden array index
     // Terrestrial tab
     TCfGrid* LV_TerXML = nullptr;
     TCfGrid* LV_TerDataXML = nullptr;

@@ -91,7 +91,8 @@ TCfAlertWindow::TCfAlertWindow(QWidget* owner) : TWinControl(owner)
 
 TCfAlertWindow::~TCfAlertWindow()
 {
-    OnClose = nullptr;
+    // An alert still open frees its place and says it closed, as a close
+    // click would.
     if (registered_)
         CloseAlert();
 }
@@ -265,6 +266,11 @@ TRect TCfAlertWindow::TextRect() const
 
 void TCfAlertWindow::Paint(TCanvas& canvas)
 {
+    struct PaintingOn {
+        TCanvas*& slot;
+        ~PaintingOn() { slot = nullptr; }
+    } painting{paintCanvas_};
+    paintCanvas_ = &canvas;
     const int w = ClientWidth();
     const int ph = registered_ ? paintHeight_ : Height();
     const TColor fg = EffectiveForeground();
@@ -283,7 +289,7 @@ void TCfAlertWindow::Paint(TCanvas& canvas)
     case btSolid: canvas.FillRect(headerFill, Color); break;
     case btCustom:
         if (OnCustomDrawHeader)
-            OnCustomDrawHeader(this, canvas, header);
+            OnCustomDrawHeader(this, header);
         break;
     }
     canvas.FillRect(TRect(header.Left, header.Bottom - 2, header.Right, header.Bottom - 1), fg);
@@ -310,7 +316,7 @@ void TCfAlertWindow::Paint(TCanvas& canvas)
         canvas.FillRect(message, Color);
     }
     if (OnCustomDrawMessage)
-        OnCustomDrawMessage(this, canvas, message);
+        OnCustomDrawMessage(this, message);
 
     const TBitmap& large = LargeGlyph.NormalGlyph();
     if (!large.Empty()) {
@@ -364,10 +370,29 @@ void TCfAlertWindow::MouseMove(TShiftState shift, int x, int y)
     const bool over = (Options & aoCloseButton) && PtInRect(CloseRect(), TPoint(x, y));
     if (over != hover_) {
         hover_ = over;
-        const TRect r = CloseRect();
-        Invalidate();
-        update(r.Left, r.Top, r.Width(), r.Height());
+        RepaintCloseButton();
     }
+}
+
+void TCfAlertWindow::RepaintCloseButton()
+{
+    const TRect r = IntersectRect(CloseRect(), ClientRect());
+    if (r.IsEmpty())
+        return;
+    QImage& image = Canvas().Image();
+    if (image.size() != size()) {
+        Invalidate();
+        return;
+    }
+    // Only the button's rectangle is drawn again: the rest of the window
+    // (a long message, a custom-drawn header) stays as it was.
+    TCanvas c(&image);
+    c.SetOrigin(ClientOffset());
+    c.SetClipRect(r);
+    c.Font = Font;
+    c.Brush.Color = Color;
+    Paint(c);
+    update(r.Left + ClientOffset().X, r.Top + ClientOffset().Y, r.Width(), r.Height());
 }
 
 void TCfAlertWindow::MouseUp(TMouseButton button, TShiftState shift, int x, int y)

@@ -27,15 +27,16 @@ enum class TPopupLocation { plLeft, plRight };
 using enum TPopupLocation;
 enum class TPopupSound { msNone, msIconExclamation, msIconHand, msOk, msIconQuestion, msIconAsterisk };
 using enum TPopupSound;
-enum class TAlertBackgroundStyle { btAuto, btSolid, btCustom };
-using enum TAlertBackgroundStyle;
+enum class TBackgroundStyle { btAuto, btSolid, btCustom };
+using enum TBackgroundStyle;
 enum class TGlyphPosition { gpLeft, gpTop };
 using enum TGlyphPosition;
 
 class TCfAlertWindow;
 using TAlertNotifyEvent = std::function<void(TCfAlertWindow* Sender)>;
 using TAlertLinkEvent = std::function<void(TCfAlertWindow* Sender, const std::string& Href)>;
-using TAlertCustomDrawEvent = std::function<void(TCfAlertWindow* Sender, TCanvas& Canvas, const TRect& DrawRect)>;
+// A handler draws through Sender->PaintCanvas().
+using TCustomDrawEvent = std::function<void(TCfAlertWindow* Sender, const TRect& DrawRect)>;
 
 class TCfAlertWindow : public TWinControl {
 public:
@@ -51,7 +52,7 @@ public:
     TPopupSound PopupSound = msNone;
     int HeaderSize = 22;
     TFont HeaderFont;
-    TAlertBackgroundStyle BackgroundStyle = btAuto;
+    TBackgroundStyle BackgroundStyle = btAuto;
     bool AdaptiveColors = true;
     TColor ForegroundColor = 0xF0CAA6;
     TAlignment Alignment = taLeftJustify;
@@ -82,7 +83,10 @@ public:
 
     TAlertNotifyEvent OnClose, OnCloseClick, OnOptionsClick, OnPopup;
     TAlertLinkEvent OnLinkClick;
-    TAlertCustomDrawEvent OnCustomDrawHeader, OnCustomDrawMessage;
+    TCustomDrawEvent OnCustomDrawHeader, OnCustomDrawMessage;
+    // The canvas being painted while a paint runs (what custom drawing
+    // draws on), the control's own canvas otherwise.
+    TCanvas& PaintCanvas() { return paintCanvas_ ? *paintCanvas_ : Canvas(); }
 
     // Rectangles in client coordinates, from the full layout height.
     TRect CloseRect() const;
@@ -102,6 +106,7 @@ private:
     int PlaceY(int height, bool final) const;
     void PlaySound();
     std::string LinkAt(int x, int y);
+    void RepaintCloseButton();
     TRect TextRect() const;
 
     int closeDelay_ = 5000;
@@ -112,6 +117,7 @@ private:
     bool registered_ = false;
     bool shownFully_ = false;
     bool hover_ = false;
+    TCanvas* paintCanvas_ = nullptr;
     TTimer closeTimer_;
     TTimer animationTimer_;
 };

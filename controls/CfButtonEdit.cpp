@@ -109,7 +109,12 @@ void TDropDownButton::Paint(TCanvas& canvas)
 
 TCfCustomButtonEdit::TCfCustomButtonEdit(QWidget* owner) : TCfEdit(owner)
 {
-    InitButton(new TCfExecuteButton(this, this));
+    InitButton(ButtonClass());
+}
+
+TCfSmallButton* TCfCustomButtonEdit::ButtonClass()
+{
+    return new TCfExecuteButton(this, this);
 }
 
 TCfCustomButtonEdit::~TCfCustomButtonEdit() = default;

@@ -15,7 +15,7 @@ namespace cf {
 
 TCfPopupEdit::TCfPopupEdit(QWidget* owner) : TCfCustomButtonEdit(owner)
 {
-    InitButton(new TDropDownButton(this, this));
+    InitButton(ButtonClass());
     SetShowButton(true);
 }
 
@@ -29,7 +29,12 @@ TCfPopupEdit::~TCfPopupEdit()
     popup_.reset();
 }
 
-TCfPopupControl* TCfPopupEdit::NewPopup()
+TCfSmallButton* TCfPopupEdit::ButtonClass()
+{
+    return new TDropDownButton(this, this);
+}
+
+TCfPopupControl* TCfPopupEdit::PopupClass()
 {
     return new TCfPopupList(this);
 }
@@ -38,7 +43,7 @@ void TCfPopupEdit::EnsurePopup()
 {
     if (popup_)
         return;
-    popup_.reset(NewPopup());
+    popup_.reset(PopupClass());
     popup_->hide();
     popup_->OnClose = [this] {
         if (button_) {
@@ -226,7 +231,7 @@ TCfComboBox::~TCfComboBox()
     items_.clear();
 }
 
-TCfPopupControl* TCfComboBox::NewPopup()
+TCfPopupControl* TCfComboBox::PopupClass()
 {
     auto* list = new TCfPopupList(this);
     list->Items = &items_;

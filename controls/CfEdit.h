@@ -417,6 +417,9 @@ public:
     void MouseLeave() override;
 
 protected:
+    // The button this kind of edit shows (an execute button here); each
+    // constructor takes its own kind's.
+    virtual TCfSmallButton* ButtonClass();
     // Creates the button; derived controls pass their own class.
     void InitButton(TCfSmallButton* button);
     TCfSmallButton* button_ = nullptr;
@@ -458,7 +461,8 @@ public:
 
 protected:
     // The list window for this edit; the combo box gives a list.
-    virtual TCfPopupControl* NewPopup();
+    virtual TCfPopupControl* PopupClass();
+    TCfSmallButton* ButtonClass() override;
     void EnsurePopup();
     TDropDownStyle style_ = TDropDownStyle::dsDropDown;
     bool dropped_ = false;
@@ -520,7 +524,7 @@ public:
     bool MouseWheel(TShiftState shift, int delta, TPoint mousePos) override;
 
 protected:
-    TCfPopupControl* NewPopup() override;
+    TCfPopupControl* PopupClass() override;
 
 private:
     void ArrowKey(uint16_t& key, TShiftState shift);

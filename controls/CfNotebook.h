@@ -22,6 +22,11 @@ namespace cf {
 
 class TCfCustomNotebook;
 
+// Before the active page changes: AllowChange false keeps the old page.
+using TPageChangingEvent = std::function<void(TCfCustomNotebook* Sender, int PageIndex, bool& AllowChange)>;
+// Before a page closes: Accept false keeps it.
+using TPageCloseEvent = std::function<void(TCfCustomNotebook* Sender, int PageIndex, bool& Accept)>;
+
 enum class TTabDisplayMode { tdTextOnly, tdGlyph, tdImageIndex };
 using enum TTabDisplayMode;
 
@@ -80,8 +85,9 @@ public:
     std::function<void(TCfTabSheet*)> OnShow;
     std::function<void(TCfTabSheet*, TCanvas&)> OnPaint;
 
-    // Client area less Margin on every side.
+    // Client area less Margin on every side (AdjustClientRect).
     TRect AlignRect() const override;
+    virtual void AdjustClientRect(TRect& Rect) const;
     void Paint(TCanvas& canvas) override;
 
 private:
@@ -138,8 +144,8 @@ public:
     virtual std::string ClassName() const { return "TCfCustomNotebook"; }
 
     std::function<void(TCfCustomNotebook*)> OnChange;
-    std::function<void(TCfCustomNotebook*, int pageIndex, bool& allowChange)> OnChanging;
-    std::function<void(TCfCustomNotebook*, int pageIndex, bool& accept)> OnPageClose;
+    TPageChangingEvent OnChanging;
+    TPageCloseEvent OnPageClose;
     std::function<void(TCfCustomNotebook*)> OnMouseWheelDown;
     std::function<void(TCfCustomNotebook*)> OnMouseWheelUp;
 

@@ -58,6 +58,11 @@ struct TTabPlace {
     int Right() const { return Left + Width; }
 };
 
+class TCfPageControl;
+// The tab-list button with pgCustomTabsPopup: X, Y is the button's lower-left
+// corner on the screen.
+using TCfCustomTabsPopupEvent = std::function<void(TCfPageControl* Sender, int X, int Y)>;
+
 class TCfPageControl : public TCfCustomNotebook, public TAcceleratorTarget {
 public:
     explicit TCfPageControl(QWidget* parent = nullptr);
@@ -104,7 +109,7 @@ public:
     // Sets the control's font and the tab font of every sheet that follows it.
     void SetFont(const TFont& f);
 
-    std::function<void(TCfPageControl*, int x, int y)> OnCustomTabsPopup;
+    TCfCustomTabsPopupEvent OnCustomTabsPopup;
 
     // Geometry
     int StripRight() const;

@@ -208,11 +208,16 @@ void TCfTabSheet::SetColor(TColor c)
 TRect TCfTabSheet::AlignRect() const
 {
     TRect r = ClientRect();
-    r.Left += margin_;
-    r.Top += margin_;
-    r.Right -= margin_;
-    r.Bottom -= margin_;
+    AdjustClientRect(r);
     return r;
+}
+
+void TCfTabSheet::AdjustClientRect(TRect& Rect) const
+{
+    Rect.Left += margin_;
+    Rect.Top += margin_;
+    Rect.Right -= margin_;
+    Rect.Bottom -= margin_;
 }
 
 void TCfTabSheet::Paint(TCanvas& canvas)

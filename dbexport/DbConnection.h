@@ -38,7 +38,9 @@ public:
             if (BeforeConnect)
                 BeforeConnect(this);
             DoConnect();
-            if (AfterConnect)
+            // A connect the user called off (the login dialog cancelled)
+            // leaves nothing connected and tells nobody it did.
+            if (AfterConnect && GetConnected())
                 AfterConnect(this);
         } else {
             if (BeforeDisconnect)

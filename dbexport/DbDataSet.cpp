@@ -2,6 +2,8 @@
 #include "dbexport/DbCalcFields.h"
 #include "dbexport/MySQLStrUtils.h"
 
+#include <algorithm>
+
 TField* TDataSet::FindField(const std::string& name) const
 {
     for (const auto& f : Fields)
@@ -39,8 +41,19 @@ std::unique_ptr<TField> TDataSet::CreateField(const TFieldDef& def)
 void TDataSet::CreateFields()
 {
     Fields.clear();
-    for (const TFieldDef& d : FieldDefs)
-        Fields.push_back(CreateField(d));
+    if (persistent_.empty()) {
+        for (const TFieldDef& d : FieldDefs)
+            Fields.push_back(CreateField(d));
+    }
+    for (const std::string& name : persistent_) {
+        auto def = std::find_if(FieldDefs.begin(), FieldDefs.end(),
+                                [&](const TFieldDef& d) { return cf::SameText(d.Name, name); });
+        if (def == FieldDefs.end()) {
+            Fields.clear();
+            throw EDatabaseError("Field '" + name + "' not found");
+        }
+        Fields.push_back(CreateField(*def));
+    }
     int offset = 0;
     for (const TFieldDef& d : calcDefs_) {
         auto f = CreateField(d);
@@ -64,6 +77,16 @@ void TDataSet::AddCalculatedField(const std::string& name, TFieldType type, int 
     d.DataType = type;
     d.Size = size > 0 ? size : (type == ftString || type == ftFixedChar ? 20 : 0);
     calcDefs_.push_back(d);
+}
+
+void TDataSet::AddPersistentField(const std::string& name)
+{
+    if (Active())
+        throw EDatabaseError("Cannot perform this operation on an open dataset");
+    for (const std::string& n : persistent_)
+        if (cf::SameText(n, name))
+            throw EDatabaseError("Duplicate field name '" + name + "'");
+    persistent_.push_back(name);
 }
 
 int TDataSet::CalcFieldsSize() const

@@ -83,6 +83,10 @@ public:
     // and each new record, then set by OnCalcFields (and again after a data
     // field changes while editing, with AutoCalcFields).
     void AddCalculatedField(const std::string& name, TFieldType type, int size = 0);
+    // Persistent data fields: named before the open, which then makes only
+    // these (bound to the columns of those names) instead of one per column.
+    void AddPersistentField(const std::string& name);
+    const std::vector<std::string>& PersistentFields() const { return persistent_; }
     int CalcFieldsSize() const;
     std::function<void(TDataSet*)> OnCalcFields;
     bool AutoCalcFields = true;
@@ -140,4 +144,5 @@ private:
     bool eof_ = true, bof_ = true, hasRecord_ = false;
     int disableCount_ = 0;
     std::vector<TFieldDef> calcDefs_;
+    std::vector<std::string> persistent_;
 };

@@ -23,4 +23,7 @@ public:
     EMySQLError(const std::string& message, int errorNo = -1)
         : EDatabaseError(message), ErrorNo(errorNo) {}
     int ErrorNo;
+    // The client lost its line to the server (gone away, lost during a
+    // query): the connection is of no further use.
+    bool ConnectionLost() const { return ErrorNo == 2006 || ErrorNo == 2013; }
 };

@@ -42,6 +42,14 @@ struct TIndexDef {
     bool Unique = false;
 };
 
+// A record check of the framework: an SQL condition and the message shown
+// when a record breaks it.
+struct TCheckConstraint {
+    std::string CustomConstraint;
+    std::string ErrorMessage;
+    bool operator==(const TCheckConstraint&) const = default;
+};
+
 enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc };
 
 class TDataSet;

@@ -114,15 +114,37 @@ public:
     void SetCachedUpdates(bool on);
     bool ShareConnection() const { return (options_ & doShareConnection) != 0; }
     void SetShareConnection(bool on);
+    bool UseCursor() const { return (options_ & doUseCursor) != 0; }
+    void SetUseCursor(bool on);
+    // Whether setting a template rebuilds Macros from its texts.
+    bool ParamCheck() const { return (options_ & doMacroCheck) != 0; }
+    void SetParamCheck(bool on);
     bool ReadOnly = false;
-    bool RawData = false;
+    // Auto-increment columns as plain numbers; changing it closes the
+    // dataset and drops its fields.
+    bool RawData() const { return rawData_; }
+    void SetRawData(bool on);
+    // The framework's record checks, kept with the dataset for its users.
+    std::vector<TCheckConstraint> Constraints;
     int Cursor = -17;
     std::string MacroDel() const { return macroOpen_ + "," + macroClose_; }
     void SetMacroDel(const std::string& value);
     const std::string& TableName() const { return tableName_; }
     void SetTableName(const std::string& name);
     std::string FieldName; // key columns, "," or ";" separated
-    std::string SQLUpdate, SQLInsert, SQLDelete, SQLBatch, SQLCached;
+    // The statement templates. Setting one replaces it only when the new
+    // text differs from it other than in letter case, and collects its macros.
+    const std::string& SQLUpdate() const { return sqlUpdate_; }
+    void SetSQLUpdate(const std::string& text) { SetTemplate(sqlUpdate_, text); }
+    const std::string& SQLInsert() const { return sqlInsert_; }
+    void SetSQLInsert(const std::string& text) { SetTemplate(sqlInsert_, text); }
+    const std::string& SQLDelete() const { return sqlDelete_; }
+    void SetSQLDelete(const std::string& text) { SetTemplate(sqlDelete_, text); }
+    const std::string& SQLBatch() const { return sqlBatch_; }
+    void SetSQLBatch(const std::string& text) { SetTemplate(sqlBatch_, text); }
+    // The statements collected while CachedUpdates is on.
+    const std::string& SQLCached() const { return sqlCached_; }
+    void SetSQLCached(const std::string& text) { SetTemplate(sqlCached_, text); }
     std::vector<TMacroParam> Macros;
     TMacroParam* FindMacro(const std::string& name);
     std::vector<TFieldDef> CustomFieldDefs;
@@ -183,6 +205,9 @@ public:
     bool IsIndexField(const TField* field) const;
     TMySQLBase& Driver();
     TMySQLHandle Handle() const { return handle_; }
+    // Whether quoted texts on this dataset's session take a backslash as an
+    // escape (the server's default) or as a plain character.
+    bool BackslashEscapes();
 
     // TDataSet.
     int64_t RecordCount() override;
@@ -204,7 +229,11 @@ public:
 
     // TConnectionClient.
     bool ClientActive() const override { return TDataSet::Active(); }
-    void ConnectionClosing() override { Close(); }
+    void ConnectionClosing() override
+    {
+        if (!losingConnection_)
+            Close();
+    }
     void ConnectionGone() override;
     std::vector<std::string> AutoCreateStatements() override;
 
@@ -292,6 +321,15 @@ private:
     bool CalcSlot(const TField* field, size_t& offset) const;
     void MasterChanged();
     void CloseOnChange();
+    // Runs a call on the session; when the session turns out to be gone,
+    // lets it go (see LoseConnection) before the error goes on.
+    template <class F>
+    auto OnSession(F&& call) -> decltype(call());
+    // The session died under a statement: the handle goes, the shared
+    // connection's component disconnects (with its events), and the next
+    // statement connects again. This dataset keeps its rows and its edit.
+    void LoseConnection();
+    bool losingConnection_ = false;
     // Where a worker's event for this dataset goes: to ThreadWindow's
     // thread, or run at once without a window.
     std::function<void(std::function<void()>)> ThreadEventSink() const;
@@ -301,6 +339,14 @@ private:
     std::vector<std::string> sql_;
     TMySQLResultOptions resultType_ = rtLocal;
     std::string macroOpen_ = "[", macroClose_ = "]";
+    std::string sqlUpdate_, sqlInsert_, sqlDelete_, sqlBatch_, sqlCached_;
+    void SetTemplate(std::string& slot, const std::string& text);
+    // After a text changed: with doMacroCheck Macros is made again from all
+    // the current texts (values kept for names that remain); otherwise the
+    // text's new references are added.
+    void MacrosChanged(const std::string& text);
+    void RebuildMacros();
+    bool rawData_ = false;
     std::string tableName_;
     std::string filter_;
     bool filtered_ = false;

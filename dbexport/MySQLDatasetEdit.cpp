@@ -189,7 +189,7 @@ void TMySQLDatasetBase::InternalPost()
     if (State() == dsInsert) {
         StartTransaction();
         try {
-            if (!RunTemplate(SQLInsert, false)) {
+            if (!RunTemplate(sqlInsert_, false)) {
                 Rollback();
                 ClearModified();
                 return;
@@ -235,7 +235,7 @@ void TMySQLDatasetBase::InternalPost()
     }
     StartTransaction();
     try {
-        RunTemplate(SQLUpdate, false);
+        RunTemplate(sqlUpdate_, false);
         Commit();
     } catch (...) {
         Rollback();
@@ -251,7 +251,7 @@ void TMySQLDatasetBase::InternalDelete()
 {
     StartTransaction();
     try {
-        if (!RunTemplate(SQLDelete, true)) {
+        if (!RunTemplate(sqlDelete_, true)) {
             Rollback();
             return;
         }
@@ -297,13 +297,13 @@ bool TMySQLDatasetBase::RunStatements(const std::string& text, bool expand, cons
     if (text.empty()) {
         return ExecSQL(text, expand);
     }
-    for (std::string s : SplitStatements(text)) {
+    for (std::string s : SplitStatements(text, BackslashEscapes())) {
         if (expand)
             s = Expand(s, database, table);
         if (s.size() <= 2)
             continue;
         if (cache) {
-            SQLCached += s + (s.back() == ';' ? "" : ";") + "\r\n";
+            sqlCached_ += s + (s.back() == ';' ? "" : ";") + "\r\n";
             continue;
         }
         if (!ExecSQL(s, false))
@@ -395,10 +395,10 @@ void TMySQLDatasetBase::Rollback()
 
 void TMySQLDatasetBase::RunCached()
 {
-    if (SQLCached.empty())
+    if (sqlCached_.empty())
         return;
-    const std::string text = SQLCached;
-    SQLCached.clear();
+    const std::string text = sqlCached_;
+    sqlCached_.clear();
     RunStatements(text, false, {}, {}, false);
 }
 
@@ -452,8 +452,7 @@ bool TMySQLDatasetBase::Locate(const std::string& keyFields, const std::vector<T
     };
     if (IsEmpty())
         return false;
-    if (matches())
-        return true;
+    // From the first row, whatever row is current: the first match wins.
     DisableControls();
     const int64_t keep = position_;
     bool found = false;

@@ -58,9 +58,9 @@ private:
 TMySQLDatasetBase::TMySQLDatasetBase()
 {
     SetSQLText(kSQLTemplate);
-    SQLUpdate = kSQLUpdateTemplate;
-    SQLInsert = kSQLInsertTemplate;
-    SQLDelete = kSQLDeleteTemplate;
+    sqlUpdate_ = kSQLUpdateTemplate;
+    sqlInsert_ = kSQLInsertTemplate;
+    sqlDelete_ = kSQLDeleteTemplate;
 }
 
 TMySQLDatasetBase::~TMySQLDatasetBase()
@@ -130,11 +130,13 @@ void TMySQLDatasetBase::SetTableName(const std::string& name)
 
 void TMySQLDatasetBase::SetSQLText(const std::string& text)
 {
-    if (SameText(text, SQLText()) || SameText(text + "\r\n", SQLText()))
+    // Exactly the same text only: one that differs in letter case alone is
+    // another statement (a name written otherwise) and must replace it.
+    if (text == SQLText() || text + "\r\n" == SQLText())
         return;
     CloseOnChange();
     sql_ = SplitLines(text);
-    CollectMacros(SQLText());
+    MacrosChanged(SQLText());
 }
 
 void TMySQLDatasetBase::SetOptions(TMySQLDatasetOptions o)
@@ -165,6 +167,24 @@ void TMySQLDatasetBase::SetResultType(TMySQLResultOptions r)
 void TMySQLDatasetBase::SetShareConnection(bool on)
 {
     SetOptions(on ? (options_ | doShareConnection) : (options_ & ~static_cast<uint32_t>(doShareConnection)));
+}
+
+void TMySQLDatasetBase::SetUseCursor(bool on)
+{
+    SetOptions(on ? (options_ | doUseCursor) : (options_ & ~static_cast<uint32_t>(doUseCursor)));
+}
+
+void TMySQLDatasetBase::SetParamCheck(bool on)
+{
+    SetOptions(on ? (options_ | doMacroCheck) : (options_ & ~static_cast<uint32_t>(doMacroCheck)));
+}
+
+void TMySQLDatasetBase::SetRawData(bool on)
+{
+    Close();
+    rawData_ = on;
+    FieldDefs.clear();
+    DestroyFields();
 }
 
 void TMySQLDatasetBase::SetCachedUpdates(bool on)
@@ -205,6 +225,44 @@ TMySQLBase& TMySQLDatasetBase::Driver()
     return *ownDriver_;
 }
 
+template <class F>
+auto TMySQLDatasetBase::OnSession(F&& call) -> decltype(call())
+{
+    try {
+        return call();
+    } catch (const EMySQLError& e) {
+        if (e.ConnectionLost())
+            LoseConnection();
+        throw;
+    }
+}
+
+void TMySQLDatasetBase::LoseConnection()
+{
+    if (!server_)
+        return;
+    TMySQLBase& d = Driver();
+    // The result belongs to the dead session: dropped without reading on.
+    d.FreeResult(result_);
+    const TMySQLHandle lost = handle_;
+    handle_ = nullptr;
+    if (ShareConnection() || lost == server_->Handle()) {
+        losingConnection_ = true;
+        try {
+            server_->ConnectionLost();
+        } catch (...) {
+        }
+        losingConnection_ = false;
+    } else if (ownHandle_) {
+        d.Close(ownHandle_);
+    }
+}
+
+bool TMySQLDatasetBase::BackslashEscapes()
+{
+    return !(handle_ && server_ && Driver().NoBackslashEscapes(handle_));
+}
+
 void TMySQLDatasetBase::Prepare()
 {
     if (TDataSet::Active() && handle_)
@@ -221,18 +279,19 @@ void TMySQLDatasetBase::Prepare()
         TMySQLBase& d = Driver();
         if (!ownHandle_) {
             const uint32_t flags = server_->Options() & kServerFlagMask;
-            const std::string db = (flags & coConnectWithDB) ? server_->DatabaseName() : std::string();
-            ownHandle_ = d.Connect(server_->Host(), server_->UserName(), db, flags, server_->Port(),
-                                   server_->Password());
-            if (!server_->DatabaseName().empty())
-                d.SelectDb(ownHandle_, server_->DatabaseName());
+            ownHandle_ = d.Connect(server_->Host(), server_->UserName(), server_->DatabaseName(), flags,
+                                   server_->Port(), server_->Password());
+            if (!server_->DatabaseName().empty()) {
+                handle_ = ownHandle_;
+                OnSession([&] { return d.SelectDb(ownHandle_, server_->DatabaseName()); });
+            }
         }
         handle_ = ownHandle_;
     }
     if (!handle_)
         throw EMySQLError("No server connection");
     if (!databaseName_.empty())
-        Driver().SelectDb(handle_, databaseName_);
+        OnSession([&] { return Driver().SelectDb(handle_, databaseName_); });
 }
 
 void TMySQLDatasetBase::ReleaseResult()
@@ -252,7 +311,7 @@ void TMySQLDatasetBase::SendStatement(std::string statement)
         statement.pop_back();
     lastSQL_ = statement;
     ReleaseResult();
-    d.Query(handle_, statement);
+    OnSession([&] { d.Query(handle_, statement); });
     result_ = d.UseResult(handle_);
     insertId_ = d.ServerVer() < 32112 ? "0" : d.InsertId(handle_);
     affectedRows_ = d.AffectedRows(handle_);
@@ -269,7 +328,7 @@ void TMySQLDatasetBase::RunOpenSQL()
     if (options_ & doSingleSQL)
         statements.push_back(text);
     else
-        statements = SplitStatements(text);
+        statements = SplitStatements(text, BackslashEscapes());
     for (std::string s : statements) {
         if (options_ & doMacrosEnabled)
             s = Expand(s);
@@ -678,7 +737,7 @@ void TMySQLDatasetBase::BuildFieldDefs()
             def.ReadOnly = true;
             def.InternalCalc = true;
         }
-        if (!RawData && (fi.Flags & fiAutoIncrement)) {
+        if (!rawData_ && (fi.Flags & fiAutoIncrement)) {
             def.DataType = ftAutoInc;
             def.ReadOnly = true;
         }
@@ -713,6 +772,10 @@ void TMySQLDatasetBase::InternalClose()
     FieldDefs.clear();
     oldValues_.reset();
     handle_ = nullptr;
+    // A connection of its own is given back with the close; the next open
+    // makes a new one.
+    if (ownDriver_ && ownHandle_)
+        ownDriver_->Close(ownHandle_);
     if (server_)
         server_->ChildClosed();
 }

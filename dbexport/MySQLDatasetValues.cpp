@@ -6,6 +6,7 @@
 #include "dbexport/uMysqlClient.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -37,10 +38,22 @@ std::vector<std::string> Members(const std::string& values)
     return out;
 }
 
-int64_t LeadingInt(const std::string& s)
+// The whole text as a number of the given width: an optional sign and
+// digits, nothing else; anything else (also "12abc", or a number the width
+// cannot hold) reads as 0.
+int64_t WholeInt(const std::string& s, bool thirtyTwoBits)
 {
+    size_t i = s.empty() || (s[0] != '-' && s[0] != '+') ? 0 : 1;
+    if (i >= s.size())
+        return 0;
+    for (size_t k = i; k < s.size(); ++k)
+        if (s[k] < '0' || s[k] > '9')
+            return 0;
     try {
-        return std::stoll(s);
+        const long long v = std::stoll(s);
+        if (thirtyTwoBits && (v < INT32_MIN || v > INT32_MAX))
+            return 0;
+        return v;
     } catch (...) {
         return 0;
     }
@@ -137,10 +150,11 @@ void TMySQLDatasetBase::InternalInitRecord(TRecBuf& buffer)
         std::string def = fi.Default;
         if (OnDefaultValue)
             OnDefaultValue(this, fi.FieldName, def, rec.RecNo);
-        if (!def.empty()) {
-            rec.Texts[i] = def;
+        // An empty default is an empty text, not NULL; only a default of
+        // its own makes the column part of the INSERT.
+        rec.Texts[i] = def;
+        if (!def.empty())
             fi.Modified = fi.InResult;
-        }
     }
 }
 
@@ -201,14 +215,14 @@ bool TMySQLDatasetBase::GetFieldData(const TField* field, TValue& value)
     case ftSmallint:
     case ftInteger:
     case ftWord:
-    case ftAutoInc: value = static_cast<int64_t>(static_cast<int32_t>(LeadingInt(t))); break;
-    case ftLargeint: value = LeadingInt(t); break;
+    case ftAutoInc: value = WholeInt(t, true); break;
+    case ftLargeint: value = WholeInt(t, false); break;
     case ftBoolean:
         if (fi.Type == FIELD_TYPE_ENUM) {
             const auto m = Members(fi.Values);
             value = !m.empty() && cf::SameText(m[0], t);
         } else {
-            value = LeadingInt(t) != 0;
+            value = WholeInt(t, false) != 0;
         }
         break;
     case ftFloat:

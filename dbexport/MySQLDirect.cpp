@@ -168,6 +168,11 @@ uint64_t AffectedRows(TMySQLHandle h) { return C(h)->client.AffectedRows(); }
 
 } // namespace direct
 
+bool TMySQLDirect::NoBackslashEscapes(TMySQLHandle h)
+{
+    return h && Loaded() && (direct::C(h)->client.ServerStatus() & SERVER_STATUS_NO_BACKSLASH_ESCAPES);
+}
+
 void TMySQLDirect::BindTable()
 {
     TMySQLBase::BindTable();

@@ -114,8 +114,10 @@ void TMySQLBase::EnsureLoaded()
         Load();
 }
 
-std::string TMySQLBase::OptionValue(const std::string& key) const
+std::string TMySQLBase::OptionValue(const std::string& key, bool* present) const
 {
+    if (present)
+        *present = false;
     size_t start = 0;
     while (start < options_.size()) {
         size_t end = options_.find_first_of("\r\n", start);
@@ -124,8 +126,11 @@ std::string TMySQLBase::OptionValue(const std::string& key) const
         const std::string line = options_.substr(start, end - start);
         const size_t eq = line.find('=');
         const std::string name = eq == std::string::npos ? line : line.substr(0, eq);
-        if (!name.empty() && cf::SameText(name, key))
+        if (!name.empty() && cf::SameText(name, key)) {
+            if (present)
+                *present = true;
             return eq == std::string::npos ? std::string("\x01") : line.substr(eq + 1);
+        }
         start = end + 1;
     }
     return {};
@@ -194,11 +199,13 @@ TMySQLHandle TMySQLBase::Connect(const std::string& host, const std::string& use
     options(h, 0, &connectTimeout);
     options(h, 11, &readTimeout);
     options(h, 12, &writeTimeout);
-    if (!OptionValue("pipe").empty() || UpperCase(OptionValue("protocol")) == "PIPE")
+    bool pipe = false;
+    OptionValue("pipe", &pipe);
+    if (pipe || UpperCase(OptionValue("protocol")) == "PIPE")
         options(h, 2, nullptr);
 
     const TMySQLHandle connected = Need(ops_.mysql_real_connect, 2, ClientLibrary())(
-        h, host.c_str(), user.c_str(), password.c_str(), db.empty() ? nullptr : db.c_str(),
+        h, host.c_str(), user.c_str(), password.c_str(), db.empty() || !(flags & 8u) ? nullptr : db.c_str(),
         static_cast<unsigned>(port), nullptr, flags);
     if (!connected) {
         // Keep the reason, then let the half-made connection go before raising.
@@ -419,9 +426,18 @@ std::string TMySQLBase::AffectedRows(TMySQLHandle h)
     return std::to_string(Need(ops_.mysql_affected_rows, 28, ClientLibrary())(h));
 }
 
-std::string TMySQLBase::Escape(std::string_view text)
+std::string TMySQLBase::Escape(std::string_view text, char quote)
 {
     EnsureLoaded();
+    if (handle_ && NoBackslashEscapes(handle_)) {
+        std::string out;
+        for (char c : text) {
+            if (c == quote)
+                out += c;
+            out += c;
+        }
+        return out;
+    }
     // An external library needs a live connection to escape against.
     if (!handle_ && !ClientLibrary().empty())
         return MySQLEscape(text);
@@ -430,6 +446,12 @@ std::string TMySQLBase::Escape(std::string_view text)
         handle_, out.data(), text.data(), static_cast<unsigned long>(text.size()));
     out.resize(n);
     return out;
+}
+
+bool TMySQLBase::NoBackslashEscapes(TMySQLHandle)
+{
+    // An external library keeps the session's state to itself.
+    return false;
 }
 
 bool TMySQLBase::IsReservedWord(const std::string& name) const

@@ -102,6 +102,8 @@ public:
     int ErrorNo(TMySQLHandle h);
     std::string ErrorText(TMySQLHandle h);
     // Raises EMySQLError; a failed connect leaves nothing open behind it.
+    // The database goes with the handshake only with coConnectWithDB (8);
+    // the failure message names it either way.
     TMySQLHandle Connect(const std::string& host, const std::string& user, const std::string& db,
                          uint32_t flags, int port, const std::string& password);
     void Close(TMySQLHandle& h);
@@ -130,7 +132,12 @@ public:
     std::string InsertId(TMySQLHandle h);
     std::string AffectedRows(TMySQLHandle h);
 
-    std::string Escape(std::string_view text);
+    // For a text inside the given quotes. A session that reads backslashes
+    // as plain characters gets the quote doubled and nothing else changed.
+    std::string Escape(std::string_view text, char quote = '\'');
+    // The session reads a backslash inside quotes as a plain character
+    // (NO_BACKSLASH_ESCAPES), as the server last reported.
+    virtual bool NoBackslashEscapes(TMySQLHandle h);
     std::string QuoteName(const std::string& name);
     bool IsReservedWord(const std::string& name) const;
 
@@ -151,7 +158,9 @@ protected:
 
 private:
     void EnsureLoaded();
-    std::string OptionValue(const std::string& key) const;
+    // The value of the key's line; present tells whether the line is there
+    // at all (a line "pipe=" is, with an empty value).
+    std::string OptionValue(const std::string& key, bool* present = nullptr) const;
 
     std::string options_;
     TMySQLHandle handle_ = nullptr;
@@ -165,6 +174,7 @@ private:
 class TMySQLDirect : public TMySQLBase {
 public:
     using TMySQLBase::TMySQLBase;
+    bool NoBackslashEscapes(TMySQLHandle h) override;
 
 protected:
     void BindTable() override;

@@ -90,7 +90,7 @@ void TMySQLDatasetBase::CollectMacros(const std::string& text)
         return;
     std::vector<TMacroParam> found;
     TBasicParser p(text);
-    ConfigureSqlParser(p, macroOpen_, macroClose_);
+    ConfigureSqlParser(p, macroOpen_, macroClose_, BackslashEscapes());
     for (;;) {
         const TToken& t = p.NextToken(false);
         if (t.Kind == tkEnd)
@@ -108,6 +108,41 @@ void TMySQLDatasetBase::CollectMacros(const std::string& text)
     for (const TMacroParam& m : found)
         if (!FindMacro(m.Name))
             Macros.push_back(m);
+}
+
+void TMySQLDatasetBase::SetTemplate(std::string& slot, const std::string& text)
+{
+    if (cf::SameText(text, slot))
+        return;
+    slot = text;
+    MacrosChanged(text);
+}
+
+void TMySQLDatasetBase::MacrosChanged(const std::string& text)
+{
+    if (options_ & doMacroCheck)
+        RebuildMacros();
+    else
+        CollectMacros(text);
+}
+
+void TMySQLDatasetBase::RebuildMacros()
+{
+    if (!(options_ & doMacrosEnabled))
+        return;
+    std::vector<TMacroParam> old;
+    old.swap(Macros);
+    for (const std::string* text : {&sqlUpdate_, &sqlInsert_, &sqlDelete_, &sqlBatch_, &sqlCached_, &filter_})
+        CollectMacros(*text);
+    CollectMacros(SQLText());
+    // Names that remain keep what they were given.
+    for (TMacroParam& m : Macros)
+        for (const TMacroParam& o : old)
+            if (cf::SameText(o.Name, m.Name)) {
+                m.DataType = o.DataType;
+                m.Value = o.Value;
+                break;
+            }
 }
 
 std::string TMySQLDatasetBase::SQLValue(const TField* field, const TMySQLRecord* buffer)
@@ -236,8 +271,15 @@ std::string TMySQLDatasetBase::MacroValue(const std::string& name, const std::st
     }
     if (u == "$FIELDNAME")
         return d.QuoteName(ExtractWord(1, FieldName, ",;"));
-    if (u == "$FIELDS")
-        return "*";
+    if (u == "$FIELDS") {
+        // A dataset with fields of its own asks for those columns only.
+        if (!dynamic_cast<TMySQLDataset*>(this) || PersistentFields().empty())
+            return "*";
+        std::string names;
+        for (const std::string& n : PersistentFields())
+            names += (names.empty() ? "" : ",") + Driver().QuoteName(n);
+        return names;
+    }
     if (u == "$WHERE") {
         const std::string c = FilterCondition();
         return c.empty() ? std::string() : "where " + Expand(c);
@@ -339,7 +381,7 @@ std::string TMySQLDatasetBase::Expand(const std::string& statement, const std::s
                                       const std::string& table)
 {
     TBasicParser p(statement);
-    ConfigureSqlParser(p, macroOpen_, macroClose_);
+    ConfigureSqlParser(p, macroOpen_, macroClose_, BackslashEscapes());
     const std::string& src = p.Text();
     std::string out;
     for (;;) {
@@ -362,7 +404,7 @@ std::string TMySQLDatasetBase::Expand(const std::string& statement, const std::s
     const std::string expanded = Expand(cond, database, table);
     // Insert it once before the first clause keyword, ";" or the end.
     TBasicParser q(out);
-    ConfigureSqlParser(q, macroOpen_, macroClose_);
+    ConfigureSqlParser(q, macroOpen_, macroClose_, BackslashEscapes());
     static const char* const keys[] = {"WHERE", "GROUP", "HAVING", "ORDER", "LIMIT", "PROCEDURE"};
     for (;;) {
         const TToken& t = q.NextToken(false);
@@ -408,9 +450,9 @@ void TMySQLDatasetBase::SetMacroDel(const std::string& value)
         return ReplaceNoCase(ReplaceNoCase(t, "\x01", open), "\x02", close);
     };
     const std::string sql = back(swap(SQLText()));
-    SQLUpdate = back(swap(SQLUpdate));
-    SQLInsert = back(swap(SQLInsert));
-    SQLDelete = back(swap(SQLDelete));
+    sqlUpdate_ = back(swap(sqlUpdate_));
+    sqlInsert_ = back(swap(sqlInsert_));
+    sqlDelete_ = back(swap(sqlDelete_));
     macroOpen_ = open;
     macroClose_ = close;
     CloseOnChange();
@@ -423,7 +465,7 @@ void TMySQLDatasetBase::SetFilter(const std::string& f)
     if (f == filter_)
         return;
     filter_ = f;
-    CollectMacros(f);
+    MacrosChanged(f);
     if (TDataSet::Active())
         Refresh();
 }
@@ -546,7 +588,7 @@ std::string TMySQLDatasetBase::CreateTableScript(bool run)
     s += list + ");\r\n";
     if (run && server_) {
         Prepare();
-        for (const std::string& st : SplitStatements(s))
+        for (const std::string& st : SplitStatements(s, BackslashEscapes()))
             ExecSQL(st, false);
     }
     return s;

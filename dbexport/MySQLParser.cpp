@@ -167,12 +167,14 @@ const TToken& TBasicParser::NextToken(bool skipLineBreaks)
             if (pos_ >= text_.size() || d == '\0' || d == '\n' || d == '\r')
                 break;
             if (d == c) {
-                // Escaped by one backslash, but not by a doubled one.
-                bool escaped = pos_ >= 1 && text_[pos_ - 1] == '\\' &&
-                               !(pos_ >= 2 && text_[pos_ - 2] == '\\');
                 ++pos_;
-                if (!escaped)
-                    break;
+                break;
+            }
+            // The character after a backslash belongs to the text, whatever
+            // it is: a quote there does not end it, however many backslashes
+            // went before.
+            if (d == '\\' && BackslashEscapes && pos_ + 1 < text_.size()) {
+                pos_ += 2;
                 continue;
             }
             ++pos_;

@@ -58,6 +58,10 @@ public:
     std::vector<std::string> MacroOpeners;
     std::vector<std::string> ParamPrefixes;
     std::vector<std::string> MacroClosers;
+    // Quoted texts follow the server's rule: a backslash takes the next
+    // character into the text, unless the session reads backslashes as
+    // plain characters (NO_BACKSLASH_ESCAPES).
+    bool BackslashEscapes = true;
 
 private:
     char At(size_t i) const { return i < text_.size() ? text_[i] : '\0'; }

@@ -56,8 +56,15 @@ void TMySQLServer::MakeDriver()
 void TMySQLServer::SetDatabaseName(const std::string& name)
 {
     databaseName_ = name;
-    if (handle_ && !name.empty())
-        driver_->SelectDb(handle_, name);
+    if (handle_ && !name.empty()) {
+        try {
+            driver_->SelectDb(handle_, name);
+        } catch (const EMySQLError& e) {
+            if (e.ConnectionLost())
+                ConnectionLost();
+            throw;
+        }
+    }
 }
 
 void TMySQLServer::SetHost(const std::string& v)
@@ -182,8 +189,7 @@ void TMySQLServer::DoConnect()
     const bool autoCreate = (options_ & soAutoCreate) && !databaseName_.empty();
     const std::string database = autoCreate ? std::string() : databaseName_;
     const uint32_t flags = options_ & kServerFlagMask;
-    handle_ = driver_->Connect(host_, userName_, (flags & coConnectWithDB) ? database : std::string(),
-                               flags, port_, password_);
+    handle_ = driver_->Connect(host_, userName_, database, flags, port_, password_);
     try {
         if (driver_->ServerVer() < 32100)
             driver_->RaiseError("Only compatible with MySQL Server 3.21.xx and higher. Your version: " +
@@ -231,6 +237,12 @@ bool TMySQLServer::AnyClientActive() const
 void TMySQLServer::ChildClosed()
 {
     if ((options_ & soCloseOnChildren) && handle_ && !AnyClientActive())
+        Close();
+}
+
+void TMySQLServer::ConnectionLost()
+{
+    if (handle_)
         Close();
 }
 
@@ -291,6 +303,12 @@ bool TMySQLServer::Execute(const std::string& statement)
             driver_->FreeResult(res);
             result = true;
         }
+    } catch (const EMySQLError& e) {
+        if (e.ConnectionLost())
+            ConnectionLost();
+        else
+            ChildClosed();
+        throw;
     } catch (...) {
         ChildClosed();
         throw;
@@ -304,7 +322,8 @@ bool TMySQLServer::Execute(const std::vector<std::string>& lines)
     std::string text;
     for (const std::string& l : lines)
         text += l + "\r\n";
-    const std::vector<std::string> statements = SplitStatements(text);
+    const std::vector<std::string> statements =
+        SplitStatements(text, !(handle_ && driver_->NoBackslashEscapes(handle_)));
     if (statements.empty())
         return false;
     for (const std::string& s : statements)

@@ -119,6 +119,9 @@ public:
 
     // A dataset closed: with soCloseOnChildren the last one takes the connection along.
     void ChildClosed();
+    // The server dropped the session: disconnect as Close does, with the
+    // events and the attached datasets told, so the next Open connects anew.
+    void ConnectionLost();
 
 protected:
     void DoConnect() override;

@@ -1,8 +1,10 @@
 #include "dbexport/MySQLSplitter.h"
 #include "dbexport/MySQLParser.h"
 
-void ConfigureSqlParser(TBasicParser& p, const std::string& macroOpen, const std::string& macroClose)
+void ConfigureSqlParser(TBasicParser& p, const std::string& macroOpen, const std::string& macroClose,
+                        bool backslashEscapes)
 {
+    p.BackslashEscapes = backslashEscapes;
     p.Operators = {"+", "-", "*", "/", "=", "||", "&&", "&", "<>", "|", "<<", ">>", ">", "<", "~", "!", "%"};
     p.HexPrefix = "0x";
     p.LineComments = {"-- ", "#"};
@@ -26,11 +28,11 @@ void Keep(std::string& current, std::vector<std::string>& out)
 
 } // namespace
 
-std::vector<std::string> SplitStatements(std::string_view text)
+std::vector<std::string> SplitStatements(std::string_view text, bool backslashEscapes)
 {
     std::vector<std::string> out;
     TBasicParser p(text);
-    ConfigureSqlParser(p);
+    ConfigureSqlParser(p, "[", "]", backslashEscapes);
     const std::string& src = p.Text();
     std::string current;
     for (;;) {

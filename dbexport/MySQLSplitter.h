@@ -10,9 +10,11 @@
 
 class TBasicParser;
 
-std::vector<std::string> SplitStatements(std::string_view text);
+// backslashEscapes: the session reads a backslash in quotes as an escape
+// (off under NO_BACKSLASH_ESCAPES).
+std::vector<std::string> SplitStatements(std::string_view text, bool backslashEscapes = true);
 
 // Sets a tokenizer up with the vocabulary of the component set; the macro
 // delimiters are the dataset's own.
 void ConfigureSqlParser(TBasicParser& parser, const std::string& macroOpen = "[",
-                        const std::string& macroClose = "]");
+                        const std::string& macroClose = "]", bool backslashEscapes = true);

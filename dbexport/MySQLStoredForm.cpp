@@ -139,14 +139,14 @@ void TMySQLDatasetBase::WriteProperties(TPropertyStream& s) const
         s.WriteString("MacroDel", MacroDel());
     if (DiffersFromTemplate(SQLText(), kSQLTemplate))
         s.WriteLines("SQL.Strings", sql_);
-    if (DiffersFromTemplate(SQLUpdate, kSQLUpdateTemplate))
-        s.WriteLines("SQLUpdate.Strings", SplitStoredLines(SQLUpdate));
-    if (DiffersFromTemplate(SQLInsert, kSQLInsertTemplate))
-        s.WriteLines("SQLInsert.Strings", SplitStoredLines(SQLInsert));
-    if (DiffersFromTemplate(SQLDelete, kSQLDeleteTemplate))
-        s.WriteLines("SQLDelete.Strings", SplitStoredLines(SQLDelete));
-    if (!SQLBatch.empty())
-        s.WriteLines("SQLBatch.Strings", SplitStoredLines(SQLBatch));
+    if (DiffersFromTemplate(sqlUpdate_, kSQLUpdateTemplate))
+        s.WriteLines("SQLUpdate.Strings", SplitStoredLines(SQLUpdate()));
+    if (DiffersFromTemplate(sqlInsert_, kSQLInsertTemplate))
+        s.WriteLines("SQLInsert.Strings", SplitStoredLines(SQLInsert()));
+    if (DiffersFromTemplate(sqlDelete_, kSQLDeleteTemplate))
+        s.WriteLines("SQLDelete.Strings", SplitStoredLines(SQLDelete()));
+    if (!SQLBatch().empty())
+        s.WriteLines("SQLBatch.Strings", SplitStoredLines(SQLBatch()));
     if ((options_ & doMacrosEnabled) && !(options_ & doMacroCheck)) {
         std::vector<std::string> lines;
         for (const TMacroParam& m : Macros) {
@@ -168,6 +168,12 @@ void TMySQLDatasetBase::WriteProperties(TPropertyStream& s) const
                               (x.Unique ? "1" : "0"));
         s.WriteLines("FieldDefs", defs);
         s.WriteLines("IndexDefs", indexes);
+    }
+    if (!Constraints.empty()) {
+        std::vector<std::string> lines;
+        for (const TCheckConstraint& c : Constraints)
+            lines.push_back(c.CustomConstraint + "\t" + c.ErrorMessage);
+        s.WriteLines("Constraints", lines);
     }
     if (!CustomFieldDefs.empty()) {
         std::vector<std::string> defs;
@@ -233,13 +239,13 @@ void TMySQLDatasetBase::ReadProperties(const TPropertyStream& s)
         else if (n == "SQL.Strings")
             SetSQLText(Join(lines(), "\r\n"));
         else if (n == "SQLUpdate.Strings")
-            SQLUpdate = Join(lines(), "\r\n");
+            SetSQLUpdate(Join(lines(), "\r\n"));
         else if (n == "SQLInsert.Strings")
-            SQLInsert = Join(lines(), "\r\n");
+            SetSQLInsert(Join(lines(), "\r\n"));
         else if (n == "SQLDelete.Strings")
-            SQLDelete = Join(lines(), "\r\n");
+            SetSQLDelete(Join(lines(), "\r\n"));
         else if (n == "SQLBatch.Strings")
-            SQLBatch = Join(lines(), "\r\n");
+            SetSQLBatch(Join(lines(), "\r\n"));
         else if (n == "Macros") {
             for (const std::string& line : lines()) {
                 const std::vector<std::string> f = TabFields(line);
@@ -272,6 +278,14 @@ void TMySQLDatasetBase::ReadProperties(const TPropertyStream& s)
                     d.Fixed = f[5] == "1";
                 }
                 target.push_back(d);
+            }
+        } else if (n == "Constraints") {
+            Constraints.clear();
+            for (const std::string& line : lines()) {
+                const size_t tab = line.find('\t');
+                Constraints.push_back(tab == std::string::npos
+                                          ? TCheckConstraint{line, {}}
+                                          : TCheckConstraint{line.substr(0, tab), line.substr(tab + 1)});
             }
         } else if (n == "IndexDefs") {
             IndexDefs.clear();

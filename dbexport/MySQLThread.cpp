@@ -25,8 +25,60 @@ TMySQLThread::~TMySQLThread()
     Join();
 }
 
+bool TMySQLThread::Suspended() const
+{
+    std::lock_guard<std::mutex> g(suspendLock_);
+    return suspended_;
+}
+
+void TMySQLThread::SuspendSelf()
+{
+    std::unique_lock<std::mutex> g(suspendLock_);
+    // Looked at under the lock: a Start that set a new status before the
+    // worker got here is not slept through.
+    if (status_ != 1 || terminated_)
+        return;
+    suspended_ = true;
+    suspendCv_.wait(g, [this] { return !suspended_; });
+}
+
+bool TMySQLThread::Resume()
+{
+    {
+        std::lock_guard<std::mutex> g(suspendLock_);
+        if (!suspended_)
+            return false;
+        suspended_ = false;
+    }
+    suspendCv_.notify_all();
+    return true;
+}
+
+void TMySQLThread::SetDoneEvent()
+{
+    {
+        std::lock_guard<std::mutex> g(doneLock_);
+        done_ = true;
+    }
+    doneCv_.notify_all();
+}
+
 void TMySQLThread::Join()
 {
+    // Terminate and wait. A worker asleep until the next Start, which will
+    // not come, is woken to end; one about to fall asleep sees the flag
+    // under the same lock and does not.
+    bool woke = false;
+    {
+        std::lock_guard<std::mutex> g(suspendLock_);
+        terminated_ = true;
+        woke = suspended_;
+        suspended_ = false;
+    }
+    if (woke) {
+        suspendCv_.notify_all();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     if (thread_.joinable()) {
         if (thread_.get_id() == std::this_thread::get_id())
             thread_.detach();
@@ -43,7 +95,7 @@ bool TMySQLThread::Start()
         std::lock_guard<std::mutex> g(doneLock_);
         done_ = false;
     }
-    if (!thread_.joinable() && !finished_) {
+    if (!Resume() && !thread_.joinable() && !finished_) {
         // A self-freeing worker may be gone as soon as its thread runs.
         const bool selfFreeing = freeOnTerminate_;
         std::thread t([this] { Execute(); });
@@ -122,20 +174,20 @@ void TMySQLThread::Execute()
             DoWork();
             DoFinish();
             Pause();
+            // A round that leaves status 1 waits for the next Start.
+            if (started_ && !terminated_ && status_ == 1)
+                SuspendSelf();
         } catch (const EAbort&) {
+            // A silent abort ends the task and tells nobody.
             status_ = 0;
-            SignalDone();
+            SetDoneEvent();
         } catch (const std::exception& e) {
             status_ = 0;
             PostException(e.what());
-            SignalDone();
+            SetDoneEvent();
         }
     }
-    {
-        std::lock_guard<std::mutex> g(doneLock_);
-        done_ = true;
-    }
-    doneCv_.notify_all();
+    SetDoneEvent();
     finished_ = true;
     if (OnTerminate)
         OnTerminate(this);
@@ -179,7 +231,8 @@ bool TMySQLThreadedSQL::DoWork()
 {
     auto ds = std::make_shared<TMySQLDataset>();
     ds->SetShareConnection(false);
-    ds->SetOptions(ds->Options() & ~static_cast<uint32_t>(doUseCursor | doThreadedUpdate));
+    // The text is one statement: sent as it is, never cut at its ";".
+    ds->SetOptions((ds->Options() & ~static_cast<uint32_t>(doUseCursor | doThreadedUpdate)) | doSingleSQL);
     ds->Cursor = -19;
     ds->KeepAlive = server_;
     ds->SetServer(server_.get());
@@ -197,7 +250,7 @@ bool TMySQLThreadedSQL::DoWork()
             ds->Open();
             ok_ = true;
         } else {
-            ok_ = ds->RunStatements(statement_, false, {}, {}, false);
+            ok_ = ds->ExecSQL(statement_, false);
         }
     } catch (const EMySQLError&) {
         // The statement's own failure is the run's result, not an exception.

@@ -57,6 +57,9 @@ public:
     // Waits for the completion event; true when it came within ms.
     bool WaitDone(int ms);
     bool Finished() const { return finished_; }
+    // A round that ended with status 1 put the worker to sleep until the
+    // next Start.
+    bool Suspended() const;
     const std::string& LastException() const { return lastException_; }
 
     // Called when the thread ends, on the worker thread.
@@ -66,6 +69,7 @@ public:
 
 protected:
     virtual void Pause();
+    // Waits for the thread to end; a suspended worker is woken to end first.
     void Join();
     virtual bool DoWork() { return false; }
     virtual void DoFinish() {}
@@ -80,6 +84,12 @@ protected:
 
 private:
     void Execute();
+    // Sleeps until Start or destruction wakes it.
+    void SuspendSelf();
+    // Wakes a suspended worker; false when it was not suspended.
+    bool Resume();
+    // The completion event alone, without the task-done notification.
+    void SetDoneEvent();
 
     std::string settings_;
     TMySQLWindowRef window_;
@@ -91,6 +101,9 @@ private:
     std::mutex doneLock_;
     std::condition_variable doneCv_;
     bool done_ = false;
+    mutable std::mutex suspendLock_;
+    std::condition_variable suspendCv_;
+    bool suspended_ = false;
     std::atomic<bool> started_{false}, terminated_{false}, finished_{false};
     std::string lastException_;
     std::thread thread_;

@@ -32,7 +32,8 @@ enum : uint32_t {
 // authentication; local files are added only when asked for.
 constexpr uint32_t kDefaultClientFlags = 0xA285 & ~CLIENT_LOCAL_FILES;
 
-enum : uint16_t { SERVER_STATUS_IN_TRANS = 1, SERVER_STATUS_AUTOCOMMIT = 2, SERVER_MORE_RESULTS_EXISTS = 8 };
+enum : uint16_t { SERVER_STATUS_IN_TRANS = 1, SERVER_STATUS_AUTOCOMMIT = 2, SERVER_MORE_RESULTS_EXISTS = 8,
+                  SERVER_STATUS_NO_BACKSLASH_ESCAPES = 512 };
 
 enum : uint8_t {
     COM_QUIT = 1,

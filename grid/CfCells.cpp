@@ -229,6 +229,8 @@ void TCells::PopRowsTo(size_t count) {
 TCellRef TCells::GetCell(int ACol, int ARow) {
   CheckCol(ACol);
   CheckRow(ARow);
+  FCurrentColumn = ACol;
+  FCurrentRow = ARow;
   return TCellRef(*FColumnLists[ACol][ARow], ACol, ARow);
 }
 

@@ -88,6 +88,11 @@ class TCells {
   TCellChangeEvent OnCellChange;
   TCompareEvent OnCompare;
 
+  // Where the most recent GetCell looked (-1 before any). A cell reference
+  // carries its own position, so nothing in the store depends on these.
+  int CurrentColumn() const { return FCurrentColumn; }
+  int CurrentRow() const { return FCurrentRow; }
+
   // Every index below is 0-based; an index outside the store raises EListError.
   TCellRef GetCell(int ACol, int ARow);
   TRow& GetRow(int ARow);
@@ -153,7 +158,9 @@ class TCells {
 
   TCellsGrid* FGrid;
   TCfColumns* FColumns;
-  std::vector<TCellList> FColumnLists;
+  std::vector<TCellList> FColumnLists;  // one list of cells per column, in creation order
+  int FCurrentColumn = -1;
+  int FCurrentRow = -1;
   std::vector<TRow*> FRows;  // each heads its block, owned
   // Blocks of rows deleted, their cells ended, all FSpareBytes long: the
   // next rows of that size are made in them.

@@ -267,28 +267,33 @@ std::unique_ptr<TColumnDisplay> MakeColumnDisplay(TCfCustomColumn* Column) {
 
 // ---- plays ------------------------------------------------------------------------------------
 
-void TCheckBoxPlay::Flip() {
+void TCheckBoxColumnPlay::Flip() {
   BoolValue = !BoolValue;
   StrValue = BoolValue ? "True" : "False";
   if (OnValueChanged) OnValueChanged(this, BoolValue);
   if (auto* column = dynamic_cast<TCfCheckBoxColumn*>(Column); column && column->OnChange) column->OnChange(column);
 }
 
-bool TCheckBoxPlay::KeyPress(char32_t Key) {
+bool TCheckBoxColumnPlay::KeyPress(char32_t Key) {
   if (Key != U' ') return false;
   Flip();
   return true;
 }
 
-bool TCheckBoxPlay::Click(TPoint P) {
-  TRect box = TCheckBoxColumnDisplay::BoxRect(*Column, CellRect, Themed && ThemeServices().Active());
-  box = InflateRect(box, 1, 1);
-  if (!PtInRect(box, P)) return false;
+bool TCheckBoxColumnPlay::InBox(TPoint P) const {
+  const TRect box = TCheckBoxColumnDisplay::BoxRect(*Column, CellRect, Themed && ThemeServices().Active());
+  return PtInRect(InflateRect(box, 1, 1), P);
+}
+
+bool TCheckBoxColumnPlay::Click(TPoint P) {
+  if (!InBox(P)) return false;
   Flip();
   return true;
 }
 
-bool TTreePlay::KeyPress(char32_t Key) {
+bool TCheckBoxColumnPlay::MouseMove(TPoint P) { return InBox(P); }
+
+bool TTreeColumnPlay::KeyPress(char32_t Key) {
   auto* column = dynamic_cast<TCfTreeColumn*>(Column);
   if (column && column->ExpandLock()) return false;
   if (Key != U'+' && Key != U'-') return false;
@@ -297,7 +302,13 @@ bool TTreePlay::KeyPress(char32_t Key) {
   return true;
 }
 
-bool TTreePlay::Click(TPoint P) {
+bool TTreeColumnPlay::MouseMove(TPoint P) {
+  auto* column = dynamic_cast<TCfTreeColumn*>(Column);
+  return Tree.HasChildren && PtInRect(TTreeColumnDisplay::ButtonRect(CellRect, Tree.Level), P) &&
+         !(column && column->ExpandLock());
+}
+
+bool TTreeColumnPlay::Click(TPoint P) {
   auto* column = dynamic_cast<TCfTreeColumn*>(Column);
   if (column && column->ExpandLock()) return false;
   if (!PtInRect(TTreeColumnDisplay::ButtonRect(CellRect, Tree.Level), P)) return false;
@@ -307,8 +318,8 @@ bool TTreePlay::Click(TPoint P) {
 
 std::unique_ptr<TColumnPlay> MakeColumnPlay(TCfCustomColumn* Column) {
   switch (Column->GetPlayClass()) {
-    case TColumnPlayClass::CheckBox: return std::make_unique<TCheckBoxPlay>(Column);
-    case TColumnPlayClass::Tree: return std::make_unique<TTreePlay>(Column);
+    case TColumnPlayClass::CheckBox: return std::make_unique<TCheckBoxColumnPlay>(Column);
+    case TColumnPlayClass::Tree: return std::make_unique<TTreeColumnPlay>(Column);
     default: return nullptr;
   }
 }

@@ -133,25 +133,36 @@ class TColumnPlay : public TVirtualColElement {
   virtual bool KeyPress(char32_t /*Key*/) { return false; }
   // A left button press at a client point; true when taken.
   virtual bool Click(TPoint /*P*/) { return false; }
+  // The mouse over the cell at a client point: true while it is over the
+  // part of the cell the play answers (the box, the button), which the
+  // grid then draws hot.
+  virtual bool MouseMove(TPoint /*P*/) { return false; }
+  // The mouse left the cell.
+  virtual void MouseLeave() {}
+  // A button released over the cell it was pressed on.
+  virtual void MouseUp(TPoint /*P*/) {}
 };
 
 // Space or a left click on the box flips the value.
-class TCheckBoxPlay : public TColumnPlay {
+class TCheckBoxColumnPlay : public TColumnPlay {
  public:
   using TColumnPlay::TColumnPlay;
   bool KeyPress(char32_t Key) override;
   bool Click(TPoint P) override;
+  bool MouseMove(TPoint P) override;
 
  private:
+  bool InBox(TPoint P) const;
   void Flip();
 };
 
 // A left click on the expand button, or "+" and "-", toggle the row.
-class TTreePlay : public TColumnPlay {
+class TTreeColumnPlay : public TColumnPlay {
  public:
   using TColumnPlay::TColumnPlay;
   bool KeyPress(char32_t Key) override;
   bool Click(TPoint P) override;
+  bool MouseMove(TPoint P) override;
 };
 
 std::unique_ptr<TColumnPlay> MakeColumnPlay(TCfCustomColumn* Column);

@@ -4,7 +4,7 @@
 void TColumnPart::SetCaption(const std::string& v) {
   if (FCaption == v) return;
   FCaption = v;
-  if (OnChange) OnChange();
+  if (OnCaptionChange) OnCaptionChange();
   Repaint(0);
 }
 

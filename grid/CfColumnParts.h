@@ -41,6 +41,8 @@ class TColumnPart : public cf::TTranslatable {
 
   // The owning column listens here.
   std::function<void()> OnChange;
+  // A new caption: the column tells its listeners with a change of its own.
+  std::function<void()> OnCaptionChange;
   // Asks the grid to repaint the column in one area (0 the client height,
   // 2 footer, 3 header).
   std::function<void(int Area)> OnRepaint;

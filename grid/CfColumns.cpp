@@ -15,6 +15,10 @@ TCfCustomColumn::TCfCustomColumn() {
   FHeader.OnChange = [this] { Notify(cnAppearance); };
   FFooter.OnChange = [this] { Notify(cnAppearance); };
   FSlideBounds.OnChange = [this] { Notify(cnSlideBounds); };
+  // A caption reaches the listeners as the kind 1 note, as the input line's
+  // value does: both are texts the grid draws in the column's own bands.
+  FHeader.OnCaptionChange = [this] { Notify(cnInputValue); };
+  FFooter.OnCaptionChange = [this] { Notify(cnInputValue); };
   auto repaint = [this](int area) {
     if (FCollection && FCollection->Grid()) FCollection->Grid()->RepaintColumn(this, area);
   };

@@ -43,6 +43,13 @@ void TCfCustomGrid::StartColumnDrag(TCfCustomColumn* Column, TPoint ScreenPoint,
   FDragBox->StartDrag(ScreenPoint.X, ScreenPoint.Y, Hidden, Column);
 }
 
+bool TCfCustomGrid::PlayTakesInput(const TCfCustomColumn* Column) const {
+  // The check box asks for clicks through bit 3, the tree for keys and
+  // clicks through bit 0; coEditing hands them over for any play.
+  return Column && !FReadOnly && Column->GetPlayClass() != TColumnPlayClass::None &&
+         (Column->HasOption(coEditing) || (Column->GetCapabilities() & 9) != 0);
+}
+
 bool TCfCustomGrid::PreparePlay(int ACol, int ARow, const TRect& CellRect) {
   if (ACol < 0 || ACol >= FColumns->Count() || ARow < 0 || ARow >= GetRowCount()) return false;
   TCfCustomColumn* column = FColumns->Item(ACol);

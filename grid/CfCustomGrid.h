@@ -32,6 +32,10 @@ class TCfCustomGrid : public TCfCustomGridControl {
   virtual void PlayChanged(TColumnPlay* /*Play*/, bool /*Value*/) {}
   virtual void PlayExpand(TColumnPlay* /*Play*/) {}
   virtual void ClickOutside() {}
+  // The window the grid's hints show in, made the first time one shows.
+  virtual std::unique_ptr<cf::THintWindow> CreateHintWindow();
+  // Whether clicks and keys in a column go to its play.
+  bool PlayTakesInput(const TCfCustomColumn* Column) const;
 
  protected:
   std::unique_ptr<TColumnDragBox> FDragBox;
@@ -153,6 +157,11 @@ class TCfCustomGrid : public TCfCustomGridControl {
   void InvertRowLine();
   void ShowHintAt(int Kind, const TRect& ClientRect, const std::string& Text, int MaxWidth = 0);
   void CellHints(int ACol, int ARow, int X, int Y);
+  // The mouse over a body cell (or none): the plays are told, and the hot
+  // and pressed looks of their cells follow.
+  void PlayMouseMove(TPoint Cell, int X, int Y, bool LeftDown);
+  void LeavePlayCell();
+  void SetPlayLook(TPoint Cell, bool Over, bool Down);
   void ResetMouseState();
 
   // Search.

@@ -19,6 +19,7 @@
 #include <QPointer>
 
 #include "controls/CfScrollControl.h"
+#include "platform/PostBox.h"
 #include "grid/CfColumnClasses.h"
 #include "grid/CfColumnDisplays.h"
 #include "grid/CfColumns.h"
@@ -105,6 +106,9 @@ class TCfCustomGridControl : public cf::TCfScrollControl, public TColumnsGrid {
   void SetGridBorderStyle(cf::TBorderStyle Value);
   static constexpr TColor SlideCaptionColor = cf::clGrayText;
 
+  // The column collection the grid makes for itself (at construction, so
+  // the base's answer is the one a grid is made with).
+  virtual std::unique_ptr<TCfColumns> GetColumnsClass();
   TCfColumns& Columns() { return *FColumns; }
   const TCfColumns& Columns() const { return *FColumns; }
   TStyleDisplay* CurrentDisplay() const { return FDisplay; }
@@ -211,7 +215,7 @@ class TCfCustomGridControl : public cf::TCfScrollControl, public TColumnsGrid {
 
   // ---- selection -------------------------------------------------------------
   virtual void SelectCell(int ACol, int ARow, TShiftState Shift = 0, bool ClearMarks = true);
-  void SetSelectedRow(int Value);
+  virtual void SetSelectedRow(int Value);
   void SelectFirstRow(TShiftState Shift = 0);
   void SelectLastRow(TShiftState Shift = 0);
   virtual void MoveToNextRow(TShiftState Shift, bool LeaveAtEnd, TMoveSelectionKey Key = mskArrow);
@@ -231,6 +235,9 @@ class TCfCustomGridControl : public cf::TCfScrollControl, public TColumnsGrid {
   // ---- auto sizing ---------------------------------------------------------------
   // Width of a column fitted to its header and cells.
   void AutoSizeColumn(int ACol, bool RowsOnly = false, bool ShownOnly = false);
+  // The widest cell content of a column over the rows (shown ones only when
+  // asked), at least Width.
+  virtual int AutoSizePass(int ACol, bool ShownOnly, int Width);
   void AutoHeightRow(int ARow);
 
   // ---- virtual operations (storage, painting, editing) -------------------------
@@ -280,6 +287,14 @@ class TCfCustomGridControl : public cf::TCfScrollControl, public TColumnsGrid {
   virtual void SortColumn(TCfCustomColumn* Column);
   virtual TColor GetCellBackground(int ACol, int ARow);
   virtual TColor GetCellTextColor(int ACol, int ARow);
+  // The footer's formula values no longer match the rows: they are worked
+  // out again before the footer is next painted (once for any number of
+  // changes in between).
+  void FooterValuesDue();
+  bool FooterValuesPending() const { return FFooterDue; }
+  // Works out the footer's formula values; the grid that stores the rows
+  // knows how.
+  virtual void CalculateFooterValues() {}
 
   // ---- input: editing entry points (filled in by the editing code) -------------
   virtual void EditCell(int /*ACol*/, int /*ARow*/, const std::string& /*Text*/) {}
@@ -446,6 +461,12 @@ class TCfCustomGridControl : public cf::TCfScrollControl, public TColumnsGrid {
   int F3DTopWidth = 0;
   int FUpdateCount = 0;
   bool FFullRepaintDue = false;  // RefreshAll asked for inside an update bracket
+  bool FFooterDue = false;       // formula values to work out before painting the footer
+  // The play cell under the mouse: its play's part under the mouse is drawn
+  // hot, and pressed while the left button that went down on it is held.
+  TPoint FPlayMouseCell{-1, -1};
+  bool FPlayMouseOver = false;
+  bool FPlayButtonDown = false;
   int FInputColumn = -1;
   bool FInputSelected = false;
   QPointer<TCfCustomEdit> FEditor;
@@ -471,4 +492,7 @@ class TCfCustomGridControl : public cf::TCfScrollControl, public TColumnsGrid {
   bool FPageFull = false;      // the body's bottom was reached
 
   cf::TCanvas* FCanvas = nullptr;
+  // Brings the footer's repaint after a run of changes, once; declared last
+  // so that a call still waiting goes before anything it uses.
+  cf::TPostBox FFooterPost;
 };

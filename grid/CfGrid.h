@@ -82,7 +82,10 @@ class TCfGrid : public TCfCustomGrid, public TCellsGrid {
   // ---- footer ----
   // Computes the footer captions of the formula columns (rows limited to the
   // displayed ones when asked) and repaints the footer.
+  // The grid itself does this before painting the footer after the rows
+  // changed, limiting the rows as the last call here asked.
   void UpdateFooter(bool DisplayedOnly = false);
+  void CalculateFooterValues() override;
 
   // ---- painting side ----
   void GetCellInfo(int ACol, int ARow, TVirtualColElement& Element) override;
@@ -123,4 +126,5 @@ class TCfGrid : public TCfCustomGrid, public TCellsGrid {
   std::unique_ptr<TCells> FCells;
   int FLastAddedRow = -1;
   int FStartRowCount = 0;
+  bool FFooterDisplayedOnly = false;
 };

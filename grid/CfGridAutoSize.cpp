@@ -17,6 +17,15 @@ void TCfCustomGridControl::AutoSizeColumn(int ACol, bool RowsOnly, bool ShownOnl
     canvas.Font = Font;
     width = std::max(width, canvas.TextWidth(column->Header().Caption()));
   }
+  width = AutoSizePass(ACol, ShownOnly, width);
+  FCanvas = saved;
+  column->SetWidth(2 * column->Padding() + width + 5);
+}
+
+int TCfCustomGridControl::AutoSizePass(int ACol, bool ShownOnly, int Width) {
+  TCfCustomColumn* column = FColumns->Item(ACol);
+  TCanvas& canvas = FCanvas ? *FCanvas : Canvas();
+  int width = Width;
   TColumnDisplay* display = ColumnDisplay(column);
   display->Canvas = &canvas;
   for (int r = 0, n = GetRowCount(); r < n; ++r) {
@@ -31,8 +40,7 @@ void TCfCustomGridControl::AutoSizeColumn(int ACol, bool RowsOnly, bool ShownOnl
     PrepareTreeInfo(ACol, r, display->Tree);
     width = std::max(width, display->MeasureWidth());
   }
-  FCanvas = saved;
-  column->SetWidth(2 * column->Padding() + width + 5);
+  return width;
 }
 
 void TCfCustomGridControl::AutoHeightRow(int ARow) {

@@ -12,7 +12,7 @@
 using namespace cf;
 
 TCfCustomGridControl::TCfCustomGridControl(QWidget* Owner) : TCfScrollControl(Owner) {
-  FColumns = std::make_unique<TCfColumns>(this);
+  FColumns = GetColumnsClass();
   FColumns->OnColumnNotify = [this](TCfCustomColumn* c, int value, int kind) { ColumnNotify(c, value, kind); };
   FColumns->OnColumnsChange = [this](int kind, int index) { ColumnsStructureChanged(kind, index); };
   FStyleDisplays[hsAuto] = std::make_unique<TDefaultStyleDisplay>(this);
@@ -32,6 +32,8 @@ TCfCustomGridControl::TCfCustomGridControl(QWidget* Owner) : TCfScrollControl(Ow
   VertScrollBar()->SetAutoHide(FHideScrollBar);
   UpdateLineWidths();
 }
+
+std::unique_ptr<TCfColumns> TCfCustomGridControl::GetColumnsClass() { return std::make_unique<TCfColumns>(this); }
 
 TCfCustomGridControl::~TCfCustomGridControl() {
   FDestroying = true;
@@ -430,6 +432,10 @@ void TCfCustomGridControl::ColumnsStructureChanged(int Kind, int Index) {
 }
 
 void TCfCustomGridControl::ColumnChanged(int Kind, int Index) {
+  // Columns came, went or moved: the hot play cell is found again by the
+  // next mouse move.
+  FPlayMouseCell = TPoint(-1, -1);
+  FPlayMouseOver = FPlayButtonDown = false;
   if (Kind == 1 || Kind == 2) {
     EndEditing();
     if (Kind == 1 && FSortColumn == Index) FSortColumn = -1;
@@ -464,6 +470,8 @@ void TCfCustomGridControl::ColumnNotify(TCfCustomColumn* Column, int Value, int 
       break;
     case cnAppearance:
       RefreshColumn(Column, gaClient);
+      // A new formula (or mask) in the footer is worked out afresh.
+      if (Column->Footer().FormulaKind() != fkNone) FooterValuesDue();
       break;
     case cnVisibility:
       UpdateHorzScrollBar();

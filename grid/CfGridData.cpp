@@ -51,6 +51,7 @@ void TCfGrid::SetCells(int ACol, int ARow, const std::string& Value) {
 }
 
 void TCfGrid::CellChanged(int ACol, int ARow) {
+  FooterValuesDue();
   if (Updating()) return;
   RefreshCell(ACol, ARow);
   if (OnChange) OnChange(this, ACol, ARow);
@@ -95,6 +96,7 @@ void TCfGrid::SetRowVisible(int ARow, bool Shown) {
   const bool wasInPage = affects && GetRowTop(ARow, oldTop);
   const int height = FGridStyle == gsSlides ? FSlideSize : RowHeight(ARow);
   FCells->SetVisible(ARow, Shown);
+  FooterValuesDue();
   TCfCustomGrid::SetRowVisible(ARow, row.Displayed());
   if (Updating()) {
     InvalidatePage();
@@ -183,6 +185,7 @@ int TCfGrid::AddRow(int Count) {
   const int before = FCells->RowCount();
   const bool affects = !Updating() && RowAffectsPage(before);
   FCells->AddRows(Count);
+  FooterValuesDue();
   if (affects) InvalidatePage();
   if (defaults) ApplyDefaultValues(before, FCells->RowCount() - 1);
   FLastAddedRow = FCells->RowCount() - 1;
@@ -200,6 +203,7 @@ int TCfGrid::AddRow(int Count) {
 
 void TCfGrid::AddRows(int Count) {
   FCells->AddRows(Count);
+  FooterValuesDue();
   FLastAddedRow = FCells->RowCount() - 1;
   FLastShownRow = FLastAddedRow;
   InvalidatePage();
@@ -211,6 +215,7 @@ void TCfGrid::AddRows(int Count) {
 void TCfGrid::ClearRows() {
   TCfCustomGrid::ClearRows();
   FCells->ClearRows();
+  FooterValuesDue();
   FFirstRow = FFirstShownRow = FLastShownRow = 0;
   FLastAddedRow = -1;
   InvalidatePage();

@@ -19,9 +19,18 @@ std::string FoldCase(const std::string& text) {
 }  // namespace
 
 void TCfGrid::UpdateFooter(bool DisplayedOnly) {
+  FFooterDisplayedOnly = DisplayedOnly;
+  ++FUpdateCount;  // captions are drawn together below
+  CalculateFooterValues();
+  FFooterDue = false;
+  LeaveQuietUpdate();
+  RefreshArea(gaFooter);
+}
+
+void TCfGrid::CalculateFooterValues() {
+  const bool DisplayedOnly = FFooterDisplayedOnly;
   const int count = FCells->RowCount();
   auto counts = [&](int r) { return !DisplayedOnly || RowVisible(r); };
-  ++FUpdateCount;  // captions are drawn together below
   for (int c = 0; c < FColumns->Count(); ++c) {
     TCfCustomColumn* column = FColumns->Item(c);
     TColumnFooter& footer = column->Footer();
@@ -66,6 +75,4 @@ void TCfGrid::UpdateFooter(bool DisplayedOnly) {
     footer.SetValue(value);
     footer.SetCaption(count == 0 ? std::string("0") : celltext::FloatToText(value));
   }
-  LeaveQuietUpdate();
-  RefreshArea(gaFooter);
 }

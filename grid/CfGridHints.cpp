@@ -11,7 +11,7 @@ void TCfCustomGrid::ShowHintAt(int Kind, const TRect& At, const std::string& Tex
     ReleaseHint();
     return;
   }
-  if (!FHintWindow) FHintWindow = std::make_unique<THintWindow>();
+  if (!FHintWindow) FHintWindow = CreateHintWindow();
   // The text wraps inside the window's own margins so the window stays
   // within MaxWidth.
   TRect size = FHintWindow->CalcHintRect(MaxWidth > 0 ? MaxWidth - 8 : 1000, Text);
@@ -20,6 +20,8 @@ void TCfCustomGrid::ShowHintAt(int Kind, const TRect& At, const std::string& Tex
   FHintWindow->ActivateHint(Bounds(origin.X, origin.Y, width, size.Height()), Text);
   FHintKind = Kind;
 }
+
+std::unique_ptr<THintWindow> TCfCustomGrid::CreateHintWindow() { return std::make_unique<THintWindow>(); }
 
 void TCfCustomGrid::ReleaseHint() {
   if (FHintWindow && FHintWindow->HandleAllocated()) FHintWindow->ReleaseHandle();

@@ -199,8 +199,7 @@ void TCfCustomGrid::KeyPress(char32_t& Key) {
   if (!FInputSelected && (FSelectedRow < 0 || FSelectedRow >= count)) return;
   TCfCustomColumn* column = FColumns->Item(FSelectedColumn);
 
-  if (!FInputSelected && !FReadOnly && column->GetPlayClass() != TColumnPlayClass::None &&
-      (column->HasOption(coEditing) || (column->GetCapabilities() & 1))) {
+  if (!FInputSelected && PlayTakesInput(column)) {
     TColumnPlay* play = ColumnPlay(column);
     if (play && PreparePlay(FSelectedColumn, FSelectedRow, CellRect(FSelectedColumn, FSelectedRow)))
       play->KeyPress(Key);

@@ -152,6 +152,8 @@ void TCfCustomGrid::InvertRowLine() {
 void TCfCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCfCustomGridControl::MouseDown(Button, Shift, X, Y);  // OnMouseDown, roll
   if (Button == mbMiddle) {
+    // Only a focus: no cell is pressed, so its release clicks none.
+    FDownCell = TPoint(-1, -1);
     if (!Focused() && isVisible() && isEnabled()) SetFocus();
     return;
   }
@@ -278,10 +280,13 @@ void TCfCustomGrid::BodyMouseDown(TMouseButton Button, TShiftState Shift, int X,
   const int col = FDownCell.X < 0 ? FSelectedColumn : FDownCell.X;
   if (col < 0 || col >= FColumns->Count()) return;
   TCfCustomColumn* column = FColumns->Item(col);
-  if (Button == mbLeft && !FReadOnly && column->GetPlayClass() != TColumnPlayClass::None &&
-      (column->HasOption(coEditing) || (column->GetCapabilities() & 1))) {
+  if (Button == mbLeft && PlayTakesInput(column)) {
     TColumnPlay* play = ColumnPlay(column);
-    if (play && PreparePlay(col, FDownCell.Y, CellRect(col, FDownCell.Y))) play->Click(TPoint(X, Y));
+    if (play && PreparePlay(col, FDownCell.Y, CellRect(col, FDownCell.Y))) {
+      play->Click(TPoint(X, Y));
+      const bool over = play->MouseMove(TPoint(X, Y));
+      SetPlayLook(TPoint(col, FDownCell.Y), over, over);
+    }
   }
   const int anchor = FAnchorRow;
   SelectCell(col, FDownCell.Y, Shift & (ssShift | ssCtrl), clearAllowed);
@@ -364,6 +369,7 @@ void TCfCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
       BodyMouseMove(Shift, X, Y);
       break;
     case gaIndicator:
+      LeavePlayCell();
       if (RowDividerAt(X, Y) >= 0) {
         SetCursor(crRowDivider);
       } else {
@@ -378,6 +384,7 @@ void TCfCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
       SetCursor(crDefault);
       break;
   }
+  if (HitArea(X, Y) != gaBody) LeavePlayCell();
   if (HitArea(X, Y) != gaHeader && FHotColumn >= 0) {
     const int old = FHotColumn;
     FHotColumn = -1;
@@ -401,9 +408,11 @@ void TCfCustomGrid::BodyMouseMove(TShiftState Shift, int X, int Y) {
     SetCursor(crDrag);
   }
   if (FRowDragging) {
+    LeavePlayCell();
     RowDragMove(Y);
     return;
   }
+  PlayMouseMove(cell, X, Y, (Shift & ssLeft) != 0);
   if (cell.X < 0 || cell.Y < 0) {
     ReleaseHint();
     return;
@@ -414,6 +423,40 @@ void TCfCustomGrid::BodyMouseMove(TShiftState Shift, int X, int Y) {
   }
   SetCursor(FColumns->Item(cell.X)->Cursor());
   if (newCell) CellHints(cell.X, cell.Y, X, Y);
+}
+
+// ---- plays under the mouse ----------------------------------------------------------
+
+void TCfCustomGrid::SetPlayLook(TPoint Cell, bool Over, bool Down) {
+  if (Cell == FPlayMouseCell && Over == FPlayMouseOver && Down == FPlayButtonDown) return;
+  const TPoint old = FPlayMouseCell;
+  const bool oldDrawn = FPlayMouseOver;
+  FPlayMouseCell = Cell;
+  FPlayMouseOver = Over;
+  FPlayButtonDown = Down;
+  if (oldDrawn && old != Cell) RefreshCell(old.X, old.Y);
+  if (Cell.X >= 0) RefreshCell(Cell.X, Cell.Y);
+}
+
+void TCfCustomGrid::LeavePlayCell() {
+  const TPoint old = FPlayMouseCell;
+  if (old.X < 0) return;
+  SetPlayLook(TPoint(-1, -1), false, false);
+  if (old.X < FColumns->Count())
+    if (TColumnPlay* play = ColumnPlay(FColumns->Item(old.X))) play->MouseLeave();
+}
+
+void TCfCustomGrid::PlayMouseMove(TPoint Cell, int X, int Y, bool LeftDown) {
+  if (Cell != FPlayMouseCell) LeavePlayCell();
+  if (Cell.X < 0 || Cell.Y < 0 || Cell.Y >= GetRowCount() || FReadOnly) return;
+  TCfCustomColumn* column = FColumns->Item(Cell.X);
+  if (column->GetPlayClass() == TColumnPlayClass::None) return;
+  TColumnPlay* play = ColumnPlay(column);
+  if (!play || !PreparePlay(Cell.X, Cell.Y, CellRect(Cell.X, Cell.Y))) return;
+  const bool over = play->MouseMove(TPoint(X, Y));
+  // Pressed only while the button that went down on this very cell is held.
+  const bool down = over && LeftDown && FMouseDown && FDownCell == Cell;
+  SetPlayLook(Cell, over, down);
 }
 
 void TCfCustomGrid::RowDragMove(int Y) {
@@ -511,6 +554,7 @@ void TCfCustomGrid::ShowDropMarker(int ARow) {
 void TCfCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCfCustomGridControl::MouseUp(Button, Shift, X, Y);
   FMouseDown = false;
+  if (FPlayButtonDown) SetPlayLook(FPlayMouseCell, FPlayMouseOver, false);
   if (FRowDragging) {
     FRowDragging = false;
     SetCursor(crDefault);
@@ -567,9 +611,9 @@ void TCfCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
   GetCellAtPos(TPoint(X, Y), cell);
   switch (area) {
     case gaBody: {
-      if (Button != mbLeft) break;
       const bool sameCell = cell.X == FDownCell.X && cell.Y == FDownCell.Y;
       if (sameCell && cell.X >= 0 && cell.Y >= 0 && OnCellClick) OnCellClick(this, cell.X, cell.Y);
+      if (Button != mbLeft) break;
       if (FRowsMarked && HasOption(goMultiSelect)) {
         if (cell.Y < 0) {
           BeginUpdate();
@@ -580,6 +624,10 @@ void TCfCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
         break;
       }
       if (!sameCell || cell.X < 0 || cell.Y < 0 || cell.Y >= GetRowCount()) break;
+      if (PlayTakesInput(FColumns->Item(cell.X))) {
+        TColumnPlay* play = ColumnPlay(FColumns->Item(cell.X));
+        if (play && PreparePlay(cell.X, cell.Y, CellRect(cell.X, cell.Y))) play->MouseUp(TPoint(X, Y));
+      }
       const TRect editRect = EditorBounds(cell.X, cell.Y);
       const bool inEditor = !editRect.IsEmpty() && PtInRect(InflateRect(editRect, 1, 1), TPoint(X, Y));
       if (inEditor && (!HasOption(goSecondClickEdit) || FSecondClick) && CanSelectCell(cell.X, cell.Y))
@@ -749,6 +797,7 @@ void TCfCustomGrid::MouseLeave() {
     if (old < FColumns->Count()) InvalidateRect(GetHeaderCellRect(old));
   }
   FMouseCell = TPoint(-1, -1);
+  LeavePlayCell();
   TCfCustomGridControl::MouseLeave();
 }
 
@@ -761,6 +810,7 @@ void TCfCustomGrid::ResetMouseState() {
   FResizeColumn = FResizeRow = -1;
   FDragSourceRow = FDropRow = -1;
   FMouseCell = TPoint(-1, -1);
+  LeavePlayCell();
   if (FDisplay) FDisplay->PressedColumn = nullptr;
 }
 

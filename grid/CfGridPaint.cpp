@@ -228,6 +228,10 @@ void TCfCustomGridControl::DrawCell(int ACol, int ARow) {
   if (FEditCol == ACol && FEditRow == ARow) canvas.ExcludeClipRect(TRect(r.Left + 1, r.Top + 1, r.Right - 2, r.Bottom - 1));
   if (defaultDrawing) canvas.FillRect(r, background);
   display->Current = ACol == FSelectedColumn && ARow == FSelectedRow;
+  if (auto* box = dynamic_cast<TCheckBoxColumnDisplay*>(display)) {
+    box->MouseOver = FPlayMouseOver && FPlayMouseCell == TPoint(ACol, ARow);
+    box->ButtonDown = box->MouseOver && FPlayButtonDown;
+  }
   r.Left += column->Padding();
   r.Right -= column->Padding();
   display->CellRect = r;
@@ -322,9 +326,18 @@ void TCfCustomGridControl::DrawFocusRect() {
 
 void TCfCustomGridControl::DrawHeaderAndFooter() {
   TCanvas& canvas = *FCanvas;
+  if (FFooterDue && HasOption(goFooter) && Meets(GetFooterRect(), canvas.ClipRect())) {
+    // The captions change under the update bracket, so they ask for no
+    // repaint of their own: the footer is drawn with them just below.
+    ++FUpdateCount;
+    CalculateFooterValues();
+    FFooterDue = false;
+    LeaveQuietUpdate();
+  }
   const int ch = ClientHeight();
   FDisplay->Themed = FEnableVisualStyles && VisualStylesActive();
-  FDisplay->RightToLeft = false;
+  // Captions, footer and input texts read right to left in a right-to-left grid.
+  FDisplay->RightToLeft = layoutDirection() == Qt::RightToLeft;
   const TRect scrollable = GetScrollableRect();
   const int inputTop = HasOption(goHeader) ? FHeaderSize : 0;
   const int footerTop = ch - FFooterSize;

@@ -19,6 +19,7 @@ void TCfCustomGridControl::RefreshCell(int ACol, int ARow) {
 
 void TCfCustomGridControl::RefreshColumn(TCfCustomColumn* Column, int Area) {
   if (Updating() || !Column || !Column->Visible()) return;
+  if (Area == gaInput && !HasOption(goInput)) return;  // no input line to draw
   const int left = ColumnLeft(Column), right = left + Column->Width();
   TRect band;
   switch (Area) {
@@ -160,4 +161,19 @@ void TCfCustomGridControl::ScrollBodyFrom(int Top, int Delta) {
   const TRect body = GetBodyRect();
   if (Top >= body.Bottom) return;
   ScrollPixels(0, Delta, TRect(0, Top - F3DTopWidth, ClientWidth(), body.Bottom));
+}
+
+void TCfCustomGridControl::FooterValuesDue() {
+  if (FFooterDue) return;
+  bool formulas = false;
+  for (int c = 0; c < FColumns->Count() && !formulas; ++c)
+    formulas = FColumns->Item(c)->Footer().FormulaKind() != fkNone;
+  if (!formulas) return;
+  FFooterDue = true;
+  // The footer is asked to repaint once the run of changes is over (a fill
+  // changes many cells in a row), and works its values out then.
+  if (FGridStyle == gsReport && HasOption(goFooter))
+    FFooterPost.Post([this] {
+      if (FFooterDue) RefreshArea(gaFooter);
+    });
 }

@@ -87,6 +87,7 @@ void TCfGrid::InsertRow(int Index) {
   TCfCustomGrid::InsertRow(Index);
   FLastAddedRow = Index;
   FCells->InsertRow(Index);
+  FooterValuesDue();
   if (FAnchorRow >= Index) ++FAnchorRow;
   if (FPlayRow >= Index) FPlayRow = -1;
   RecountShownBounds();
@@ -204,8 +205,11 @@ void TCfGrid::DeleteRowRuns(const TRowRuns& Runs, const std::vector<int>& Events
     FSelectedColumn = 0;
   }
   FPlayRow = FPlayCol = -1;
+  FPlayMouseCell = TPoint(-1, -1);
+  FPlayMouseOver = FPlayButtonDown = false;
   FDragSourceRow = FDropRow = -1;
   FMouseCell = TPoint(-1, -1);
+  FooterValuesDue();
   if (FLastAddedRow >= remaining) FLastAddedRow = remaining - 1;
   FFirstRow = newFirst;
   RecountShownBounds();
@@ -235,6 +239,8 @@ void TCfGrid::MoveRow(int FromPos, int ToPos) {
   FSelectedRow = follow(FSelectedRow);
   FAnchorRow = follow(FAnchorRow);
   FPlayRow = FPlayCol = -1;
+  FPlayMouseCell = TPoint(-1, -1);
+  FPlayMouseOver = FPlayButtonDown = false;
   RecountShownBounds();
   InvalidatePage();
   RefreshAll();
@@ -252,6 +258,7 @@ int TCfGrid::AddChildRow(int Index, bool AfterChildren) {
       MakeCell(column->Kind(), nullptr, column)->SetAsString(TCellAt{c, 0}, column->DefaultValue());
     }
   FCells->AddChildRow(Index, pos);
+  FooterValuesDue();
   if (HasOption(goUseDefaultValues)) ApplyDefaultValues(pos, pos);
   // Rows at and below the new one shift; the current row stays on its record.
   if (FSelectedRow >= pos) ++FSelectedRow;
@@ -280,6 +287,7 @@ void TCfGrid::SetExpanded(int ARow, bool Value) {
     }
   }
   row.Expanded = Value;
+  FooterValuesDue();
   RecountShownBounds();
   InvalidatePage();
   RefreshAll();

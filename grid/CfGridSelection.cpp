@@ -147,7 +147,15 @@ void TCfCustomGridControl::ClearSelection() {
 void TCfCustomGridControl::SetInputSelected(bool Value) {
   if (FInputSelected == Value) return;
   FInputSelected = Value;
+  if (Value) {
+    // The focus is on the input line now: the current row loses its mark.
+    if (FSelectedRow >= 0 && FSelectedRow < GetRowCount()) SetSelected(FSelectedRow, false);
+  } else if (FCellEditing || FInputEditing) {
+    EndEditing();
+  }
   RefreshArea(gaInput);
+  RefreshArea(gaIndicator);
+  RefreshSelection();
   RefreshRow(FSelectedRow);
 }
 

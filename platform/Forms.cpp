@@ -31,7 +31,11 @@ void TForm::ApplyFlags()
         f = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
         break;
     case TFormBorderStyle::bsSingle:
-        f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint;
+        f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (borderIcons_ & biSystemMenu)
+            f |= Qt::WindowCloseButtonHint;
+        if (borderIcons_ & biMinimize)
+            f |= Qt::WindowMinimizeButtonHint;
         break;
     case TFormBorderStyle::bsToolWindow:
     case TFormBorderStyle::bsSizeToolWin: f = Qt::Tool; break;
@@ -48,6 +52,12 @@ void TForm::ApplyFlags()
 void TForm::SetBorderStyle(TFormBorderStyle s)
 {
     borderStyle_ = s;
+    ApplyFlags();
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons)
+{
+    borderIcons_ = icons;
     ApplyFlags();
 }
 

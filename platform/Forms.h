@@ -22,6 +22,9 @@ constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum class TPosition { poDesigned, poDefault, poScreenCenter, poMainFormCenter, poOwnerFormCenter };
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+// The buttons of the title bar a single border shows.
+enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+using TBorderIcons = unsigned;
 
 class TForm : public TWinControl {
 public:
@@ -40,6 +43,8 @@ public:
 
     TFormBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TFormBorderStyle s);
+    TBorderIcons BorderIcons() const { return borderIcons_; }
+    void SetBorderIcons(TBorderIcons icons);
     bool StayOnTop() const { return stayOnTop_; }
     void SetStayOnTop(bool on);
     TPosition Position = TPosition::poDesigned;
@@ -86,6 +91,7 @@ private:
     bool inModal_ = false;
     QEventLoop* loop_ = nullptr;
     TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
+    TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
     bool stayOnTop_ = false;
     bool dispatchingClaimed_ = false;
     bool colourKey_ = false;

@@ -196,7 +196,7 @@ void TCustomRevealView::SetManual(bool On)
     Animate();
 }
 
-void TCustomRevealView::SetStyle(int Style)
+void TCustomRevealView::SetStyle(TShowStyle Style)
 {
   if (Style == FStyle || Style < 0 || Style > EffectCount)
     return;
@@ -293,13 +293,10 @@ void TCustomRevealView::Prepare()
   }
   FProgress = FReverse ? 100 : 0;
   Repaint();
-  TFxBitmap picture, old;
-  {
-    std::lock_guard<std::recursive_mutex> g(FLock);
-    picture = FPictureBits;
-    old = FOldFrame;
-  }
-  DoStart(picture, old);
+  // The handler gets the bitmaps the frames are made from, so that what it
+  // draws into them is what the transition shows; no worker runs yet.
+  std::lock_guard<std::recursive_mutex> g(FLock);
+  DoStart(FPictureBits, FOldFrame);
 }
 
 void TCustomRevealView::Animate()

@@ -30,7 +30,11 @@
 #include <mutex>
 #include <string>
 
+// 0: the application draws each frame (OnCustomDraw); 1..172: the effects.
+using TShowStyle = int;
 enum class TBackgroundMode { bmNone, bmTiled, bmStretched, bmCentered };
+// The type of the design-time About property; it holds nothing.
+class TAbout {};
 using enum TBackgroundMode;
 
 class TCustomRevealView;
@@ -81,8 +85,8 @@ public:
   TThreadPriority ThreadPriority = TThreadPriority::tpNormal;
   bool Manual() const { return FManual; }
   void SetManual(bool On);
-  int Style() const { return FStyle; }
-  void SetStyle(int Style);
+  TShowStyle Style() const { return FStyle; }
+  void SetStyle(TShowStyle Style);
   std::string StyleName() const;
   void SetStyleName(const std::string& Name);
   int Step() const { return FStep; }
@@ -98,6 +102,15 @@ public:
   // How the loop, the worker and the application in Manual mode advance.
   void SetProgress(int P);
   bool Busy() const { return FBusy; }
+  // A Stop in progress.
+  bool Stopping() const { return FStopping; }
+  // The transition starts from the background rather than from what the
+  // control showed.
+  bool OldFrameIsBackground() const
+  {
+    std::lock_guard<std::recursive_mutex> g(FLock);
+    return FOldFrameIsBackground;
+  }
 
   // Starts a transition to Picture; nothing when it is empty or one is busy.
   virtual void Execute();
@@ -184,8 +197,9 @@ private:
   cf::TPostBox FPost;
 };
 
-// Publishes the behaviour; nothing of its own.
+// Publishes the behaviour; of its own only the design-time About.
 class TRevealView : public TCustomRevealView {
 public:
   using TCustomRevealView::TCustomRevealView;
+  TAbout About;
 };

@@ -2,8 +2,19 @@
 // configuration, the export by its button against a real server on
 // 127.0.0.1, and a failure shown as a message without the password.
 
+#include "app/AppForms.h"
 #include "app/Configuration.h"
+#include "app/Unit_ChDetails.h"
 #include "app/Unit_Debug.h"
+#include "app/Unit_Lib.h"
+#include "app/Unit_Main.h"
+#include "app/Unit_Option.h"
+#include "app/Unit_SelDir.h"
+#include "app/Unit_Tp.h"
+#include "app/Unit_About.h"
+#include "app/Unit_Xml.h"
+#include "app/Unit_compare.h"
+#include "link/Unit_Network.h"
 #include "common/TestData.h"
 #include "controls/CfButton.h"
 #include "controls/ScriptedMessages.h"
@@ -13,6 +24,7 @@
 #include "platform/Label.h"
 #include "platform/Memo.h"
 #include "platform/Registry.h"
+#include "platform/Screen.h"
 #include "settings/SatellitesXml.h"
 #include "settings/Unit_lib.h"
 
@@ -23,6 +35,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <typeindex>
+#include <typeinfo>
 
 namespace {
 
@@ -66,6 +80,13 @@ TEST(DebugForm, LayoutAndDefaults)
     EXPECT_EQ(f.ClientWidth(), 690);
     EXPECT_EQ(f.ClientHeight(), 370);
     EXPECT_TRUE(f.StayOnTop());
+    // A single fixed border with the system menu only: no minimise button,
+    // no resizing.
+    EXPECT_EQ(f.BorderStyle(), cf::TFormBorderStyle::bsSingle);
+    EXPECT_FALSE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(f.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(f.minimumSize(), f.maximumSize());
     EXPECT_EQ(f.Label1->Caption(), "LOG");
     EXPECT_EQ(f.Label1->Left(), 24);
     EXPECT_EQ(f.Label1->Top(), 12);
@@ -139,6 +160,70 @@ TEST(DebugForm, ButtonExportsTheLoadedSatellites)
     check.Close();
     admin.Execute("drop database cf_form");
     Satellites.clear();
+}
+
+// The program's windows are made in their fixed order, the settings
+// model's empty form among them.
+TEST(AppStart, FormsAreMadeInTheirOrder)
+{
+    UseOwnConfig();
+    ClearSettings();
+    TAppForms forms;
+    std::vector<std::type_index> made;
+    for (cf::TForm* f : forms.Forms())
+        made.emplace_back(typeid(*f));
+    const std::vector<std::type_index> want = {
+        typeid(TForm_Main), typeid(TForm_SelDir), typeid(TForm_Xml),   typeid(TForm_Debug),
+        typeid(TForm_ChDetails), typeid(TForm_Network), typeid(TForm_Tp), typeid(TForm_About),
+        typeid(TForm_Lib),  typeid(TForm_Compare), typeid(TForm_Option)};
+    EXPECT_TRUE(made == want);
+    ASSERT_EQ(made.size(), want.size());
+    EXPECT_FALSE(forms.Forms()[8]->isVisible());
+}
+
+// In the running program the export shows the wait cursor over every
+// window while each statement runs, and the default one afterwards.
+TEST(DebugForm, ExportShowsTheWaitCursorInTheProgram)
+{
+    UseOwnConfig();
+    TMySQLServer admin;
+    admin.SetHost("127.0.0.1");
+    admin.SetPort(static_cast<uint16_t>(SharedMaria().port));
+    admin.SetUserName(kUserNew);
+    admin.SetPassword(kPassNew);
+    admin.Execute(std::vector<std::string>{
+        "drop database if exists cf_form_cursor;", "create database cf_form_cursor;", "use cf_form_cursor;",
+        "create table satellites (id int auto_increment primary key, name varchar(100), position varchar(10));",
+        "create table transponders (id int auto_increment primary key, sat_id int, frequency int,"
+        " polarity varchar(1), symbolrate int, fec varchar(10), inversion varchar(10), system varchar(10),"
+        " modulation varchar(10), rolloff varchar(12), pilot varchar(10));"});
+    WriteSettings(kPassNew, "cf_form_cursor");
+    Satellites.assign(1, TY_ENIG_SAT{"Astra", 0, "019.2E", 192, {TY_ENIG_SAT_DATA{}}});
+    {
+        TAppForms forms;
+        ASSERT_NE(Form_Debug, nullptr);
+        std::vector<int> cursors;
+        Form_Debug->MySQLDataset1->OnExecSQL = [&](TMySQLDatasetBase*, std::string&, bool&) {
+            cursors.push_back(cf::ScreenCursor());
+        };
+        cf::TScriptedMessages messages;
+        cf::SetMessageService(&messages);
+        Form_Debug->Show();
+        const QPointF at(30, 12);
+        QMouseEvent press(QEvent::MouseButtonPress, at, Form_Debug->Button1->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Form_Debug->Button1, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, Form_Debug->Button1->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Form_Debug->Button1, &release);
+        cf::SetMessageService(nullptr);
+        EXPECT_TRUE(messages.Texts().empty());
+        EXPECT_EQ(cursors, (std::vector<int>{cf::crSQLWait, cf::crSQLWait}));
+        EXPECT_EQ(cf::ScreenCursor(), cf::crDefault);
+    }
+    admin.Execute("drop database cf_form_cursor");
+    Satellites.clear();
+    ClearSettings();
 }
 
 TEST(DebugForm, FailureIsShownWithoutThePassword)

@@ -214,6 +214,137 @@ TEST_F(DbExport, LostConnectionStopsAndKeepsWhatWentIn)
     EXPECT_EQ(Rows(schema.Admin(), "select count(*) from transponders")[0][0], "3");
 }
 
+// A satellites table without an id the server assigns: each satellite's
+// transponders carry its 1-based place in the list, never 0.
+TEST_F(DbExport, WithoutServerIdsTransponderTakesThePlaceInTheList)
+{
+    schema.Admin().Execute(std::vector<std::string>{
+        "drop table transponders;", "drop table satellites;",
+        "create table satellites (name varchar(100) not null, position varchar(10) not null);",
+        "create table transponders (sat_id int not null, frequency int not null, polarity varchar(1),"
+        " symbolrate int, fec varchar(10), inversion varchar(10), system varchar(10), modulation varchar(10),"
+        " rolloff varchar(12), pilot varchar(10));"});
+    ARR_ENIG_SAT sats(3);
+    for (size_t i = 0; i < sats.size(); ++i) {
+        sats[i].Name = "Sat " + std::to_string(i);
+        sats[i].PositionText = "0" + std::to_string(10 + i) + ".0E";
+        TY_ENIG_SAT_DATA tp{};
+        tp[SAT_FREQUENCY] = 11000 + static_cast<int>(i);
+        sats[i].Transponders.assign(i + 1, tp);
+    }
+    ExportSatellites(ds, sats, logger);
+    const auto rows = Rows(schema.Admin(), "select sat_id, frequency, count(*) from transponders group by sat_id, frequency"
+                                           " order by sat_id");
+    const std::vector<std::vector<std::string>> want = {{"1", "11000", "1"}, {"2", "11001", "2"}, {"3", "11002", "3"}};
+    EXPECT_EQ(rows, want);
+}
+
+// Two satellites whose names differ only in letter case: each goes in as
+// written, not the first one twice.
+TEST_F(DbExport, NamesDifferingOnlyInCaseBothGoIn)
+{
+    ARR_ENIG_SAT sats(2);
+    sats[0].Name = "ASTRA 1";
+    sats[1].Name = "Astra 1";
+    sats[0].PositionText = sats[1].PositionText = "019.2E";
+    ExportSatellites(ds, sats, logger);
+    const auto rows = Rows(schema.Admin(), "select name, position from satellites order by id");
+    const std::vector<std::vector<std::string>> want = {{"ASTRA 1", "019.2E"}, {"Astra 1", "019.2E"}};
+    EXPECT_EQ(rows, want);
+}
+
+// Backslash before a quote, statement ends, comments, macro brackets and
+// parameter marks in names: every one stored exactly, nothing cut or run.
+TEST_F(DbExport, BackslashQuoteAndStatementTextInNamesGoInExactly)
+{
+    const std::vector<std::string> names = {
+        "A\\\"[B]x",
+        "x\\\";drop table transponders;#",
+        "y\\\" -- rest",
+        "z\\\" :p [WHERE] 'q'",
+        "ends in backslash\\",
+        "\\\\\"[B]",
+    };
+    ARR_ENIG_SAT sats(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        sats[i].Name = names[i];
+        sats[i].PositionText = "0" + std::to_string(10 + i) + ".0W";
+        TY_ENIG_SAT_DATA tp{};
+        tp[SAT_FREQUENCY] = 12000 + static_cast<int>(i);
+        sats[i].Transponders = {tp};
+    }
+    ExportSatellites(ds, sats, logger);
+    const auto rows = Rows(schema.Admin(), "select name, position from satellites order by id");
+    ASSERT_EQ(rows.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(rows[i][0], names[i]);
+        EXPECT_EQ(rows[i][1], sats[i].PositionText);
+    }
+    EXPECT_EQ(Rows(schema.Admin(), "select count(*) from transponders")[0][0], std::to_string(names.size()));
+}
+
+// The same names on a session that reads backslashes as plain characters.
+TEST_F(DbExport, NamesGoInExactlyWithoutBackslashEscapes)
+{
+    ds.SetSQLText("set session sql_mode=concat(@@sql_mode, ',NO_BACKSLASH_ESCAPES')");
+    ds.Open();
+    ds.Close();
+    const std::vector<std::string> names = {"A\\\"[B]x", "x\\\";drop table transponders;#", "y\\' -- :p"};
+    ARR_ENIG_SAT sats(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        sats[i].Name = names[i];
+        sats[i].PositionText = "0" + std::to_string(20 + i) + ".0E";
+        sats[i].Transponders.assign(1, TY_ENIG_SAT_DATA{});
+    }
+    ExportSatellites(ds, sats, logger);
+    const auto rows = Rows(schema.Admin(), "select name from satellites order by id");
+    ASSERT_EQ(rows.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(rows[i][0], names[i]);
+    EXPECT_EQ(Rows(schema.Admin(), "select count(*) from transponders")[0][0], "3");
+}
+
+// The server ends the session between two exports: the export that meets
+// the dead line fails and leaves the component disconnected (its events
+// told), and the next one connects again and goes through.
+TEST_F(DbExport, SessionKilledBetweenExportsConnectsAgain)
+{
+    ARR_ENIG_SAT sats(1);
+    sats[0].Name = "Astra";
+    sats[0].PositionText = "019.2E";
+    TY_ENIG_SAT_DATA tp{};
+    tp[SAT_FREQUENCY] = 10714;
+    sats[0].Transponders = {tp};
+    int disconnects = 0, connects = 0;
+    server.AfterDisconnect = [&](TCustomConnection*) { ++disconnects; };
+    server.AfterConnect = [&](TCustomConnection*) { ++connects; };
+
+    ExportSatellites(ds, sats, logger);
+    ASSERT_TRUE(server.Connected());
+    const unsigned long id = server.DriverProperties().ThreadId(server.Handle());
+    schema.Admin().Execute("kill " + std::to_string(id));
+    for (int i = 0; i < 100; ++i) {
+        if (Rows(schema.Admin(), "select count(*) from information_schema.processlist where id=" +
+                                     std::to_string(id))[0][0] == "0")
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    try {
+        ExportSatellites(ds, sats, logger);
+        FAIL() << "the dead session went unnoticed";
+    } catch (const EMySQLError& e) {
+        EXPECT_TRUE(e.ErrorNo == 2006 || e.ErrorNo == 2013) << e.what();
+    }
+    EXPECT_FALSE(server.Connected());
+    EXPECT_EQ(disconnects, 1);
+
+    ExportSatellites(ds, sats, logger);
+    EXPECT_TRUE(server.Connected());
+    EXPECT_EQ(connects, 2);
+    EXPECT_EQ(Rows(schema.Admin(), "select count(*) from satellites")[0][0], "2");
+    EXPECT_EQ(Rows(schema.Admin(), "select count(*) from transponders")[0][0], "2");
+}
+
 TEST_F(DbExport, NoSatellitesSendsNothingAndConnectsNot)
 {
     ExportSatellites(ds, {}, logger);

@@ -1,12 +1,14 @@
-// show_editor_dialogs <folder> <tp|xml-sat|xml-ter|details|compare>: opens the
+// show_editor_dialogs <folder> <tp|xml-sat|xml-ter|details|compare|debug>: opens the
 // program on a settings folder and shows one dialog over the main window as
 // a user would see it, for the screenshots: the transponder editor in edit
 // mode, either tab of the list editor, the service details of a selected
 // service, or the compare dialog filled from an edited copy of the set (a
-// renamed, a retyped, a removed and two new services). Runs until killed.
+// renamed, a retyped, a removed and two new services), or the developer form
+// with a few log lines. Runs until killed.
 
 #include "app/AppForms.h"
 #include "app/Unit_ChDetails.h"
+#include "app/Unit_Debug.h"
 #include "app/Unit_Main.h"
 #include "app/Unit_Tp.h"
 #include "app/Unit_Xml.h"
@@ -101,6 +103,10 @@ int main(int argc, char** argv)
             main.BitBtn_XMLClick();
         } else if (what == "details") {
             main.Lv_ServDblClick();
+        } else if (what == "debug") {
+            for (const TY_ENIG_SAT& sat : Satellites)
+                Form_Debug->AddAline(sat.PositionText);
+            main.Dialogs.Debug();
         } else if (what == "seldir") {
             // A folder with more folders and files than the lists show.
             TheLoadDir = "/usr/lib/x86_64-linux-gnu";

@@ -322,6 +322,44 @@ TEST_F(PaintedAlert, CloseGlyphAndItsHoverPicture)
   EXPECT_EQ(At(img(), 235, 27), ToPixel(RGB(96, 96, 96)));
 }
 
+TEST_F(PaintedAlert, HoveringRepaintsTheCloseButtonAlone)
+{
+  // A mark left in the message area by earlier drawing survives the hover:
+  // only the button's rectangle is drawn again.
+  QImage& buffer = a.Canvas().Image();
+  buffer.setPixel(100, 150, ToPixel(clRed));
+  buffer.setPixel(229, 27, ToPixel(clRed));  // just left of the button
+  MoveMouse(a, 235, 27);
+  EXPECT_EQ(At(img(), 235, 27), ToPixel(clBlack)) << "hover picture drawn at once";
+  QApplication::processEvents();
+  EXPECT_EQ(At(img(), 100, 150), ToPixel(clRed));
+  EXPECT_EQ(At(img(), 229, 27), ToPixel(clRed));
+  MoveMouse(a, 100, 100);
+  EXPECT_EQ(At(img(), 235, 27), ToPixel(RGB(96, 96, 96)));
+  EXPECT_EQ(At(img(), 100, 150), ToPixel(clRed));
+}
+
+TEST_F(AlertFixture, DestroyingAnOpenAlertClosesItAndSaysSo)
+{
+  int closed = 0;
+  {
+    TCfAlertWindow a;
+    a.SetBounds(0, 0, 211, 116);
+    a.OnClose = [&](TCfAlertWindow*) { ++closed; };
+    a.Popup("going", 10);
+    Tick(3);
+    ASSERT_EQ(TCfAlertWindow::Stack().size(), 1u);
+  }
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(TCfAlertWindow::Stack().empty()) << "its place is free again";
+  // An alert that was never shown, or already closed, says nothing more.
+  {
+    TCfAlertWindow a;
+    a.OnClose = [&](TCfAlertWindow*) { ++closed; };
+  }
+  EXPECT_EQ(closed, 1);
+}
+
 TEST_F(PaintedAlert, ALinkOnlyReportsItsHrefAndShowsTheHand)
 {
   std::vector<std::string> clicked;
@@ -347,4 +385,23 @@ TEST_F(PaintedAlert, OptionsLinkFiresItsEvent)
   EXPECT_EQ(r.Bottom, 196);
   ClickAt(a, r.Left + 2, r.Top + 2);
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(PaintedAlert, CustomDrawingPaintsTheHeaderAndTheMessage)
+{
+  a.BackgroundStyle = btCustom;
+  std::vector<TRect> header, message;
+  a.OnCustomDrawHeader = [&](TCfAlertWindow* s, const TRect& r) {
+    header.push_back(r);
+    s->PaintCanvas().FillRect(r, clRed);
+  };
+  a.OnCustomDrawMessage = [&](TCfAlertWindow* s, const TRect& r) {
+    message.push_back(r);
+    s->PaintCanvas().FillRect(r, clBlue);
+  };
+  a.Render();
+  EXPECT_EQ(header, (std::vector<TRect>{TRect(2, 2, 246, 52)}));
+  EXPECT_EQ(message, (std::vector<TRect>{TRect(2, 52, 246, 198)}));
+  EXPECT_EQ(At(img(), 3, 10), ToPixel(clRed));
+  EXPECT_EQ(At(img(), 3, 150), ToPixel(clBlue));
 }

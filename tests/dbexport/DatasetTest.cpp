@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -177,6 +179,153 @@ TEST_F(DbDataset, InsertTakesTheAutoIncrementKeyAndDeleteRemoves)
     EXPECT_EQ(ds.FieldByName("id")->AsInteger(), 3);
 }
 
+// A new record: columns without a default of their own read as empty
+// texts, not NULL, and stay out of the INSERT, so the server's default
+// applies.
+TEST_F(DbDataset, NewRecordTakesEmptyTextsForEmptyDefaults)
+{
+    ds.SetSQLText("select id, c, n from t order by id");
+    ds.Open();
+    sent.clear();
+    ds.Append();
+    EXPECT_FALSE(ds.FieldByName("c")->IsNull());
+    EXPECT_EQ(ds.FieldByName("c")->AsString(), "");
+    EXPECT_TRUE(ds.FieldByName("n")->IsNull()); // an empty text is no number
+    ds.FieldByName("n")->SetAsInteger(9);
+    ds.Post();
+    EXPECT_EQ(sent, std::vector<std::string>{"insert into t set n=9"});
+    EXPECT_EQ(Scalar("select c from t where n=9"), "<NULL>");
+}
+
+// Integer fields read a text that is not wholly a number as 0.
+TEST_F(DbDataset, IntegerTextsThatAreNoNumbersReadZero)
+{
+    ds.SetSQLText("select id, c, n, sb from t order by id");
+    ds.Open();
+    const struct {
+        const char* text;
+        int64_t n;
+    } cases[] = {{"12abc", 0}, {"12", 12}, {"-7", -7}, {"+3", 3}, {"1e3", 0}, {"0x10", 0}, {"3.5", 0}, {"-", 0}};
+    for (const auto& c : cases) {
+        ds.OnDefaultValue = [&](TMySQLDatasetBase*, const std::string& column, std::string& value, int64_t) {
+            if (column == "n" || column == "sb")
+                value = c.text;
+        };
+        ds.Append();
+        EXPECT_EQ(ds.FieldByName("n")->AsInteger(), c.n) << c.text;
+        EXPECT_EQ(ds.FieldByName("sb")->AsInteger(), c.n) << c.text;
+        ds.Cancel();
+    }
+}
+
+// RawData shows auto-increment columns as plain numbers; changing it
+// closes the dataset and drops its fields, which the next open makes anew.
+TEST_F(DbDataset, RawDataClosesAndDropsTheFields)
+{
+    ds.SetSQLText("select id, c from t order by id");
+    ds.Open();
+    EXPECT_EQ(ds.FieldByName("id")->DataType, ftAutoInc);
+    ds.SetRawData(true);
+    EXPECT_FALSE(ds.Active());
+    EXPECT_TRUE(ds.Fields.empty());
+    EXPECT_TRUE(ds.FieldDefs.empty());
+    ds.Open();
+    EXPECT_EQ(ds.FieldByName("id")->DataType, ftInteger);
+    EXPECT_FALSE(ds.FieldByName("id")->ReadOnly);
+}
+
+// UseCursor and ParamCheck are the two option bits; the wait cursor shows
+// only with UseCursor, and goes back to the default afterwards.
+TEST_F(DbDataset, UseCursorAndParamCheckAreTheirOptions)
+{
+    std::vector<int> cursors;
+    MySQLSetScreenCursor = [&](int c) { cursors.push_back(c); };
+    struct Restore {
+        ~Restore() { MySQLSetScreenCursor = nullptr; }
+    } restore;
+    EXPECT_TRUE(ds.UseCursor());
+    EXPECT_TRUE(ds.ParamCheck());
+    ds.SetSQLText("select 1");
+    ds.Open();
+    EXPECT_EQ(cursors, (std::vector<int>{-17, 0}));
+    ds.SetUseCursor(false);
+    EXPECT_FALSE(ds.Active());
+    EXPECT_FALSE(ds.Options() & doUseCursor);
+    cursors.clear();
+    ds.Open();
+    EXPECT_TRUE(cursors.empty());
+    ds.SetParamCheck(false);
+    EXPECT_FALSE(ds.Options() & doMacroCheck);
+    ds.SetParamCheck(true);
+    EXPECT_TRUE(ds.Options() & doMacroCheck);
+}
+
+// A dataset with a connection of its own gives it back when it closes.
+TEST_F(DbDataset, CloseGivesBackItsOwnConnection)
+{
+    ds.SetShareConnection(false);
+    ds.SetSQLText("select c from t");
+    ds.Open();
+    ASSERT_NE(ds.Handle(), server.Handle());
+    const std::string id = std::to_string(ds.Driver().ThreadId(ds.Handle()));
+    EXPECT_EQ(Scalar("select count(*) from information_schema.processlist where id=" + id), "1");
+    ds.Close();
+    std::string left = "1";
+    for (int i = 0; i < 100 && left != "0"; ++i) {
+        left = Scalar("select count(*) from information_schema.processlist where id=" + id);
+        if (left != "0")
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(left, "0");
+    ds.Open(); // and makes a new one for the next open
+    EXPECT_EQ(ds.RecordCount(), 5);
+}
+
+// The server ends a session under an open dataset: the statement that
+// meets the dead line fails and the dead handle is let go, so the next
+// statement connects again. On a shared connection the component tells it
+// has disconnected and the other datasets on it close; the dataset itself
+// keeps its rows.
+TEST_F(DbDataset, LostSessionConnectsAgainAtTheNextStatement)
+{
+    for (bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "shared connection" : "own connection");
+        TMySQLDataset other;
+        other.SetServer(&server);
+        other.SetSQLText("select c from t");
+        int disconnects = 0;
+        server.AfterDisconnect = [&](TCustomConnection*) { ++disconnects; };
+        ds.SetShareConnection(shared);
+        ds.SetSQLText("select c from t order by id");
+        ds.Open();
+        other.Open();
+        const std::string id = std::to_string(ds.Driver().ThreadId(ds.Handle()));
+        schema.Admin().Execute("kill " + id);
+        for (int i = 0; i < 100; ++i) {
+            if (Scalar("select count(*) from information_schema.processlist where id=" + id) == "0")
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        try {
+            ds.ExecSQL("insert into t set c='lost'", false);
+            FAIL() << "the dead session went unnoticed";
+        } catch (const EMySQLError& e) {
+            EXPECT_TRUE(e.ConnectionLost()) << e.what();
+        }
+        EXPECT_EQ(ds.Handle(), nullptr);
+        EXPECT_TRUE(ds.Active());
+        EXPECT_EQ(ds.FieldByName("c")->AsString(), "Astra");
+        EXPECT_EQ(server.Connected(), !shared);
+        EXPECT_EQ(other.Active(), !shared);
+        EXPECT_EQ(disconnects, shared ? 1 : 0);
+        EXPECT_TRUE(ds.ExecSQL("insert into t set c='again'", false));
+        EXPECT_EQ(Scalar("select count(*) from t where c='again'"), shared ? "1" : "2");
+        ds.Close();
+        server.AfterDisconnect = nullptr;
+        server.Close();
+    }
+}
+
 TEST_F(DbDataset, TransactionsWrapThePost)
 {
     ds.SetOptions(ds.Options() | doTransactions);
@@ -200,10 +349,10 @@ TEST_F(DbDataset, CachedUpdatesCollectUntilRefresh)
     ds.FieldByName("c")->SetAsString("cached");
     ds.Post();
     EXPECT_TRUE(sent.empty());
-    EXPECT_EQ(ds.SQLCached, "insert into t set c='cached';\r\n");
+    EXPECT_EQ(ds.SQLCached(), "insert into t set c='cached';\r\n");
     EXPECT_EQ(Scalar("select count(*) from t"), "5");
     ds.Refresh();
-    EXPECT_EQ(ds.SQLCached, "");
+    EXPECT_EQ(ds.SQLCached(), "");
     EXPECT_EQ(Scalar("select count(*) from t where c='cached'"), "1");
     EXPECT_EQ(ds.RecordCount(), 6);
 }
@@ -217,6 +366,9 @@ TEST_F(DbDataset, LocateAndLookup)
     ds.Last();
     EXPECT_FALSE(ds.Locate("c", {TValue{std::string("stra")}}, loPartialKey));
     EXPECT_EQ(ds.FieldByName("c")->AsString(), "Turksat"); // stays where it was
+    // From the first row, not from the current one: Thor comes before Turksat.
+    EXPECT_TRUE(ds.Locate("c", {TValue{std::string("T")}}, loPartialKey));
+    EXPECT_EQ(ds.FieldByName("c")->AsString(), "Thor");
     EXPECT_TRUE(ds.Locate("c", {TValue{std::string("THOR")}}, loCaseInsensitive));
     EXPECT_FALSE(ds.Locate("c", {TValue{std::string("THOR")}}, 0));
     EXPECT_TRUE(ds.Locate("c;n", {TValue{std::string("Eutelsat")}, TValue{std::string("3")}}, 0));
@@ -315,11 +467,17 @@ TEST_F(DbDataset, SqlTextChangesAndStatementsWithoutRows)
     EXPECT_TRUE(ds.Active());
     EXPECT_TRUE(ds.Fields.empty());
     EXPECT_EQ(ds.RecordCount(), 0);
-    ds.SetSQLText("INSERT INTO t SET c='a'; INSERT INTO t SET c='b'");
-    EXPECT_TRUE(ds.Active()); // same text in other letter case
+    ds.SetSQLText("insert into t set c='a'; insert into t set c='b'");
+    EXPECT_TRUE(ds.Active()); // the same text
+    // Other letter case is another text: it replaces the old one and runs.
+    ds.SetSQLText("insert into t set c='A'");
+    EXPECT_FALSE(ds.Active());
+    EXPECT_EQ(ds.SQLText(), "insert into t set c='A'\r\n");
+    ds.Open();
+    EXPECT_EQ(Scalar("select count(*) from t where binary c='A'"), "1");
     ds.SetSQLText("select 1");
     EXPECT_FALSE(ds.Active());
-    EXPECT_EQ(Scalar("select count(*) from t"), "7");
+    EXPECT_EQ(Scalar("select count(*) from t"), "8");
     ds.SetSQLText("");
     EXPECT_THROW(ds.Open(), EMySQLError);
     TMySQLDataset lone;
@@ -401,7 +559,82 @@ TEST_F(DbDataset, MacrosExpandByTheirTable)
     ds.SetMacroDel("{,}");
     EXPECT_EQ(ds.MacroDel(), "{,}");
     EXPECT_EQ(ds.SQLText(), "select {$FIELDS} from {$TABLENAME} {WHERE} {ORDER} {unknown}\r\n");
-    EXPECT_EQ(ds.SQLUpdate, "update {$TABLENAME} set {$MODIFIED$FIELDS&VALUES} where {$PRIMARYFIELDS&VALUES}");
+    EXPECT_EQ(ds.SQLUpdate(), "update {$TABLENAME} set {$MODIFIED$FIELDS&VALUES} where {$PRIMARYFIELDS&VALUES}");
+}
+
+std::vector<std::string> MacroNames(const TMySQLDatasetBase& d)
+{
+    std::vector<std::string> names;
+    for (const TMacroParam& m : d.Macros)
+        names.push_back(m.Name);
+    return names;
+}
+
+// With ParamCheck the macro list follows the current texts: names no text
+// refers to any more go, names that remain keep their values. Without it
+// references only add up.
+TEST_F(DbDataset, MacroListFollowsTheCurrentTexts)
+{
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(MacroNames(ds), (Names{"JOIN", "WHERE", "GROUPBY", "ORDER", "LIMIT"}));
+    ds.FindMacro("WHERE")->Value = std::string("where n>1");
+    ds.SetSQLText("select * from t [WHERE] [ORDER]");
+    EXPECT_EQ(MacroNames(ds), (Names{"WHERE", "ORDER"}));
+    EXPECT_EQ(ValueText(ds.FindMacro("WHERE")->Value), "where n>1");
+    ds.SetSQLText("insert into t set c='a'");
+    EXPECT_TRUE(ds.Macros.empty());
+    // The other templates and the filter count too.
+    ds.SetSQLBatch("delete from t where id=:gone [EXTRA]");
+    ds.SetFilter("n=[LEVEL]");
+    EXPECT_EQ(MacroNames(ds), (Names{"gone", "EXTRA", "LEVEL"}));
+    EXPECT_TRUE(ds.FindMacro("gone")->Input);
+    ds.SetSQLBatch("");
+    EXPECT_EQ(MacroNames(ds), (Names{"LEVEL"}));
+
+    TMySQLDataset piling;
+    piling.SetParamCheck(false);
+    piling.SetSQLText("insert into t set c='a'");
+    EXPECT_EQ(MacroNames(piling), (Names{"JOIN", "WHERE", "GROUPBY", "ORDER", "LIMIT"}));
+}
+
+// The templates are replaced only by a text that differs other than in
+// letter case; each setting collects its macros.
+TEST_F(DbDataset, TemplateSettersReplaceOnRealChangesOnly)
+{
+    ds.SetSQLUpdate("UPDATE [$TABLENAME] SET [$MODIFIED$FIELDS&VALUES] WHERE [$PRIMARYFIELDS&VALUES]");
+    EXPECT_EQ(ds.SQLUpdate(), TMySQLDatasetBase::kSQLUpdateTemplate);
+    ds.SetSQLUpdate("update t set c=[NEWNAME] where [$PRIMARYFIELDS&VALUES]");
+    EXPECT_EQ(ds.SQLUpdate(), "update t set c=[NEWNAME] where [$PRIMARYFIELDS&VALUES]");
+    EXPECT_NE(ds.FindMacro("NEWNAME"), nullptr);
+    ds.SetSQLInsert("insert into t set c=:name");
+    ds.SetSQLDelete("delete from t where id=[KEY]");
+    ds.SetSQLCached("insert into t set n=[CACHEDN];");
+    for (const char* name : {"NEWNAME", "name", "KEY", "CACHEDN"})
+        EXPECT_NE(ds.FindMacro(name), nullptr) << name;
+    EXPECT_EQ(ds.SQLInsert(), "insert into t set c=:name");
+    EXPECT_EQ(ds.SQLDelete(), "delete from t where id=[KEY]");
+    EXPECT_EQ(ds.SQLCached(), "insert into t set n=[CACHEDN];");
+}
+
+// With fields of its own the dataset asks for those columns only.
+TEST_F(DbDataset, FieldsMacroNamesThePersistentFields)
+{
+    ds.SetTableName("t");
+    ds.AddPersistentField("c");
+    ds.AddPersistentField("order");
+    schema.Admin().Execute("alter table t add column `order` int");
+    ds.Open();
+    EXPECT_EQ(sent.back(), "select c,`order` from t     ");
+    ASSERT_EQ(ds.Fields.size(), 2u);
+    EXPECT_EQ(ds.Fields[0]->FieldName, "c");
+    EXPECT_EQ(ds.Fields[1]->FieldName, "order");
+    EXPECT_EQ(ds.FieldByName("c")->AsString(), "Astra");
+
+    TMySQLTable table;
+    table.SetServer(&server);
+    table.SetTableName("t");
+    table.AddPersistentField("c");
+    EXPECT_EQ(table.MacroValue("$FIELDS"), "*");
 }
 
 TEST_F(DbDataset, CreateTableScriptFromDefinitions)

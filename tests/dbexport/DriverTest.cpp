@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -64,6 +66,81 @@ TEST(DbDriver, EscapeTable)
     for (const auto& c : cases) {
         EXPECT_EQ(d.Escape(c.in), c.out);
         EXPECT_EQ(MySQLEscape(c.in), c.out);
+    }
+}
+
+// A client whose connect always fails, telling which options it was given.
+std::vector<int> gOptionsSeen;
+bool gDatabaseSent = false;
+
+class RefusingDriver : public TMySQLBase {
+protected:
+    void BindTable() override
+    {
+        TMySQLBase::BindTable();
+        ops_ = {};
+        ops_.mysql_init = [](TMySQLHandle) -> TMySQLHandle {
+            static int client;
+            return &client;
+        };
+        ops_.mysql_options = [](TMySQLHandle, int option, const void*) {
+            gOptionsSeen.push_back(option);
+            return 0;
+        };
+        ops_.mysql_real_connect = [](TMySQLHandle, const char*, const char*, const char*, const char* db,
+                                     unsigned int, const char*, unsigned long) -> TMySQLHandle {
+            gDatabaseSent = db != nullptr;
+            return nullptr;
+        };
+        ops_.mysql_close = [](TMySQLHandle) {};
+        ops_.mysql_errno = [](TMySQLHandle) -> unsigned int { return 2003; };
+        ops_.mysql_error = [](TMySQLHandle) { return "Can't connect"; };
+        ops_.mysql_get_client_info = [] { return "4.1.14"; };
+    }
+};
+
+// The named-pipe request: a "pipe" line counts whatever its value, also an
+// empty one; "protocol=pipe" asks too.
+TEST(DbDriver, PipeLinePresentAsksForTheNamedPipe)
+{
+    const struct {
+        const char* options;
+        bool pipe;
+    } cases[] = {
+        {"pipe=\r\n", true},
+        {"pipe\r\n", true},
+        {"pipe=1\r\n", true},
+        {"protocol=pipe\r\n", true},
+        {"protocol=tcp\r\n", false},
+        {"pipes=1\r\n", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        RefusingDriver d;
+        d.SetOptions(c.options);
+        gOptionsSeen.clear();
+        EXPECT_THROW(d.Connect("db.local", "me", "", 0, 3306, ""), EMySQLError);
+        const bool asked = std::find(gOptionsSeen.begin(), gOptionsSeen.end(), 2) != gOptionsSeen.end();
+        EXPECT_EQ(asked, c.pipe) << c.options;
+    }
+}
+
+// The refusal names the database also when it would have been selected
+// after the connect rather than sent with it.
+TEST(DbDriver, RefusedConnectNamesTheDatabase)
+{
+    for (uint32_t flags : {0u, static_cast<uint32_t>(coConnectWithDB)}) {
+        RefusingDriver d;
+        try {
+            d.Connect("db.local", "me", "afs", flags, 3306, "secret");
+            FAIL();
+        } catch (const EMySQLError& e) {
+            EXPECT_EQ(e.ErrorNo, 2003);
+            EXPECT_NE(std::string(e.what()).find("\r\nPort:3306\r\nDB:afs\r\nPlease check"), std::string::npos)
+                << e.what();
+            EXPECT_EQ(std::string(e.what()).find("secret"), std::string::npos);
+        }
+        EXPECT_EQ(gDatabaseSent, flags != 0);
     }
 }
 

@@ -46,6 +46,12 @@ TEST(DbTokenizer, Table)
         {"'it''s'", {{tkString, "'it'"}, {tkString, "'s'"}, {tkEnd, ""}}},
         {"'a\\'b'", {{tkString, "'a\\'b'"}, {tkEnd, ""}}},
         {"'a\\\\'b", {{tkString, "'a\\\\'"}, {tkIdentifier, "b"}, {tkEnd, ""}}},
+        // A backslash takes the next character into the text, a quote too,
+        // however many backslashes went before it.
+        {"'a\\\\\\'b'", {{tkString, "'a\\\\\\'b'"}, {tkEnd, ""}}},
+        {"\"A\\\\\\\"[B]x\" [C]", {{tkString, "\"A\\\\\\\"[B]x\""}, {tkMacro, "[C]"}, {tkEnd, ""}}},
+        {"\"x\\\\\\\";drop;#\";", {{tkString, "\"x\\\\\\\";drop;#\""}, {tkStatementEnd, ";"}, {tkEnd, ""}}},
+        {"'\\\\\\\\' x", {{tkString, "'\\\\\\\\'"}, {tkIdentifier, "x"}, {tkEnd, ""}}},
         {"\"dq\" 'open", {{tkString, "\"dq\""}, {tkString, "'open"}, {tkEnd, ""}}},
         {"12.5e-3", {{tkFloat, "12.5e-3"}, {tkEnd, ""}}},
         {"12.5e-3-1", {{tkFloat, "12.5e-3"}, {tkOperator, "-"}, {tkInteger, "1"}, {tkEnd, ""}}},
@@ -73,6 +79,23 @@ TEST(DbTokenizer, Table)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Tokenize(c.text), c.tokens) << c.text;
+}
+
+// A session with NO_BACKSLASH_ESCAPES reads a backslash as a plain
+// character: the quote after it ends the text.
+TEST(DbTokenizer, BackslashIsPlainWithoutBackslashEscapes)
+{
+    TBasicParser p("'a\\' b 'c'");
+    ConfigureSplitter(p);
+    p.BackslashEscapes = false;
+    Tokens out;
+    for (;;) {
+        const TToken& t = p.NextToken();
+        out.emplace_back(t.Kind, t.Text);
+        if (t.Kind == tkEnd)
+            break;
+    }
+    EXPECT_EQ(out, (Tokens{{tkString, "'a\\'"}, {tkIdentifier, "b"}, {tkString, "'c'"}, {tkEnd, ""}}));
 }
 
 TEST(DbTokenizer, LineBreaksAreTokensWhenNotSkipped)

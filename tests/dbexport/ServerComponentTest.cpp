@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -87,7 +89,8 @@ TEST(DbServerLive, FailedConnectLeavesNothingOpen)
         EXPECT_EQ(m.rfind("[1045] ", 0), 0u) << m;
         EXPECT_NE(m.find("Access denied for user 'cf_new'"), std::string::npos) << m;
         EXPECT_NE(m.find(": Could not connect to mysql server using:\r\nUser: cf_new\r\nHost:127.0.0.1\r\nPort:" +
-                         std::to_string(SharedMaria().port) + "\r\nDB:\r\nPlease check the following:\r\n"),
+                         std::to_string(SharedMaria().port) + "\r\nDB:" + kDatabase +
+                         "\r\nPlease check the following:\r\n"),
                   std::string::npos)
             << m;
         EXPECT_EQ(m.find("wrong-secret-xyz"), std::string::npos);
@@ -98,6 +101,35 @@ TEST(DbServerLive, FailedConnectLeavesNothingOpen)
     s.Open();
     EXPECT_TRUE(s.Connected());
     EXPECT_EQ(Scalar(s, "select 7"), "7");
+}
+
+// A statement of the component's own meets a session the server ended:
+// the component disconnects with its events and the next one connects again.
+TEST(DbServerLive, LostSessionDisconnectsAndTheNextStatementConnects)
+{
+    TMySQLServer s, admin;
+    PointAtTestServer(s);
+    PointAtTestServer(admin);
+    int before = 0, after = 0;
+    s.BeforeDisconnect = [&](TCustomConnection*) { ++before; };
+    s.AfterDisconnect = [&](TCustomConnection*) { ++after; };
+    s.Open();
+    const std::string id = std::to_string(s.DriverProperties().ThreadId(s.Handle()));
+    admin.Open();
+    admin.Execute("kill " + id);
+    for (int i = 0; i < 100 && Scalar(admin, "select count(*) from information_schema.processlist where id=" + id) != "0"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    try {
+        s.Execute("select 1");
+        FAIL() << "the dead session went unnoticed";
+    } catch (const EMySQLError& e) {
+        EXPECT_TRUE(e.ConnectionLost()) << e.what();
+    }
+    EXPECT_FALSE(s.Connected());
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 1);
+    EXPECT_TRUE(s.Execute("select 1"));
+    EXPECT_TRUE(s.Connected());
 }
 
 TEST(DbServerLive, ClientSectionOverridesProperties)
@@ -188,8 +220,13 @@ TEST(DbServerLive, LoginDialogCancelAndOk)
         shown = v;
         return false;
     };
+    int before = 0, after = 0;
+    s.BeforeConnect = [&](TCustomConnection*) { ++before; };
+    s.AfterConnect = [&](TCustomConnection*) { ++after; };
     EXPECT_NO_THROW(s.Open());
     EXPECT_FALSE(s.Connected());
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 0); // nothing connected: nobody is told it did
     EXPECT_EQ(shown.Host, "127.0.0.1");
     EXPECT_EQ(shown.Port, std::to_string(SharedMaria().port));
     EXPECT_EQ(shown.UserName, kUserNew);
@@ -199,6 +236,7 @@ TEST(DbServerLive, LoginDialogCancelAndOk)
     };
     s.Open();
     EXPECT_TRUE(s.Connected());
+    EXPECT_EQ(after, 1);
     EXPECT_EQ(s.Password(), kPassNew);
 }
 

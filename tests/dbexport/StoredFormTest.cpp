@@ -41,19 +41,19 @@ TEST(DbStoredForm, DatasetStoresOnlyWhatDiffers)
         {"the templates in other letter case", false,
          [](TMySQLDatasetBase& d) {
              d.SetSQLText("SELECT [$fields] FROM [$TABLENAME] [JOIN] [WHERE] [GROUPBY] [ORDER] [LIMIT]");
-             d.SQLUpdate = "UPDATE [$TABLENAME] SET [$MODIFIED$FIELDS&VALUES] WHERE [$PRIMARYFIELDS&VALUES]";
+             d.SetSQLUpdate("UPDATE [$TABLENAME] SET [$MODIFIED$FIELDS&VALUES] WHERE [$PRIMARYFIELDS&VALUES]");
          },
          {}},
         {"other statements", false,
          [](TMySQLDatasetBase& d) {
              d.SetSQLText("select * from sat");
-             d.SQLDelete = "delete from sat where id=[$FIELDNAME$VALUE]";
+             d.SetSQLDelete("delete from sat where id=[$FIELDNAME$VALUE]");
          },
          {"SQL.Strings", "SQLDelete.Strings"}},
         // New delimiters rewrite the four templates, which then differ.
         {"other macro delimiters", false, [](TMySQLDatasetBase& d) { d.SetMacroDel("<<,>>"); },
          {"MacroDel", "SQL.Strings", "SQLUpdate.Strings", "SQLInsert.Strings", "SQLDelete.Strings"}},
-        {"a batch", false, [](TMySQLDatasetBase& d) { d.SQLBatch = "delete from log"; }, {"SQLBatch.Strings"}},
+        {"a batch", false, [](TMySQLDatasetBase& d) { d.SetSQLBatch("delete from log"); }, {"SQLBatch.Strings"}},
         // Macros only when enabled and not rebuilt from the statements.
         {"macros rebuilt from the statements", false,
          [](TMySQLDatasetBase& d) { d.FindMacro("WHERE")->Value = std::string("where id>3"); }, {}},
@@ -81,6 +81,9 @@ TEST(DbStoredForm, DatasetStoresOnlyWhatDiffers)
              d.IndexDefs.push_back(TIndexDef{"PRIMARY", "name", true, true});
          },
          {"Options", "TableName", "FieldDefs", "IndexDefs"}},
+        {"constraints", false,
+         [](TMySQLDatasetBase& d) { d.Constraints.push_back(TCheckConstraint{"pos > 0", "Position must be set"}); },
+         {"Constraints"}},
         {"custom field definitions", false,
          [](TMySQLDatasetBase& d) { d.CustomFieldDefs.push_back(TFieldDef{"extra", ftInteger}); },
          {"CustomFieldDefs"}},
@@ -117,8 +120,11 @@ TEST(DbStoredForm, DatasetStoresOnlyWhatDiffers)
         again.WriteProperties(rewritten);
         EXPECT_EQ(rewritten.Text(), text);
         EXPECT_EQ(again.Options(), d.Options());
-        EXPECT_EQ(again.SQLText(), d.SQLText());
-        EXPECT_EQ(again.SQLDelete, d.SQLDelete);
+        // A text that is the template in other letter case is not stored:
+        // the read-back has the template itself.
+        EXPECT_EQ(UpperCase(again.SQLText()), UpperCase(d.SQLText()));
+        EXPECT_EQ(again.SQLDelete(), d.SQLDelete());
+        EXPECT_EQ(again.Constraints, d.Constraints);
         EXPECT_EQ(again.MacroDel(), d.MacroDel());
     }
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -287,6 +288,9 @@ TEST_F(DbWorker, ThreadEventOfADestroyedDatasetIsDropped)
 }
 
 // A silent abort in the work posts nothing and ends the worker idle.
+// A silent abort ends the task without a word: no exception, no task
+// done, no status change of the worker's own. Status notifications are
+// switched off so the start's own change of status is not among them.
 TEST_F(DbWorker, SilentAbortPostsNothing)
 {
     struct Aborting : TMySQLThread {
@@ -295,13 +299,84 @@ TEST_F(DbWorker, SilentAbortPostsNothing)
         ~Aborting() override { Join(); }
     };
     auto window = std::make_shared<QueueWindow>();
-    Aborting a("", window, false);
+    Aborting a("[Main]\r\nSilentStatus=false\r\n", window, false);
     a.Start();
     EXPECT_TRUE(a.WaitDone(5000));
+    for (int i = 0; i < 200 && !a.Finished(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(a.Finished());
     window->Pump();
-    EXPECT_FALSE(window->Has(WM_MYSQL_EXCEPTION));
+    EXPECT_TRUE(window->delivered.empty()) << "first message posted: " << window->delivered[0].Msg;
     EXPECT_EQ(a.GetStatus(), 32); // the locked copy: the abort set the byte alone
     EXPECT_TRUE(a.LastException().empty());
+}
+
+// A round that ends with status 1 puts the worker to sleep; the next Start
+// wakes it for another round.
+TEST_F(DbWorker, StatusOneSuspendsUntilTheNextStart)
+{
+    struct Rounds : TMySQLThread {
+        using TMySQLThread::TMySQLThread;
+        std::atomic<int> rounds{0};
+        bool DoWork() override
+        {
+            // The first round asks to wait for the next start, the second ends.
+            SetStatus(++rounds == 1 ? 1 : 0);
+            return true;
+        }
+        ~Rounds() override { Join(); }
+    };
+    Rounds w("", {}, false);
+    w.Start();
+    for (int i = 0; i < 1000 && !w.Suspended(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(w.Suspended());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(w.rounds, 1); // asleep, not going round
+    EXPECT_FALSE(w.Finished());
+    w.Start();
+    for (int i = 0; i < 1000 && !w.Finished(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(w.Finished());
+    EXPECT_EQ(w.rounds, 2);
+    EXPECT_FALSE(w.Suspended());
+}
+
+// A worker destroyed while suspended is woken and ends.
+TEST_F(DbWorker, SuspendedWorkerEndsWithItsDestruction)
+{
+    struct Sleeper : TMySQLThread {
+        using TMySQLThread::TMySQLThread;
+        bool DoWork() override
+        {
+            SetStatus(1);
+            return true;
+        }
+        ~Sleeper() override { Join(); }
+    };
+    auto w = std::make_unique<Sleeper>("", TMySQLWindowRef{}, false);
+    w->Start();
+    for (int i = 0; i < 1000 && !w->Suspended(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(w->Suspended());
+    const auto start = Clock::now();
+    w.reset();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+}
+
+// The statement worker sends its text as one statement: a text of two
+// statements is refused by the server as a whole and changes nothing.
+TEST_F(DbWorker, StatementTextRunsAsOneStatement)
+{
+    TMySQLThreadedSQL two("[MySQL]\r\nTimeOut=30000\r\n", {}, false);
+    EXPECT_FALSE(two.Run(server, "insert into w values (5, 'five'); insert into w values (6, 'six')", true));
+    EXPECT_FALSE(two.Succeeded());
+    EXPECT_EQ(Scalar("select count(*) from w"), "2");
+    // A ";" inside the text is the statement's own.
+    TMySQLThreadedSQL one("[MySQL]\r\nTimeOut=30000\r\n", {}, false);
+    EXPECT_FALSE(one.Run(server, "insert into w values (7, 'a;b')", true));
+    EXPECT_TRUE(one.Succeeded());
+    EXPECT_EQ(Scalar("select v from w where id=7"), "a;b");
 }
 
 } // namespace

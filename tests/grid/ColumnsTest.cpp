@@ -327,7 +327,9 @@ TEST(GridColumnNotes, EachPropertySendsItsNote) {
       {"InputCaption", [&] { c->SetInputCaption("in"); }, cnAppearance},
       {"VerticalAlignment", [&] { c->SetVerticalAlignment(taAlignTop); }, cnAppearance},
       {"SlideCaptionLocation", [&] { c->SetSlideCaptionLocation(clLeft); }, cnAppearance},
-      {"Header.Caption", [&] { c->Header().SetCaption("Name"); }, cnAppearance},
+      // A caption is told as the kind 1 note, not as an appearance change.
+      {"Header.Caption", [&] { c->Header().SetCaption("Name"); }, cnInputValue},
+      {"Footer.Caption", [&] { c->Footer().SetCaption("Total"); }, cnInputValue},
       {"Footer.FormulaKind", [&] { c->Footer().SetFormulaKind(fkSum); }, cnAppearance},
       {"SlideBounds.Top", [&] { c->SlideBounds().SetTop(3); }, cnSlideBounds},
       {"SortKind", [&] { c->SetSortKind(skDescending); }, cnSortKind},

@@ -1,5 +1,9 @@
 // The data side: cells, rows, defaults and footer values.
 
+#include <functional>
+
+#include <QApplication>
+
 #include "GridControlFixture.h"
 #include "grid/CfCell.h"
 
@@ -164,6 +168,75 @@ TEST(GridFooter, FormulasOverAllOrDisplayedRows) {
     g.Grid->UpdateFooter(c.displayedOnly);
     EXPECT_DOUBLE_EQ(g.Numbers->Footer().Value(), c.value) << int(c.kind) << " displayed " << c.displayedOnly;
   }
+}
+
+TEST(GridFooter, FormulasFollowTheRowsBeforeTheFooterIsPainted) {
+  // Nobody calls UpdateFooter: the grid works the values out itself when it
+  // paints the footer after the rows changed.
+  FooterGrid g({1, 2, 3, 10}, {"a", "b", "c", "d"});
+  g.Numbers->Footer().SetFormulaKind(fkSum);
+  g.Texts->Footer().SetFormulaKind(fkCount);
+  int calculations = 0;
+  g.Grid->OnFooterCalculate = [&](QObject*, int col, double&) {
+    if (col == 0) ++calculations;
+  };
+  g.Paint();
+  EXPECT_EQ(g.Numbers->Footer().Caption(), "16");
+  EXPECT_EQ(g.Texts->Footer().Caption(), "4");
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* sum;
+    const char* count;
+  };
+  const Step steps[] = {
+      {"cell", [&] { g.Grid->Cell(0, 3).SetAsFloat(20); }, "26", "4"},
+      {"added", [&] { g.Grid->Cell(0, g.Grid->AddRow()).SetAsFloat(0.5); }, "26.5", "5"},
+      {"inserted", [&] { g.Grid->InsertRow(0); }, "26.5", "6"},
+      {"deleted", [&] { g.Grid->DeleteRow(4); }, "6.5", "5"},
+      {"cleared", [&] { g.Grid->ClearRows(); }, "0", "0"},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    g.Paint();
+    EXPECT_EQ(g.Numbers->Footer().Caption(), s.sum) << s.what;
+    EXPECT_EQ(g.Texts->Footer().Caption(), s.count) << s.what;
+  }
+  // A paint with nothing changed works nothing out again.
+  g.Paint();
+  calculations = 0;
+  g.Paint();
+  EXPECT_EQ(calculations, 0);
+}
+
+TEST(GridFooter, ARunOfChangesIsWorkedOutOnceAfterwards) {
+  FooterGrid g({1, 2, 3}, {"a", "b", "c"});
+  g.Numbers->Footer().SetFormulaKind(fkSum);
+  g.Grid->UpdateFooter();
+  for (int i = 0; i < 50; ++i) g.Grid->AddRow();
+  QApplication::processEvents();
+  int calculations = 0;
+  g.Grid->OnFooterCalculate = [&](QObject*, int, double&) { ++calculations; };
+  // Cell changes repaint their cells only: the footer waits for the end.
+  for (int r = 3; r < 53; ++r) g.Grid->Cell(0, r).SetAsFloat(1);
+  g.Grid->Cell(0, 0).SetAsFloat(11);
+  EXPECT_EQ(calculations, 0) << "nothing while the changes go on";
+  QApplication::processEvents();
+  EXPECT_EQ(calculations, 1);
+  EXPECT_EQ(g.Numbers->Footer().Caption(), "66");
+  // The footer shows the new sum without anyone painting by hand.
+  const QImage shown = g.Buffer();
+  g.Paint();
+  EXPECT_EQ(shown, g.Buffer());
+}
+
+TEST(GridFooter, AutomaticValuesKeepTheRowsTheCallerChose) {
+  FooterGrid g({1, 2, 3}, {"a", "b", "c"});
+  g.Numbers->Footer().SetFormulaKind(fkSum);
+  g.Grid->UpdateFooter(true);
+  g.Grid->SetRowVisible(0, false);
+  g.Paint();
+  EXPECT_EQ(g.Numbers->Footer().Caption(), "5") << "hidden rows stay out";
 }
 
 TEST(GridFooter, ExtremesStartFromTheFirstCountingRow) {

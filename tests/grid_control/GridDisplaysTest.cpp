@@ -187,7 +187,7 @@ TEST(GridPlays, CheckBoxFlipsOnSpaceOrAClickOnTheBox) {
   TCfCheckBoxColumn column;
   int columnChanges = 0;
   column.OnChange = [&](TCfCustomColumn*) { ++columnChanges; };
-  TCheckBoxPlay play(&column);
+  TCheckBoxColumnPlay play(&column);
   std::vector<bool> values;
   play.OnValueChanged = [&](TColumnPlay*, bool v) { values.push_back(v); };
   play.CellRect = TRect(0, 0, 40, 17);
@@ -204,7 +204,7 @@ TEST(GridPlays, CheckBoxFlipsOnSpaceOrAClickOnTheBox) {
 
 TEST(GridPlays, TreeTogglesOnItsButtonUnlessLocked) {
   TCfTreeColumn column;
-  TTreePlay play(&column);
+  TTreeColumnPlay play(&column);
   int toggles = 0;
   play.OnToggled = [&](TColumnPlay*) { ++toggles; };
   play.CellRect = TRect(0, 0, 100, 16);

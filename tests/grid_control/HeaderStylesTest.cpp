@@ -335,3 +335,18 @@ TEST(HeaderStyles, OfficeStylesFrameTheWindowInTheSchemeBorderColour) {
       EXPECT_EQ(corner, kSC2) << int(style);
   }
 }
+
+TEST(HeaderStyles, RightToLeftGridReadsItsCaptionsRightToLeft) {
+  // "Name!" read right to left puts the mark before the word; the rows
+  // below are drawn the same either way.
+  auto paint = [](bool rtl) {
+    GridHarness h;
+    h.AddTextColumns({120});
+    h.Grid->Columns().Item(0)->Header().SetCaption("Name!");
+    if (rtl) h.Grid->setLayoutDirection(Qt::RightToLeft);
+    return h.Paint();
+  };
+  const QImage ltr = paint(false), rtl = paint(true);
+  EXPECT_NE(ltr.copy(0, 0, 120, 18), rtl.copy(0, 0, 120, 18)) << "header caption";
+  EXPECT_EQ(ltr.copy(0, 18, 120, 100), rtl.copy(0, 18, 120, 100)) << "body";
+}

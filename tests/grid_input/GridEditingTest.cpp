@@ -205,3 +205,26 @@ TEST_F(Editing, EnterOnTheInputLineAlwaysModeAddsARowWithoutAnEditor) {
   KeyVK(VK_RETURN);
   EXPECT_EQ(Grid->RowCount(), before + 1);
 }
+
+TEST_F(Editing, TheInputLineTakesTheRowsMarkAndLeavingItClosesItsEditor) {
+  Grid->SetOptions(goHeader | goGrid | goSelectFullRow | goInput | goIndicator);
+  Grid->SetSelectedRow(2);
+  ASSERT_TRUE(Grid->Selected(2));
+  // A click on the input line: the current row is no longer marked.
+  const TRect input = Grid->GetInputCellRect(0);
+  ClickAt((input.Left + input.Right) / 2, (input.Top + input.Bottom) / 2);
+  ASSERT_TRUE(Grid->InputLineSelected());
+  ASSERT_TRUE(Grid->InputEditing());
+  EXPECT_FALSE(Grid->Selected(2));
+  Type("half");
+  // A click on the indicator beside row 1 selects that row and so leaves
+  // the input line: its editor goes with it.
+  const TRect row = Grid->CellRect(0, 1);
+  ClickAt(5, (row.Top + row.Bottom) / 2);
+  EXPECT_EQ(Grid->SelectedRow(), 1);
+  EXPECT_FALSE(Grid->InputLineSelected());
+  EXPECT_FALSE(Grid->InputEditing());
+  ASSERT_NE(Grid->Columns().Item(0)->Editor(), nullptr);
+  EXPECT_FALSE(Grid->Columns().Item(0)->Editor()->isVisible());
+  EXPECT_TRUE(Grid->Selected(1));
+}

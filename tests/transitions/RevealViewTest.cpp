@@ -248,6 +248,31 @@ TEST(RevealView, ManualModeAdvancesOnlyWhenTheApplicationSetsProgress)
   EXPECT_EQ(r.log[r.log.size() - 2], "progress:100");
 }
 
+TEST(RevealView, OnStartDrawsIntoThePictureAndTheOldFrameThemselves)
+{
+  // A handler may mark both bitmaps: the frames are made from its marks.
+  Recorded r;
+  r.view.SetManual(true);
+  r.view.SetStyle(0);
+  r.view.OnStart = [](TCustomRevealView*, TFxBitmap& picture, TFxBitmap& old) {
+    FxRow(picture, 5)[5] = ToPixel(clLime);
+    FxRow(old, 5)[30] = ToPixel(clBlue);
+  };
+  r.view.OnCustomDraw = [](TCustomRevealView* s, TFxBitmap& pic, TFxBitmap& screen) {
+    const int w = screen.width() * s->Progress() / 100;
+    for (int y = 0; y < screen.height(); ++y)
+      for (int x = 0; x < w; ++x)
+        FxRow(screen, y)[x] = FxRow(pic, y)[x];
+  };
+  r.view.Execute();
+  r.view.SetProgress(50);
+  const TFxBitmap screen = r.view.ScreenBitmap();
+  EXPECT_EQ(Px(screen, 5, 5), ToPixel(clLime)) << "the revealed picture";
+  EXPECT_EQ(Px(screen, 6, 5), ToPixel(clRed));
+  EXPECT_EQ(Px(screen, 30, 5), ToPixel(clBlue)) << "the old frame still showing";
+  r.view.Stop();
+}
+
 TEST(RevealView, ExactTimingEnlargesTheStepOfSlowFrames)
 {
   Recorded r;
