@@ -231,7 +231,7 @@ TCfCustomEdit::TCfCustomEdit(QWidget* owner) : TWinControl(owner), margins_(this
     TWinControl::SetBorderStyle(TBorderStyle::bsSingle);
     ApplyInsets();
     SetBounds(0, 0, 121, 20);
-    edit_->setFont(Font.ToQFont());
+    edit_->setFont(Font.ToWidgetQFont());
     QPalette pal = edit_->palette();
     pal.setColor(QPalette::Base, ToQColor(Color));
     edit_->setPalette(pal);
@@ -359,7 +359,7 @@ void TCfCustomEdit::SetAutoSize(bool on)
 void TCfCustomEdit::SetFont(const TFont& font)
 {
     Font = font;
-    edit_->setFont(Font.ToQFont());
+    edit_->setFont(Font.ToWidgetQFont());
     AdjustHeight();
     UpdateMargins();
     Invalidate();

@@ -716,6 +716,8 @@ void TCanvas::DrawTextLineRaw(int x, int y, const std::string& text, const TRect
     if (rtl)
         p.setLayoutDirection(Qt::RightToLeft);
     p.drawText(QPoint(0, fm.ascent()), s);
+    for (int dx = 1, n = Font.BoldOverstrike(); dx <= n; ++dx)
+        p.drawText(QPoint(dx, fm.ascent()), s);
     p.end();
     Changed();
 }

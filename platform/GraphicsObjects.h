@@ -29,7 +29,13 @@ public:
     int Height() const;
     void SetHeight(int h);
 
+    // The font canvases measure and draw with.
     QFont ToQFont() const;
+    // Pixels by which a canvas strikes bold text again to the right of
+    // itself, when the face has no bold of its own; 0 otherwise.
+    int BoldOverstrike() const;
+    // The font for Qt's own text widgets, which draw the text themselves.
+    QFont ToWidgetQFont() const;
     friend bool operator==(const TFont&, const TFont&) = default;
 };
 

@@ -103,7 +103,7 @@ TMemo::TMemo(QWidget* parent) : TWinControl(parent)
     setFocusProxy(edit_);
     SetBorderStyle(TBorderStyle::bsSingle);
     ApplyPalette();
-    edit_->setFont(Font.ToQFont());
+    edit_->setFont(Font.ToWidgetQFont());
     SetBounds(0, 0, 185, 89);
 }
 
@@ -144,7 +144,7 @@ void TMemo::SetColor(TColor c)
 void TMemo::SetFont(const TFont& f)
 {
     Font = f;
-    edit_->setFont(Font.ToQFont());
+    edit_->setFont(Font.ToWidgetQFont());
     ApplyPalette();
 }
 

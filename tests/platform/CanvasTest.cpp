@@ -362,6 +362,48 @@ TEST(PlatformCanvasTextTest, TahomaIsUsedWhenInstalled)
     EXPECT_EQ(f.pixelSize(), 11);  // 8 pt at 96 DPI
 }
 
+// Bold letters have heavier strokes than regular ones, take more room, and
+// their ink stays inside the box measured for them: nothing reaches the
+// line above or the text beside them. Also where the installed face has no
+// bold of its own.
+TEST(PlatformCanvasTextTest, BoldIsHeavierWiderAndStaysInItsMeasuredBox)
+{
+    RegisterProgramFonts();
+    for (int points : {8, 10, 20}) {
+        SCOPED_TRACE(std::to_string(points) + " pt");
+        const std::string text = "Hill /tmp";
+        struct Drawn {
+            TRect ink;
+            int dark = 0;
+            TSize box;
+        };
+        auto draw = [&](TFontStyles style) {
+            QImage img = WhiteImage(200, 60);
+            TCanvas c(&img);
+            c.Font.Name = "Tahoma";
+            c.Font.Size = points;
+            c.Font.Style = style;
+            c.Brush.Style = bsClear;
+            c.TextOut(10, 10, text);
+            Drawn d;
+            d.ink = InkBox(img);
+            d.box = c.TextExtent(text);
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    d.dark += qGray(img.pixel(x, y)) < 128;
+            return d;
+        };
+        const Drawn regular = draw(0), bold = draw(fsBold);
+        EXPECT_GT(bold.box.cx, regular.box.cx);
+        EXPECT_EQ(bold.box.cy, regular.box.cy);
+        EXPECT_GT(bold.dark * 2, regular.dark * 3) << "strokes at least half again as heavy";
+        EXPECT_GE(bold.ink.Top, 10);
+        EXPECT_LE(bold.ink.Bottom, 10 + bold.box.cy);
+        EXPECT_GE(bold.ink.Left, 10);
+        EXPECT_LE(bold.ink.Right, 10 + bold.box.cx);
+    }
+}
+
 TEST(PlatformFrame3DTest, NestedFramesAndShrunkRectangle)
 {
     QImage img = WhiteImage(8, 8);
