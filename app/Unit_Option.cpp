@@ -107,6 +107,14 @@ TForm_Option::TForm_Option(QWidget* owner) : TForm(owner)
     ShowPage(0);
 }
 
+TForm_Option::~TForm_Option()
+{
+    // The grid outlives this part of the form and may still paint while the
+    // window is taken down: its row colours must no longer ask the form.
+    if (GV_Profiles)
+        GV_Profiles->OnCellFormating = nullptr;
+}
+
 void TForm_Option::BuildProfilesPage()
 {
     QWidget* p = Tab_Sheet_pro;

@@ -29,6 +29,7 @@ class TCfGrid;
 class TForm_Option : public cf::TForm {
 public:
     explicit TForm_Option(QWidget* owner = nullptr);
+    ~TForm_Option() override;
 
     // ---- pages
     cf::TCfPageControl* PageControl_Opt = nullptr;

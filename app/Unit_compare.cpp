@@ -45,6 +45,14 @@ TForm_Compare::TForm_Compare(QWidget* owner) : TForm(owner)
     BuildControls();
 }
 
+TForm_Compare::~TForm_Compare()
+{
+    // The grid outlives this part of the form and may still paint while the
+    // window is taken down: its row colours must no longer ask the form.
+    if (LV_Serv)
+        LV_Serv->OnCellFormating = nullptr;
+}
+
 void TForm_Compare::BuildControls()
 {
     SetBorderStyle(TFormBorderStyle::bsDialog);

@@ -27,6 +27,7 @@ enum : int { CmpColHidden = 0, CmpColCheck, CmpColType, CmpColService, CmpColPac
 class TForm_Compare : public cf::TForm {
 public:
     explicit TForm_Compare(QWidget* owner = nullptr);
+    ~TForm_Compare() override;
 
     TCfGrid* LV_Serv = nullptr;
     cf::TCfButton* BitBtn_FromFile = nullptr;

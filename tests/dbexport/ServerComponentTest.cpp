@@ -107,10 +107,12 @@ TEST(DbServerLive, FailedConnectLeavesNothingOpen)
 // the component disconnects with its events and the next one connects again.
 TEST(DbServerLive, LostSessionDisconnectsAndTheNextStatementConnects)
 {
+    // The counts outlive the components: closing at destruction fires the
+    // events once more.
+    int before = 0, after = 0;
     TMySQLServer s, admin;
     PointAtTestServer(s);
     PointAtTestServer(admin);
-    int before = 0, after = 0;
     s.BeforeDisconnect = [&](TCustomConnection*) { ++before; };
     s.AfterDisconnect = [&](TCustomConnection*) { ++after; };
     s.Open();
