@@ -43,7 +43,7 @@ void SmallModel()
     ch.Name = "Das Erste";
     Services = {ch};
     ServiceCounter = 201;
-    TvBouquets = {{"Fav", "0000", 0, 0, 1, {{"S", "200", ""}}}};
+    TvBouquets = {{"Fav", "0000", 0, 0, 1, {{"S", "200", ""}}, {}, {}}};
 }
 
 void Check(bool ok)
