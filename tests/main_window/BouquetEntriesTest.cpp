@@ -17,6 +17,7 @@
 
 #include "common/TestData.h"
 #include "controls_panels/SyntheticInput.h"
+#include "main_window/MainWindowFixture.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -38,32 +39,14 @@ const std::string SubRef = "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.sub.t
 const std::string SpacerRef = "1:832:D:0:0:0:0:0:0:0:";
 const std::string OwnNameRef = "1:0:19:283D:3FB:1:C00000:0:0:0::Das Erste own";
 
-class BouquetEntries : public ::testing::Test {
+class BouquetEntries : public MainWindowFixture {
 protected:
-    cftest::ScratchDir tmp;
-    TScriptedMessages messages;
-    TMessageServiceScope scope{messages};
-    TMemoryClipboard clipboard{0x11};
-    TScriptedFileDialogs files;
-    std::unique_ptr<TAppForms> forms;
-    TForm_Main* m = nullptr;
     std::int32_t kept = -1; // the bouquet with the kept entries
     std::int32_t keptServices = 0; // its service entries
 
     void SetUp() override
     {
-        setenv("CHANFORGE_CONFIG", (tmp / "config.ini").c_str(), 1);
-        fs::create_directories(tmp / "home");
-        setenv("HOME", (tmp / "home").c_str(), 1);
-        ClearModel();
-        SetClipboard(&clipboard);
-        SetFileDialogs(&files);
-        messages.Unscripted = TScriptedMessages::TUnscripted::PressEnter;
-        forms = std::make_unique<TAppForms>();
-        m = &forms->Main();
-        m->setWindowState(Qt::WindowNoState);
-        m->SetBounds(0, 0, 1270, 760);
-        m->Show();
+        OpenMainWindow();
         // The real set, with kept entries of every kind put into its second
         // TV bouquet between its services.
         const fs::path set = tmp / "multisat";
@@ -89,8 +72,7 @@ protected:
         std::ofstream(set / "userbouquet.short.tv", std::ios::binary)
             << "#NAME Short\n#SERVICE 1:0:19:283d:3fb:1:c00000:0:0:0:\n#SERVICE 1:0:19:2b66:3f3:1:c00000:0:0:0:\n"
                "#SERVICE 1:64:1:0:0:0:0:0:0:0:\n#DESCRIPTION Spacer\n#SERVICE 1:0:19:ef10:421:1:c00000:0:0:0:\n";
-        TheLoadDir = set.string();
-        ASSERT_TRUE(VerFile() && OpenFile());
+        ASSERT_NO_FATAL_FAILURE(LoadSet(set));
         for (std::size_t i = 0; i < TvBouquets.size(); ++i)
             if (TvBouquets[i].FileId == "DBE02")
                 kept = static_cast<std::int32_t>(i);
@@ -99,17 +81,6 @@ protected:
         ASSERT_EQ(TvBouquets.back().Entries.size(), 4u);
         for (const auto& e : Entries(kept))
             keptServices += e[0] == "S" ? 1 : 0;
-        messages.Clear();
-        messages.Unscripted = TScriptedMessages::TUnscripted::Fail;
-    }
-    void TearDown() override
-    {
-        Modified = false;
-        messages.Unscripted = TScriptedMessages::TUnscripted::PressEnter;
-        forms.reset();
-        SetFileDialogs(nullptr);
-        SetClipboard(nullptr);
-        ClearModel();
     }
 
     const ARR_ARR_OF_STRING& Entries(std::int32_t list) const

@@ -22,6 +22,7 @@
 
 #include "common/TestData.h"
 #include "controls_panels/SyntheticInput.h"
+#include "main_window/MainWindowFixture.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -39,46 +40,15 @@ using namespace cf;
 
 namespace {
 
-class MainEditing : public ::testing::Test {
+class MainEditing : public MainWindowFixture {
 protected:
-    cftest::ScratchDir tmp;
-    TScriptedMessages messages;
-    TMessageServiceScope scope{messages};
-    TMemoryClipboard clipboard{0x11};
-    TScriptedFileDialogs files;
-    std::unique_ptr<TAppForms> forms;
-    TForm_Main* m = nullptr;
-
     void SetUp() override
     {
-        setenv("CHANFORGE_CONFIG", (tmp / "config.ini").c_str(), 1);
-        fs::create_directories(tmp / "home");
-        setenv("HOME", (tmp / "home").c_str(), 1);
-        ClearModel();
-        SetClipboard(&clipboard);
-        SetFileDialogs(&files);
-        messages.Unscripted = TScriptedMessages::TUnscripted::PressEnter;
-        forms = std::make_unique<TAppForms>();
-        m = &forms->Main();
-        m->setWindowState(Qt::WindowNoState);
-        m->SetBounds(0, 0, 1270, 760);
-        m->Show();
+        OpenMainWindow();
         const fs::path set = tmp / "multisat";
         fs::create_directories(set);
         fs::copy(cftest::RealSet("enigma2-v4-multisat"), set, fs::copy_options::recursive);
-        TheLoadDir = set.string();
-        ASSERT_TRUE(VerFile() && OpenFile());
-        messages.Clear();
-        messages.Unscripted = TScriptedMessages::TUnscripted::Fail;
-    }
-    void TearDown() override
-    {
-        Modified = false;
-        messages.Unscripted = TScriptedMessages::TUnscripted::PressEnter;
-        forms.reset();
-        SetFileDialogs(nullptr);
-        SetClipboard(nullptr);
-        ClearModel();
+        ASSERT_NO_FATAL_FAILURE(LoadSet(set));
     }
 
     // One key on a grid, as the keyboard sends it.
@@ -854,7 +824,7 @@ TEST_F(MainEditing, EveryPasteEndsOnTheLastPastedService)
             names = {"Kestrel Pasted " + std::to_string(sidBase), "kestrel pasted " + std::to_string(sidBase + 1)};
             for (const std::string& name : names) {
                 TY_ENIG_CH ch = Services[0];
-                char sid[8];
+                char sid[16];
                 std::snprintf(sid, sizeof sid, "%04X", sidBase++);
                 ch.Sid = sid;
                 ch.Name = name;
