@@ -139,39 +139,6 @@ function(cf_pch_host name kind libs)
   endif()
   target_link_libraries(${name} PRIVATE ${libs})
   target_precompile_headers(${name} PRIVATE ${ARGN})
-  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
-endfunction()
-
-# cf_skip_pch_for_moc(<target>): the file that gathers the moc output of a
-# target is nearly always empty; loading the precompiled header for it costs
-# more than compiling it.
-function(cf_skip_pch_for_moc target)
-  get_target_property(dir ${target} BINARY_DIR)
-  set_source_files_properties(${dir}/${target}_autogen/mocs_compilation.cpp
-    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-endfunction()
-
-# cf_skip_pch_for_qt_keywords(<target>): Qt's headers make macros of the
-# words slots, signals and emit. A source that uses one as a plain name and
-# reads no Qt header of its own (the paste of services keeps its "slots")
-# would break under a header that brings Qt in first.
-function(cf_skip_pch_for_qt_keywords target)
-  get_target_property(srcs ${target} SOURCES)
-  foreach(src IN LISTS srcs)
-    if(NOT src MATCHES "\\.cpp$")
-      continue()
-    endif()
-    if(NOT IS_ABSOLUTE "${src}")
-      get_target_property(dir ${target} SOURCE_DIR)
-      set(src "${dir}/${src}")
-    endif()
-    file(STRINGS "${src}" uses REGEX "(^|[^A-Za-z0-9_])(slots|signals|emit)([^A-Za-z0-9_]|$)")
-    list(FILTER uses EXCLUDE REGEX "^[ \t]*//")
-    if(uses)
-      set_source_files_properties("${src}" TARGET_DIRECTORY ${target}
-        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-    endif()
-  endforeach()
 endfunction()
 
 # cf_precompile_library_headers(<libraries...>): once the library folders
@@ -195,7 +162,6 @@ function(cf_precompile_library_headers)
     cf_link_closure(qt gtest ${libs})
     if(qt)
       target_precompile_headers(${t} REUSE_FROM cf_pch_libs_qt)
-      cf_skip_pch_for_qt_keywords(${t})
     else()
       target_precompile_headers(${t} REUSE_FROM cf_pch_libs)
     endif()
@@ -227,7 +193,6 @@ function(cf_precompile_test_headers)
     else()
       target_precompile_headers(${t} REUSE_FROM cf_pch_tests)
     endif()
-    cf_skip_pch_for_moc(${t})
   endforeach()
 endfunction()
 

@@ -5,10 +5,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 secs=${1:-20}
 bash "$root/scripts/deps.sh"
-dir="$root/build-fuzz"
-# Only the fuzzers and what they link: the program itself is not needed here.
-CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCF_FUZZ=ON -DCF_TESTS=OFF -DCF_BENCH=OFF >/dev/null
+# The sanitizer tree of test.sh --sanitize: after that run only the fuzzers
+# themselves are left to link.
+dir="$root/build-asan"
+bash "$root/scripts/configure-sanitize.sh" "$dir"
 cmake --build "$dir" --parallel "$(nproc)" --target fuzzers
 mapfile -t targets < <(find "$dir/fuzz" -type f -executable -name 'fuzz_*' | sort)
 failed=0

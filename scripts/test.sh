@@ -28,8 +28,8 @@ if [ "${1:-}" = "--tsan" ]; then
 fi
 if [ "${1:-}" = "--sanitize" ]; then
   dir="$root/build-asan"
-  CC=clang CXX=clang++ bash "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Debug \
-      -DCMAKE_CXX_FLAGS_DEBUG="-O1 $debug" -DCF_SANITIZE=ON -DCF_BENCH=OFF
+  bash "$root/scripts/configure-sanitize.sh" "$dir"
+  cmake --build "$dir" --parallel "$jobs"
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp"

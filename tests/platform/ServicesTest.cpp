@@ -259,14 +259,14 @@ TEST(PlatformAppStateTest, DeactivationReachesTheOwnerWhileItLives)
     int calls = 0;
     auto* owner = new QObject;
     WhenApplicationDeactivates(owner, [&] { ++calls; });
-    emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
     EXPECT_EQ(calls, 1);
-    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
     EXPECT_EQ(calls, 1) << "becoming active again is no deactivation";
-    emit qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
     EXPECT_EQ(calls, 2);
     delete owner;
-    emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
     EXPECT_EQ(calls, 2) << "a gone owner hears nothing";
 }
 
