@@ -342,7 +342,8 @@ void TForm_Main::FormCreate()
     Tx_No_Of_Item->SetText("0");
     RadioListName = "Radio User Bouquet";
     TvListName = "TV User Bouquet";
-    TempDir = (fs::path(BesideProgram()) / "TmpDirForFtp").string();
+    // The receiver link makes a transfer folder of its own for each transfer,
+    // in the user's temporary space (see TNetworkLink::TempDir).
     std::error_code ec;
     DebugMode = fs::exists(fs::path(BesideProgram()) / "TivomarDebug", ec);
     VersionText = "Ver.1.3.7";

@@ -132,6 +132,17 @@ inline constexpr TResStringRec GettingNewChannels{
     1530, "Trying to get new channels from receiver memory, please wait for a while ..."};
 inline constexpr TResStringRec ReloadingSettings{1531, "Reloading settings, please wait for a while ..."};
 inline constexpr TResStringRec SettingsNotSavedInto{1532, "The settings could not be saved into %s"};
+inline constexpr TResStringRec TransferFolderNotMade{
+    1533, "No transfer folder can be made in %s : %s\nNothing was read from or sent to your receiver."};
+inline constexpr TResStringRec DownloadRefused{1534, "%s -> could not be read from your receiver: %s"};
+inline constexpr TResStringRec ReadRefused{
+    1535, "The settings could not be read from your receiver. These files are there but were refused:%s\n"
+          "The settings in the editor are unchanged."};
+inline constexpr TResStringRec OldFilePutBack{1536, "%s -> previous file put back"};
+inline constexpr TResStringRec OldFileNotPutBack{1537, "%s -> previous file could not be put back: %s"};
+inline constexpr TResStringRec OldFilesKept{
+    1538, "\nYour receiver holds neither set whole. Its previous files that could not be put back are kept on it "
+          "as:%s"};
 
 // Every record, for the uniqueness check and for module builders.
 inline constexpr std::array All{
@@ -151,6 +162,7 @@ inline constexpr std::array All{
     UnfinishedUnreachable, UnfinishedNotRemoved, NoRenameOnReceiver, SendingUserName, SendingPassword,
     SendingReloadCommand, ReloadCommandSent, TelnetCommandFailed, TelnetStatus, TelnetConnectFailed,
     GettingNewChannels, ReloadingSettings, SettingsNotSavedInto,
+    TransferFolderNotMade, DownloadRefused, ReadRefused, OldFilePutBack, OldFileNotPutBack, OldFilesKept,
 };
 
 } // namespace rs

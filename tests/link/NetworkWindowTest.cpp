@@ -73,7 +73,7 @@ TEST_F(LinkNetworkWindow, ShowsProfilesAndReadsWithTheChosenOne)
     const QString log = QString::fromStdString(form.Memo1->Text());
     EXPECT_TRUE(log.contains("Receiver response: Login successful.")) << log.toStdString();
     EXPECT_TRUE(log.contains("/etc/enigma2/lamedb"));
-    EXPECT_TRUE(fs::exists(fs::path(TempDir) / "lamedb"));
+    EXPECT_TRUE(fs::exists(fs::path(form.Link().TempDir) / "lamedb"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
