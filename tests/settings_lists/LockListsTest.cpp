@@ -26,17 +26,19 @@ protected:
 TEST_F(LockListsTest, ReadsEnigma2BlackAndWhiteLists)
 {
     LoadSet("e2-in");
-    // Black: SID 0x64 although the list gives type 19 (the type is not
-    // compared), provider -3 (fffffffd), TV bouquet dbe01 in lower case.
-    EXPECT_EQ(Ch("0064").Black, 1);
+    // Black: provider -3 (fffffffd), TV bouquet dbe01 in lower case; not
+    // SID 0x64, as the list gives type 19 and the service has type 1 (the
+    // receiver compares the whole reference).
+    EXPECT_EQ(Ch("0064").Black, 0);
     EXPECT_EQ(Ch("0999").Black, 0);
     EXPECT_EQ(Ch("1234").Black, 0);
     EXPECT_EQ(Providers[1].Black, 1);
     EXPECT_EQ(Providers[0].Black, 0);
     EXPECT_EQ(TvBouquets[1].Black, 1);
     EXPECT_EQ(TvBouquets[0].Black, 0);
-    // White: 999 on 998, provider 1, the radio bouquet DBE00.
-    EXPECT_EQ(Ch("0999").White, 1);
+    // White: provider 1, the radio bouquet DBE00; not 999 on 998, whose
+    // type is 25 where the list gives 1.
+    EXPECT_EQ(Ch("0999").White, 0);
     EXPECT_EQ(Ch("0064").White, 0);
     EXPECT_EQ(Providers[0].White, 1);
     EXPECT_EQ(RadioBouquets[0].White, 1);
