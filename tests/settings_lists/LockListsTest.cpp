@@ -109,11 +109,15 @@ TEST_F(LockListsTest, BouquetLocksInEitherFormAndKeptLines)
         {"1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"USERBOUQUET.DBE01.TV\" ORDER BY bouquet", 1, -1},
         {"1:7:2:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.dbe00.radio\" ORDER BY bouquet", -1, 0},
         {"1:7:1:0:0:0:0:0:0:0:userbouquet.dbe01.tv", 1, -1},
+        // Flags 0, as the receiver's own protect command writes it.
+        {"1:0:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.dbe01.tv\" ORDER BY bouquet", 1, -1},
+        {"1:0:2:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.dbe00.radio\" ORDER BY bouquet", -1, 0},
         {"4097:7:0:dbe00:0:0:0:0:0:0:/etc/enigma2/userbouquet.dbe00.Radio", -1, 0},
         // Marks nothing: kept.
         {"1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.dbe00.tv\" ORDER BY bouquet", -1, -1},
         {"1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"subbouquet.news.tv\" ORDER BY bouquet", -1, -1},
         {"1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.dbe01\" ORDER BY bouquet", -1, -1},
+        {"1:0:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.gone.tv\" ORDER BY bouquet", -1, -1},
         // A stream whose SID reads like a bouquet id is no bouquet.
         {"4097:0:1:DBE01:1:1:C00000:0:0:0:http%3a//127.0.0.1/x:Camera", -1, -1},
         {"4097:7:0:DBE09:0:0:0:0:0:0:/etc/enigma2/userbouquet.dbe09.tv", -1, -1},
