@@ -95,6 +95,8 @@ bool IsHexText(std::string_view s)
 // lacks is kept as read, like a stream, rather than dropped.
 bool IsWholeServiceRef(const TRefFields& r)
 {
+    if (!IsDecimal(r.f[0]) || !IsDecimal(r.f[1]))
+        return false;
     for (size_t i = 2; i <= 6; ++i)
         if (!IsHexText(r.f[i]))
             return false;

@@ -229,6 +229,11 @@ TEST_F(BouquetFilesTest, DamagedBouquetLinesAreDroppedAndReported)
         {"truncated line", "#NAME b\n#SERVICE 1:0:1:64:43\n#SERVICE 1:0:2:1234:437:1:c00000:0:0:0:\n",
          {{"S", Num("1234"), ""}}, true},
         {"type not hex", "#NAME b\n#SERVICE 1:0:zz:64:437:1:c00000:0:0:0:\n", {}, true},
+        {"kind not a number", "#NAME b\n#SERVICE x:0:1:4242:437:1:c00000:0:0:0:\n", {}, true},
+        {"namespace missing", "#NAME b\n#SERVICE 1:0:1:64:437:1::0:0:0:\n#DESCRIPTION gone\n", {}, true},
+        // Whole, but lamedb lacks the service: kept as read.
+        {"service lamedb lacks", "#NAME b\n#SERVICE 1:0:1:4242:437:1:c00000:0:0:0:\n#DESCRIPTION mine\n",
+         {{"R", "1:0:1:4242:437:1:c00000:0:0:0:", "mine"}}, false},
         {"description first", "#NAME b\n#DESCRIPTION: nobody\n#SERVICE 1:0:2:1234:437:1:c00000:0:0:0:\n",
          {{"S", Num("1234"), ""}}, false},
         // Not damaged: kept as read, with its description.
