@@ -94,7 +94,8 @@ bool ReadableHere(const std::string& name)
 
 // Whether every line of a load's report tells of something put right, with
 // nothing of the folder left out: a missing satellite list (the settings'
-// own satellites stand in) or a header read as a version.
+// own satellites stand in), a header read as a version, or bouquet entries
+// kept without their service.
 bool OnlyFixesIn(const std::string& report)
 {
     for (std::size_t start = 0; start < report.size();) {
@@ -103,7 +104,8 @@ bool OnlyFixesIn(const std::string& report)
             end = report.size();
         const std::string_view line(report.data() + start, end - start);
         start = end + 1;
-        if (!line.empty() && line != NoSatellitesXmlText && !line.starts_with(BadVersionTextStart))
+        if (!line.empty() && line != NoSatellitesXmlText && !line.starts_with(BadVersionTextStart) &&
+            !IsBouquetKeptEntriesLine(line))
             return false;
     }
     return true;
