@@ -66,8 +66,8 @@ inline constexpr TResStringRec SaveFormatQuestion{1402, "Loaded file is %s\u00A0
 // Beneath that question, what the format written cannot hold.
 inline constexpr TResStringRec FormatLossHeading{1428, "\n\n%s cannot hold all of this set:"};
 inline constexpr TResStringRec DvbS2Lost{
-    1429, "\n- %s DVB-S2 transponders lose their system, modulation, roll-off and pilot : they are written as DVB-S"};
-inline constexpr TResStringRec FecLost{1430, "\n- %s transponders have a FEC that %s cannot write : it is written as Auto"};
+    1429, "\n- DVB-S2 transponders written as DVB-S, without their system, modulation, roll-off and pilot : %s"};
+inline constexpr TResStringRec FecLost{1430, "\n- FECs that %s cannot write, written as Auto : %s"};
 inline constexpr TResStringRec CannotSaveIntoFolder{1403, "Cannot save into the folder %s : %s"};
 inline constexpr TResStringRec CannotSaveIntoFolderPlain{1404, "Cannot save into the folder %s"};
 inline constexpr TResStringRec FolderLeftAsItWas{1405, "\nThe folder %s was left as it was."};
