@@ -4,6 +4,7 @@
 // beneath the question that asks whether to go on: the Save button and a
 // Write to the receiver ask the same.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
