@@ -4,6 +4,7 @@
 #include "link/SetUpload.h"
 #include "link/TransferFolder.h"
 #include "settings/FolderIO.h"
+#include "settings/FormatLoss.h"
 #include "settings/MessageTexts.h"
 #include "settings/UnsavedChanges.h"
 #include "settings/Unit_lib.h"
@@ -321,6 +322,11 @@ bool TNetworkLink::Read()
 bool TNetworkLink::Write()
 {
     if (Services.empty())
+        return false;
+    // A Write in another format asks what the Save button asks, before the
+    // receiver is even reached.
+    const std::int32_t written = WriteVersionOfProfileType(Profile().Type, EnigmaVersion);
+    if (written != EnigmaVersion && !ui_.AskYesNo(SaveFormatQuestionText(written, written)))
         return false;
     if (!Connect2Rec())
         return false;

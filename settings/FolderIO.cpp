@@ -5,6 +5,7 @@
 #include "settings/BouquetFiles.h"
 #include "settings/Fields.h"
 #include "settings/FileLook.h"
+#include "settings/FormatLoss.h"
 #include "settings/ListFileIo.h"
 #include "settings/LoadedFiles.h"
 #include "settings/LockLists.h"
@@ -573,11 +574,13 @@ bool ConfirmSaveFormat(std::int32_t profileIndex)
     // Without a profile nothing changes the format: the loaded one is written.
     if (profileIndex < 0 || profileIndex >= static_cast<std::int32_t>(Profiles.size()))
         return true;
-    const std::int32_t target = Profiles[profileIndex].Type + 1;
+    const std::int32_t type = Profiles[profileIndex].Type;
+    const std::int32_t target = type + 1;
     if (target == EnigmaVersion)
         return true;
-    const std::string text = LoadRsFmt(rs::SaveFormatQuestion, {VersionName(EnigmaVersion), VersionName(target)});
-    return g_ui.Dialogs && g_ui.Dialogs->Confirm(text);
+    // What SaveForProfile writes: a QB-One profile keeps the loaded format.
+    const std::int32_t written = type >= 1 && type <= 3 ? target : EnigmaVersion;
+    return g_ui.Dialogs && g_ui.Dialogs->Confirm(SaveFormatQuestionText(target, written));
 }
 
 bool SaveForProfile()

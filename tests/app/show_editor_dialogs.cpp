@@ -1,10 +1,12 @@
-// show_editor_dialogs <folder> <tp|xml-sat|xml-ter|details|compare|debug>: opens the
+// show_editor_dialogs <folder> <tp|xml-sat|xml-ter|details|same-service|format-loss|compare|debug>: opens the
 // program on a settings folder and shows one dialog over the main window as
 // a user would see it, for the screenshots: the transponder editor in edit
 // mode, either tab of the list editor, the service details of a selected
 // service, or the compare dialog filled from an edited copy of the set (a
 // renamed, a retyped, a removed and two new services), or the developer form
-// with a few log lines. Runs until killed.
+// with a few log lines; or the refusal of the service details given the
+// Service Id, transponder and type of another service, or the question of a
+// save for an Enigma 1 receiver with what that format loses. Runs until killed.
 
 #include "app/AppForms.h"
 #include "app/Unit_ChDetails.h"
@@ -13,7 +15,10 @@
 #include "app/Unit_Tp.h"
 #include "app/Unit_Xml.h"
 #include "app/Unit_compare.h"
+#include "app/DialogBuild.h"
 #include "controls/CfButton.h"
+#include "controls/CfEdit.h"
+#include "grid/CfGrid.h"
 #include "controls/CfPageControl.h"
 #include "controls/MessDlgs.h"
 #include "settings/FolderIO.h"
@@ -103,6 +108,28 @@ int main(int argc, char** argv)
             main.BitBtn_XMLClick();
         } else if (what == "details") {
             main.Lv_ServDblClick();
+        } else if (what == "same-service") {
+            QTimer::singleShot(300, [] {
+                TForm_ChDetails& d = *Form_ChDetails;
+                const TY_ENIG_CH& self = Services[static_cast<std::size_t>(d.DetailServiceIndex)];
+                for (const TY_ENIG_CH& other : Services)
+                    if (other.TpIndex != self.TpIndex) {
+                        d.TX_Ch_Sid->SetText(other.Sid);
+                        d.Tx_Ch_Type->SetText(std::to_string(other.ServiceType));
+                        dlg::SelectRow(*d.GV_Tp_List, dlg::FindRow(*d.GV_Tp_List, 1, std::to_string(other.TpIndex)));
+                        break;
+                    }
+                d.CfButt_SaveClick();
+            });
+            main.Lv_ServDblClick();
+        } else if (what == "format-loss") {
+            for (std::size_t i = 0; i < Profiles.size(); ++i)
+                if (Profiles[i].Type == 1) {
+                    SaveProfile = static_cast<std::int32_t>(i);
+                    break;
+                }
+            TheSaveDir = fs::temp_directory_path().string();
+            ConfirmSaveFormat(SaveProfile); // the question only: nothing is written
         } else if (what == "debug") {
             for (const TY_ENIG_SAT& sat : Satellites)
                 Form_Debug->AddAline(sat.PositionText);
