@@ -14,7 +14,7 @@ void TCfCustomGridControl::SelectCell(int ACol, int ARow, TShiftState Shift, boo
   if (FRowsMarked && !shift && !ctrl && ClearMarks) {
     BeginUpdate();
     ClearSelection();
-    LeaveQuietUpdate();  // the marks were repainted one by one; no full repaint here
+    LeaveQuietUpdate();  // only the rows that lost their mark are drawn anew
     FRowsMarked = false;
     FSelectedRow = -1;
     FSelectedColumn = 0;
