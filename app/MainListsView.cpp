@@ -290,7 +290,7 @@ void TForm_Main::Lv_TypeOfListSelectCell(int ARow, bool byCode)
             return;
         TY_ENIG_UB& b = bouquets[static_cast<std::size_t>(index)];
         DetailRows = BouquetDetailRows(b, Services, Transponders, byNumber, white, ChannelBase);
-        Panel_List_Details->SetCaption(std::to_string(b.ServiceCount) + " items");
+        Panel_List_Details->SetCaption(std::to_string(CountedEntries(DetailRows)) + " items");
     }
     ShowDetailRows();
     if (keep < LV_Details->RowCount()) {
