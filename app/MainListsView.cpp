@@ -183,8 +183,8 @@ void TForm_Main::FillChannel()
         FillProgress(static_cast<std::size_t>(i));
     }
     TCfCustomColumn* sortBy = LV_Serv->Columns().Item(std::clamp<int>(SortColumn, 0, ServColSat));
+    // Each column sorts by its own kind: texts case-blind, numbers by value.
     sortBy->SetSorted(false);
-    sortBy->SetSortType(stCaseInsensitive);
     sortBy->SetSortKind(skAscending);
     sortBy->SetSorted(true);
     LV_Serv->EndUpdate();

@@ -41,6 +41,8 @@ TCfCustomColumn* AddTextColumn(TCfGrid& grid, const std::string& caption, int wi
     c->Header().SetCaption(caption);
     c->SetWidth(width);
     c->SetSortType(stCaseInsensitive);
+    // A sorted column shows its arrow even where the caption leaves no room.
+    c->Header().SetHideArrow(false);
     return c;
 }
 
@@ -200,7 +202,7 @@ void TForm_Main::BuildControls()
         SetUpGrid(*g);
     AddImageColumn(*LV_Serv, 20, ImageList);
     AddImageColumn(*LV_Serv, 20, ImageList);
-    AddTextColumn(*LV_Serv, "Number", 60);
+    AddTextColumn(*LV_Serv, "Number", 60)->SetSortType(stNumeric);
     AddTextColumn(*LV_Serv, "Type", 70);
     AddTextColumn(*LV_Serv, "Service", 180);
     AddTextColumn(*LV_Serv, "Package", 120);
