@@ -77,10 +77,21 @@ protected:
             const TRect r = grid.CellRect(0, row);
             const QRgb px = shot.pixel(r.Left + 1 + o.X, (r.Top + r.Bottom) / 2 + o.Y);
             const TColor c = RGB(qRed(px), qGreen(px), qBlue(px));
-            if (c == selection)
+            if (c == selection) {
                 marked.push_back(row);
-            else
-                EXPECT_EQ(c, window) << "row " << row << " is drawn neither marked nor plain";
+                continue;
+            }
+            EXPECT_EQ(c, window) << "row " << row << " is drawn neither marked nor plain";
+            // A plain row other than the current one has no focus frame:
+            // its top and bottom lines are all background.
+            if (row == grid.SelectedRow())
+                continue;
+            int frame = 0;
+            for (int x = r.Left; x < r.Left + 200; ++x)
+                for (int y : {r.Top, r.Bottom - 1})
+                    frame += shot.pixel(x + o.X, y + o.Y) != qRgb(GetRValue(window), GetGValue(window),
+                                                                 GetBValue(window));
+            EXPECT_EQ(frame, 0) << "row " << row << " keeps a frame";
         }
         return marked;
     }
