@@ -41,6 +41,8 @@ TCfCustomColumn* AddTextColumn(TCfGrid& grid, const std::string& caption, int wi
     c->Header().SetCaption(caption);
     c->SetWidth(width);
     c->SetSortType(stCaseInsensitive);
+    // A sorted column shows its arrow even where the caption leaves no room.
+    c->Header().SetHideArrow(false);
     return c;
 }
 
@@ -200,7 +202,7 @@ void TForm_Main::BuildControls()
         SetUpGrid(*g);
     AddImageColumn(*LV_Serv, 20, ImageList);
     AddImageColumn(*LV_Serv, 20, ImageList);
-    AddTextColumn(*LV_Serv, "Number", 60);
+    AddTextColumn(*LV_Serv, "Number", 60)->SetSortType(stNumeric);
     AddTextColumn(*LV_Serv, "Type", 70);
     AddTextColumn(*LV_Serv, "Service", 180);
     AddTextColumn(*LV_Serv, "Package", 120);
@@ -278,7 +280,7 @@ void TForm_Main::SetUpGrid(TCfGrid& grid)
 
 void TForm_Main::BuildImages()
 {
-    // 0 open, 1 locked, 2 marker, 3 new, 4 list open, 5 list locked.
+    // 0 open, 1 locked, 2 marker, 3 new, 4 list open, 5 list locked, 6 stream.
     auto make = [](auto draw) {
         TBitmap b(16, 16, pf24bit);
         b.Canvas().FillRect(TRect(0, 0, 16, 16), clFuchsia);
@@ -321,6 +323,17 @@ void TForm_Main::BuildImages()
     pics.push_back(make([&](TCanvas& c) {
         folder(c);
         c.FillRect(TRect(8, 8, 15, 15), clRed);
+    }));
+    // A screen on its stand showing a play sign: a stream from an address.
+    pics.push_back(make([](TCanvas& c) {
+        c.Pen.Color = clNavy;
+        c.Brush.Color = clTeal;
+        c.Brush.Style = bsSolid;
+        c.Rectangle(1, 2, 15, 12);
+        c.Pen.Color = clWhite;
+        c.Brush.Color = clWhite;
+        c.Polygon({{6, 4}, {10, 7}, {6, 10}});
+        c.FillRect(TRect(5, 13, 11, 15), clNavy);
     }));
     for (auto& p : pics)
         ImageList.AddMasked(p, clFuchsia);

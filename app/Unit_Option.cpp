@@ -412,9 +412,10 @@ void TForm_Option::CB_LanguagesChange()
     for (TForm* form : TranslatedForms)
         if (form)
             TranslateForm(*form);
-    // Every version keeps its own name, the Qbox-One one included.
+    // Every version keeps its own name, the Qbox-One one included; before a
+    // set is loaded there is no version to name.
     if (SetVersionText) {
-        const std::string name = VersionName(EnigmaVersion);
+        const std::string name = FolderLoaded ? VersionName(EnigmaVersion) : std::string();
         SetVersionText(name.empty() ? "NONE" : name);
     }
     Repaint();

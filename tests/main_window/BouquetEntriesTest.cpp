@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 namespace fs = std::filesystem;
 using namespace cf;
@@ -199,18 +200,19 @@ TEST_F(BouquetEntries, KeptEntriesAreListedByTheirDescriptionAndTakeNoNumber)
     const std::string firstBelow = m->LV_Details->Cells(DetColRunning, 0);
 
     ShowKeptBouquet();
-    EXPECT_EQ(m->Panel_List_Details->Caption(), std::to_string(keptServices) + " items");
-    for (const auto& [name, what] : std::vector<std::pair<std::string, std::string>>{
-             {"La 1 HD", "a stream, by its description"},
-             {"Sub", "a sub-bouquet, by its description"},
-             {SpacerRef, "a spacer, by its reference"},
-             {OwnNameRef, "a reference with its own name"},
-             {LongStreamRef, "a long stream"}}) {
+    // The caption counts the services and the two streams.
+    EXPECT_EQ(m->Panel_List_Details->Caption(), std::to_string(keptServices + 2) + " items");
+    for (const auto& [name, what, type] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"La 1 HD", "a stream, by its description", "IPTV"},
+             {"Sub", "a sub-bouquet, by its description", "--"},
+             {SpacerRef, "a spacer, by its reference", "--"},
+             {OwnNameRef, "a reference with its own name", "--"},
+             {LongStreamRef, "a long stream", "IPTV"}}) {
         SCOPED_TRACE(what);
         const int row = DetailRowNamed(name);
         ASSERT_GE(row, 0);
         EXPECT_EQ(m->LV_Details->Cells(DetColRunning, row), "") << "no running number";
-        EXPECT_EQ(m->LV_Details->Cells(DetColType, row), "--");
+        EXPECT_EQ(m->LV_Details->Cells(DetColType, row), type);
     }
     // The services run 1, 2, 3 ... past the kept entries between them.
     std::int32_t expected = m->ChannelBase;

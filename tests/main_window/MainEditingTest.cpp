@@ -734,7 +734,8 @@ TEST_F(MainEditing, TheServiceListSortsItsTextsCaseBlind)
     const TPoint o = m->LV_Serv->ClientOffset();
     Click(*m->LV_Serv, QPointF(r.Left + 5 + o.X, (r.Top + r.Bottom) / 2 + o.Y));
     EXPECT_EQ(ShownColumn(*m->LV_Serv, ServColNumber),
-              (std::vector<std::string>{"1200", "200", "2200", "3200"}));
+              (std::vector<std::string>{"200", "1200", "2200", "3200"}))
+        << "numbers by value";
 }
 
 // Names that keep the DVB emphasis codes (C2 86, C2 87) around their short
