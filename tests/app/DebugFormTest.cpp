@@ -172,6 +172,25 @@ TEST(DebugForm, ButtonExportsTheLoadedSatellites)
     Satellites.clear();
 }
 
+// The windows with a fixed border ask the window manager for no resizing,
+// and so for no maximise button, and for no minimise button.
+TEST(AppStart, FixedBordersOfferNoMinimiseOrMaximise)
+{
+    UseOwnConfig();
+    ClearSettings();
+    TAppForms forms;
+    for (cf::TForm* f : {static_cast<cf::TForm*>(Form_Option), static_cast<cf::TForm*>(Form_Xml),
+                         static_cast<cf::TForm*>(Form_Debug)}) {
+        ASSERT_NE(f, nullptr);
+        SCOPED_TRACE(f->Name);
+        f->Show();
+        EXPECT_EQ(f->minimumSize(), f->maximumSize()) << "resizable";
+        EXPECT_FALSE(f->windowFlags() & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(f->windowFlags() & Qt::WindowMaximizeButtonHint);
+        f->Hide();
+    }
+}
+
 // The program's windows are made in their fixed order, the settings
 // model's empty form among them.
 TEST(AppStart, FormsAreMadeInTheirOrder)
