@@ -80,6 +80,10 @@ TForm_Main::TForm_Main(QWidget* owner)
 
 TForm_Main::~TForm_Main()
 {
+    // Hidden while its members are whole: hiding the active window takes the
+    // activation away, and the grids repaint their rows with the image list,
+    // which would be gone by the time the base class hid the window.
+    hide();
     if (SettingsView() == this)
         SetSettingsView(nullptr);
     if (FolderUi().Window == this)

@@ -78,6 +78,8 @@ TForm_Option::TForm_Option(QWidget* owner) : TForm(owner)
     SetCaption("Chanforge - Options");
     Position = TPosition::poScreenCenter;
     SetClientSize(PageWidth + 16, PageTop + TabStripHeight + PageHeight + 46);
+    // A fixed border: the window manager offers no resizing and no maximise.
+    setFixedSize(width(), height());
     ModulePath = LanguageModulePath();
 
     PageControl_Opt = new TCfPageControl(this);

@@ -100,6 +100,8 @@ void TForm_Xml::BuildControls()
     SetCaption("Chanforge - Satellite.xml");
     Position = TPosition::poMainFormCenter;
     SetClientSize(900, 600);
+    // A fixed border: the window manager offers no resizing and no maximise.
+    setFixedSize(width(), height());
 
     CfPageControl1 = new TCfPageControl(this);
     CfPageControl1->Name = "CfPageControl1";

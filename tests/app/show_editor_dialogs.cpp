@@ -6,12 +6,21 @@
 // renamed, a retyped, a removed and two new services), or the developer form
 // with a few log lines; or the refusal of the service details given the
 // Service Id, transponder and type of another service, or the question of a
-// save for an Enigma 1 receiver with what that format loses. Runs until killed.
+// save for an Enigma 1 receiver with what that format loses. Also: the save
+// dialog of "Export User Bouquet" (export-cbu) and the open dialog of
+// "Import From ini" (import-ini), both in the working folder; the folder
+// dialog in save mode after a path was typed into its name box (seldir-typed
+// <path>); the developer form after an export against a server port where
+// nothing listens (debug-error <port>). Runs until killed.
 
 #include "app/AppForms.h"
 #include "app/Unit_ChDetails.h"
 #include "app/Unit_Debug.h"
 #include "app/Unit_Main.h"
+#include "app/Unit_SelDir.h"
+#include "controls/CfEdit.h"
+#include "platform/Registry.h"
+#include "app/Configuration.h"
 #include "app/Unit_Tp.h"
 #include "app/Unit_Xml.h"
 #include "app/Unit_compare.h"
@@ -26,7 +35,10 @@
 #include "settings/Unit_lib.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <string>
@@ -82,8 +94,9 @@ int main(int argc, char** argv)
             OpenFile();
     }
     const std::string what = argc > 2 ? argv[2] : "";
+    const std::string extra = argc > 3 ? argv[3] : "";
     main.SelectRowQuietly(*main.LV_Serv, 3);
-    QTimer::singleShot(300, [&main, what] {
+    QTimer::singleShot(300, [&main, what, extra] {
         if (what == "tp") {
             QTimer::singleShot(300, [] {
                 Form_Tp->Inserting = true; // no question before editing
@@ -138,6 +151,37 @@ int main(int argc, char** argv)
             // A folder with more folders and files than the lists show.
             TheLoadDir = "/usr/lib/x86_64-linux-gnu";
             main.BitBtn_OpenClick();
+        } else if (what == "export-cbu") {
+            main.LV_TypeOfList->SetSelectedRow(1);
+            main.Pop_Lv_TypeOfList.Invoke("save1");
+        } else if (what == "import-ini") {
+            QTimer::singleShot(300, [] {
+                Form_Xml->LV_SatXML->SetFocus();
+                Form_Xml->Pop_SatXMLPopup(true);
+                Form_Xml->Pop_Sat_ImportClick();
+            });
+            main.BitBtn_XMLClick();
+        } else if (what == "seldir-typed") {
+            const std::string typed = extra;
+            QTimer::singleShot(300, [typed] {
+                QWidget* edit = QApplication::focusWidget();
+                if (!edit)
+                    return;
+                for (char ch : typed) {
+                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar::fromLatin1(ch)));
+                    QApplication::sendEvent(edit, &press);
+                }
+            });
+            main.BitBtn_SaveClick();
+        } else if (what == "debug-error") {
+            cf::TRegistry reg;
+            if (reg.OpenKey(ConfigurationKey, true)) {
+                reg.WriteString(DebugDbHostValue, "127.0.0.1");
+                reg.WriteInteger(DebugDbPortValue, std::atoi(extra.c_str()));
+            }
+            Form_Debug->LoadServerSettings();
+            main.Dialogs.Debug();
+            QTimer::singleShot(300, [] { Form_Debug->Button1->Click(); });
         } else if (what == "compare") {
             const std::string copy = WriteEditedCopy();
             QTimer::singleShot(300, [copy] {

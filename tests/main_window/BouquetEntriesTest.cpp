@@ -426,6 +426,41 @@ TEST_F(BouquetEntries, DropBelowTheLastBouquet)
     EXPECT_EQ(m->LV_TypeOfList->Cells(TypeColName, m->LV_TypeOfList->SelectedRow()), first.Name);
 }
 
+// The bouquet list's header is no bouquet: entries let go there go
+// nowhere (nothing asked), and a bouquet let go there stays where it was.
+TEST_F(BouquetEntries, ADropOnTheBouquetHeaderLandsNowhere)
+{
+    ClickRow(*m->LV_TypeOfList, 1);
+    ASSERT_GT(m->LV_Details->RowCount(), 0);
+    const ARR_ENIG_UB before = TvBouquets;
+    m->LV_TypeOfList->ScrollToRow(0);
+    QApplication::processEvents();
+    const TRect first = m->LV_TypeOfList->CellRect(1, 0);
+    const TPoint o = m->LV_TypeOfList->ClientOffset();
+    ASSERT_GT(first.Top, 4) << "the header is above the first row";
+    const QPoint header = m->LV_TypeOfList->mapToGlobal(QPoint(first.Left + 5 + o.X, first.Top / 2 + o.Y));
+    ASSERT_NE(m->LV_TypeOfList->HitArea(first.Left + 5, first.Top / 2), gaBody);
+
+    ClickRow(*m->LV_Details, 0);
+    const QPoint entry = RowPoint(*m->LV_Details, 0);
+    Mouse(*m->LV_Details, QEvent::MouseButtonPress, entry, Qt::LeftButton, Qt::LeftButton);
+    Mouse(*m->LV_Details, QEvent::MouseMove, entry + QPoint(0, 8), Qt::NoButton, Qt::LeftButton);
+    Mouse(*m->LV_Details, QEvent::MouseMove, header, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(m->LV_TypeOfList->DropRow(), -1) << "no marker on the header";
+    Mouse(*m->LV_Details, QEvent::MouseButtonRelease, header, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(messages.Log().empty()) << "nothing to confirm";
+    EXPECT_TRUE(TvBouquets == before);
+
+    ClickRow(*m->LV_TypeOfList, 2);
+    const QPoint bouquet = RowPoint(*m->LV_TypeOfList, 2);
+    Mouse(*m->LV_TypeOfList, QEvent::MouseButtonPress, bouquet, Qt::LeftButton, Qt::LeftButton);
+    Mouse(*m->LV_TypeOfList, QEvent::MouseMove, bouquet + QPoint(0, 8), Qt::NoButton, Qt::LeftButton);
+    Mouse(*m->LV_TypeOfList, QEvent::MouseMove, header, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(m->LV_TypeOfList->DropRow(), -1);
+    Mouse(*m->LV_TypeOfList, QEvent::MouseButtonRelease, header, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(TvBouquets == before);
+}
+
 // The marks change only as each click's modifiers say: Ctrl+click takes one
 // mark off and leaves the others; a right click, on a marked row or not,
 // leaves the next Shift+click extending from the anchor; a row whose mark

@@ -897,3 +897,18 @@ TEST_F(MainEditing, EveryPasteEndsOnTheLastPastedService)
             EXPECT_NE(std::find(shown.begin(), shown.end(), name), shown.end()) << name;
     }
 }
+
+// Taking the main window down while it is the active window: the grids see
+// the window lose the activation while they still have their images to
+// paint with.
+TEST_F(MainEditing, TheActiveWindowIsTakenDownCleanly)
+{
+    ClickRow(*m->LV_Serv, 3);
+    QApplication::setActiveWindow(m);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), m);
+    ASSERT_TRUE(m->LV_Serv->hasFocus());
+    forms.reset();
+    m = nullptr;
+    EXPECT_EQ(QApplication::activeWindow(), nullptr);
+}
