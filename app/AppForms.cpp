@@ -55,6 +55,10 @@ TAppForms::TAppForms() : host_(std::make_unique<TFolderNetworkHost>())
 
     TForm_Main& m = *main_;
     host_->OnRepaint = [&m] { m.Repaint(); };
+    // A write passes the set through the transfer folder, which is gone
+    // right after: the caption keeps naming where the set came from.
+    host_->CaptionNow = [&m] { return m.Caption(); };
+    host_->SetCaption = [&m](const std::string& caption) { m.SetCaption(caption); };
     // The link's log replaces the developer form's whole text.
     host_->OnDebugLog = [this](const std::string& log) { debug_->RE->SetText(log); };
     m.Dialogs.Debug = [this] { debug_->Show(); };
@@ -65,7 +69,7 @@ TAppForms::TAppForms() : host_(std::make_unique<TFolderNetworkHost>())
     m.Dialogs.Network = [this] {
         if (network_->ShowModal() != mrOk)
             return false;
-        OpenTransferFolder(*host_);
+        OpenTransferFolder(*host_, network_->Link().TempDir);
         if (host_->LastOpenSucceeded)
             main_->SetCaption(ReceiverCaption(network_->Link().Profile()));
         return true;

@@ -103,6 +103,8 @@ TCfCustomColumn* TextColumn(TCfGrid& grid, const std::string& caption, int width
     c->Header().SetCaption(caption);
     c->SetWidth(width);
     c->SetSortType(stCaseInsensitive);
+    // A sorted column shows its arrow even where the caption leaves no room.
+    c->Header().SetHideArrow(false);
     return c;
 }
 

@@ -158,6 +158,12 @@ void TFileListBox::SetDirectory(const std::string& dir)
     SetRows(FilesOf(dir), {}, -1);
 }
 
+void TFileListBox::Clear()
+{
+    dir_.clear();
+    SetRows({}, {}, -1);
+}
+
 // ---- folders --------------------------------------------------------------
 
 TDirectoryListBox::TDirectoryListBox(QWidget* parent) : TFileListBase(parent) {}
@@ -220,6 +226,18 @@ void TDirectoryListBox::DblClick()
 {
     TFileListBase::DblClick();
     OpenSelected();
+}
+
+void TDirectoryListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    // The second press of a double click comes after the double click has
+    // opened the folder and rebuilt the rows: the row now under the mouse is
+    // another folder, and the highlight stays on the one opened.
+    if (shift & ssDouble) {
+        TCfScrollControl::MouseDown(button, shift, x, y);
+        return;
+    }
+    TFileListBase::MouseDown(button, shift, x, y);
 }
 
 void TDirectoryListBox::KeyDown(uint16_t& key, TShiftState shift)

@@ -56,6 +56,8 @@ public:
     const std::string& Directory() const { return dir_; }
     void SetDirectory(const std::string& dir);
     void Update() { SetDirectory(dir_); }
+    // Lists nothing: no folder is chosen.
+    void Clear();
 
 private:
     std::string dir_;
@@ -77,6 +79,7 @@ public:
     TPopupMenu* PopupMenu = nullptr;
 
     void DblClick() override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void KeyDown(uint16_t& key, TShiftState shift) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 

@@ -74,8 +74,8 @@ int TForm_Main::TypeListDropRow(int x, int y)
     const int under = RowAt(*LV_TypeOfList, x, y);
     if (under >= 0)
         return static_cast<std::size_t>(under) < TypeRows.size() ? under : -1;
-    // Below the last element is after it, not the first element.
-    return LV_TypeOfList->HitArea(x, y) == gaBody ? static_cast<int>(TypeRows.size()) : (TypeRows.empty() ? -1 : 0);
+    // Below the last element is after it; the header is no element at all.
+    return LV_TypeOfList->HitArea(x, y) == gaBody ? static_cast<int>(TypeRows.size()) : -1;
 }
 
 void TForm_Main::DetailsDragDrop(TControl* source, int x, int y)

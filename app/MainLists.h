@@ -49,7 +49,8 @@ std::int32_t LockMark(std::int32_t black, std::int32_t white, TLockList list);
 
 // Images of the lists' image list.
 enum : int {
-    ImgUnlocked = 0, ImgLocked = 1, ImgMarker = 2, ImgNew = 3, ImgListUnlocked = 4, ImgListLocked = 5
+    ImgUnlocked = 0, ImgLocked = 1, ImgMarker = 2, ImgNew = 3, ImgListUnlocked = 4, ImgListLocked = 5,
+    ImgStream = 6
 };
 
 // ---- service list -------------------------------------------------------------
@@ -108,7 +109,20 @@ struct TDetailRow {
     std::int32_t Entry = 0;         // member or entry index
     std::int32_t ServiceIndex = -1; // -1 for a marker or a service that does not exist
     bool Marker = false;            // a marker or a kept reference: no service of the set
+    bool Stream = false;            // a kept reference that plays an address (IPTV)
 };
+
+// The type text of a stream entry.
+inline constexpr const char* StreamTypeText = "IPTV";
+
+// A bouquet reference that plays a stream from an address: a player type
+// (4097, or the 5001 and 5002 players), neither a folder nor a marker, and
+// an address after the ten numeric fields.
+bool IsStreamReference(const std::string& reference);
+
+// What the entries' caption counts: every service entry and every stream;
+// markers, sub-bouquets and spacers are not counted.
+int CountedEntries(const std::vector<TDetailRow>& rows);
 
 // What an entry shows whose service is not in the set (it stays in the model).
 std::string MissingServiceName(const std::string& number);

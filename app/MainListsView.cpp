@@ -147,6 +147,12 @@ void TForm_Main::FillProgress(std::size_t done)
 
 void TForm_Main::FillChannel()
 {
+    // Disabling the filter box that has the keyboard sends the focus on to
+    // the next control: it goes back to that box once the list is filled,
+    // so the next key changes the same filter again.
+    QWidget* const keyboard = focusWidget();
+    const bool inFilter = keyboard && (keyboard == CB_Type || CB_Type->isAncestorOf(keyboard) ||
+                                       keyboard == CB_Sat || CB_Sat->isAncestorOf(keyboard));
     CB_Type->SetEnabled(false);
     CB_Sat->SetEnabled(false);
     ClearCutBuffers();
@@ -177,8 +183,8 @@ void TForm_Main::FillChannel()
         FillProgress(static_cast<std::size_t>(i));
     }
     TCfCustomColumn* sortBy = LV_Serv->Columns().Item(std::clamp<int>(SortColumn, 0, ServColSat));
+    // Each column sorts by its own kind: texts case-blind, numbers by value.
     sortBy->SetSorted(false);
-    sortBy->SetSortType(stCaseInsensitive);
     sortBy->SetSortKind(skAscending);
     sortBy->SetSorted(true);
     LV_Serv->EndUpdate();
@@ -187,6 +193,8 @@ void TForm_Main::FillChannel()
     if (LV_Serv->RowCount() >= 2)
         MyScrollTo(*LV_Serv, 0, VisibleRows);
     Tx_No_Of_Item->SetText(std::to_string(LV_Serv->RowCount()));
+    if (inFilter && focusWidget() != keyboard)
+        keyboard->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm_Main::SetServRow(int row, const TServRow& r)
@@ -290,7 +298,7 @@ void TForm_Main::Lv_TypeOfListSelectCell(int ARow, bool byCode)
             return;
         TY_ENIG_UB& b = bouquets[static_cast<std::size_t>(index)];
         DetailRows = BouquetDetailRows(b, Services, Transponders, byNumber, white, ChannelBase);
-        Panel_List_Details->SetCaption(std::to_string(b.ServiceCount) + " items");
+        Panel_List_Details->SetCaption(std::to_string(CountedEntries(DetailRows)) + " items");
     }
     ShowDetailRows();
     if (keep < LV_Details->RowCount()) {

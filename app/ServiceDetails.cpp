@@ -3,6 +3,7 @@
 #include "app/DialogFields.h"
 #include "app/MainLists.h"
 #include "settings/Fields.h"
+#include "settings/MessageTexts.h"
 #include "settings/Unit_lib.h"
 
 #include <algorithm>
@@ -20,6 +21,24 @@ void AddBouquetRows(std::vector<TPresentInRow>& rows, const std::string& section
                 rows.push_back({ub.Name, false});
                 break;
             }
+}
+
+// The service other than `index` that a receiver would take for the same
+// one: same SID, type and transponder (namespace, TSID and ONID); -1 for
+// none. Hex digits compare in either case, as the receiver reads them.
+std::int32_t SameReferenceAs(std::int32_t index, const std::string& sid, std::int32_t tpIndex, std::int32_t type)
+{
+    const std::string tpKey = ToUpperAscii(Transponders[static_cast<std::size_t>(tpIndex)].Key);
+    for (std::size_t i = 0; i < Services.size(); ++i) {
+        const TY_ENIG_CH& other = Services[i];
+        if (static_cast<std::int32_t>(i) == index || other.ServiceType != type || ToUpperAscii(other.Sid) != sid)
+            continue;
+        if (other.TpIndex == tpIndex ||
+            (other.TpIndex >= 0 && static_cast<std::size_t>(other.TpIndex) < Transponders.size() &&
+             ToUpperAscii(Transponders[static_cast<std::size_t>(other.TpIndex)].Key) == tpKey))
+            return static_cast<std::int32_t>(i);
+    }
+    return -1;
 }
 
 } // namespace
@@ -76,8 +95,21 @@ std::optional<TDetailsError> StoreServiceDetails(std::int32_t index, const TServ
     }
     if (d.TpIndex < 0 || static_cast<std::size_t>(d.TpIndex) >= Transponders.size())
         return TDetailsError{TDetailsField::Transponder, 0, "Select a transponder"};
+    // The data line is "p:" + package, then "," before each further field.
+    if (d.Provider.find_first_of(",\r\n") != std::string::npos)
+        return TDetailsError{TDetailsField::Provider, 0, LoadRs(rs::PackageTextRefused)};
 
     TY_ENIG_CH& s = Services[static_cast<std::size_t>(index)];
+    if (s.Sid != *sid || s.TpIndex != d.TpIndex || s.ServiceType != type) {
+        // Two services with one reference: bouquet entries and locks would
+        // all go to one of them after a save, and the receiver keeps one.
+        const std::int32_t other = SameReferenceAs(index, *sid, d.TpIndex, type);
+        if (other >= 0) {
+            const TY_ENIG_CH& o = Services[static_cast<std::size_t>(other)];
+            return TDetailsError{TDetailsField::Sid, 0,
+                                 LoadRsFmt(rs::SameServiceRefused, {o.Name.str(), std::to_string(o.Number)})};
+        }
+    }
     s.Sid = *sid;
     s.TpIndex = d.TpIndex;
     s.ServiceType = type;

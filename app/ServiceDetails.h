@@ -44,7 +44,7 @@ struct TServiceDetails {
 TServiceDetails DetailsOf(const TY_ENIG_CH& service, bool decimal);
 
 // Which field a refused save points at.
-enum class TDetailsField { Type, Sid, Pid, Transponder };
+enum class TDetailsField { Type, Sid, Pid, Transponder, Provider };
 struct TDetailsError {
     TDetailsField Field = TDetailsField::Type;
     int Pid = 0; // with TDetailsField::Pid: PID_VIDEO .. PID_AC3
@@ -56,6 +56,10 @@ struct TDetailsError {
 // hexadecimal digits (an empty PID stays absent), the key rebuilt from SID,
 // the transponder's key and the type, the flags from the three boxes (the
 // NEW mark and every other bit cleared), the two list marks. Sets Modified.
+// Refused besides: a package name the services file cannot carry (its data
+// line is cut at ","), and a SID, transponder and type that another service
+// has already, once the service takes them on (a pair the set came with
+// stays as it was: the dialog may still edit either).
 std::optional<TDetailsError> StoreServiceDetails(std::int32_t index, const TServiceDetails& details, bool decimal);
 
 // True when a service of this type at this position no longer passes the

@@ -289,6 +289,7 @@ void TForm_ChDetails::CfButt_SaveClick()
         case TDetailsField::Sid: TX_Ch_Sid->SetFocus(); break;
         case TDetailsField::Pid: PidEdit(error->Pid)->SetFocus(); break;
         case TDetailsField::Transponder: GV_Tp_List->SetFocus(); break;
+        case TDetailsField::Provider: TX_CH_Provider->SetFocus(); break;
         }
         return;
     }

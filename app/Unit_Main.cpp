@@ -41,6 +41,8 @@ TCfCustomColumn* AddTextColumn(TCfGrid& grid, const std::string& caption, int wi
     c->Header().SetCaption(caption);
     c->SetWidth(width);
     c->SetSortType(stCaseInsensitive);
+    // A sorted column shows its arrow even where the caption leaves no room.
+    c->Header().SetHideArrow(false);
     return c;
 }
 
@@ -78,6 +80,10 @@ TForm_Main::TForm_Main(QWidget* owner)
 
 TForm_Main::~TForm_Main()
 {
+    // Hidden while its members are whole: hiding the active window takes the
+    // activation away, and the grids repaint their rows with the image list,
+    // which would be gone by the time the base class hid the window.
+    hide();
     if (SettingsView() == this)
         SetSettingsView(nullptr);
     if (FolderUi().Window == this)
@@ -200,7 +206,7 @@ void TForm_Main::BuildControls()
         SetUpGrid(*g);
     AddImageColumn(*LV_Serv, 20, ImageList);
     AddImageColumn(*LV_Serv, 20, ImageList);
-    AddTextColumn(*LV_Serv, "Number", 60);
+    AddTextColumn(*LV_Serv, "Number", 60)->SetSortType(stNumeric);
     AddTextColumn(*LV_Serv, "Type", 70);
     AddTextColumn(*LV_Serv, "Service", 180);
     AddTextColumn(*LV_Serv, "Package", 120);
@@ -278,7 +284,7 @@ void TForm_Main::SetUpGrid(TCfGrid& grid)
 
 void TForm_Main::BuildImages()
 {
-    // 0 open, 1 locked, 2 marker, 3 new, 4 list open, 5 list locked.
+    // 0 open, 1 locked, 2 marker, 3 new, 4 list open, 5 list locked, 6 stream.
     auto make = [](auto draw) {
         TBitmap b(16, 16, pf24bit);
         b.Canvas().FillRect(TRect(0, 0, 16, 16), clFuchsia);
@@ -322,6 +328,17 @@ void TForm_Main::BuildImages()
         folder(c);
         c.FillRect(TRect(8, 8, 15, 15), clRed);
     }));
+    // A screen on its stand showing a play sign: a stream from an address.
+    pics.push_back(make([](TCanvas& c) {
+        c.Pen.Color = clNavy;
+        c.Brush.Color = clTeal;
+        c.Brush.Style = bsSolid;
+        c.Rectangle(1, 2, 15, 12);
+        c.Pen.Color = clWhite;
+        c.Brush.Color = clWhite;
+        c.Polygon({{6, 4}, {10, 7}, {6, 10}});
+        c.FillRect(TRect(5, 13, 11, 15), clNavy);
+    }));
     for (auto& p : pics)
         ImageList.AddMasked(p, clFuchsia);
 }
@@ -342,7 +359,8 @@ void TForm_Main::FormCreate()
     Tx_No_Of_Item->SetText("0");
     RadioListName = "Radio User Bouquet";
     TvListName = "TV User Bouquet";
-    TempDir = (fs::path(BesideProgram()) / "TmpDirForFtp").string();
+    // The receiver link makes a transfer folder of its own for each transfer,
+    // in the user's temporary space (see TNetworkLink::TempDir).
     std::error_code ec;
     DebugMode = fs::exists(fs::path(BesideProgram()) / "TivomarDebug", ec);
     VersionText = "Ver.1.3.7";

@@ -78,6 +78,8 @@ TForm_Option::TForm_Option(QWidget* owner) : TForm(owner)
     SetCaption("Chanforge - Options");
     Position = TPosition::poScreenCenter;
     SetClientSize(PageWidth + 16, PageTop + TabStripHeight + PageHeight + 46);
+    // A fixed border: the window manager offers no resizing and no maximise.
+    setFixedSize(width(), height());
     ModulePath = LanguageModulePath();
 
     PageControl_Opt = new TCfPageControl(this);
@@ -412,9 +414,10 @@ void TForm_Option::CB_LanguagesChange()
     for (TForm* form : TranslatedForms)
         if (form)
             TranslateForm(*form);
-    // Every version keeps its own name, the Qbox-One one included.
+    // Every version keeps its own name, the Qbox-One one included; before a
+    // set is loaded there is no version to name.
     if (SetVersionText) {
-        const std::string name = VersionName(EnigmaVersion);
+        const std::string name = FolderLoaded ? VersionName(EnigmaVersion) : std::string();
         SetVersionText(name.empty() ? "NONE" : name);
     }
     Repaint();

@@ -72,6 +72,7 @@ TForm_SelDir::TForm_SelDir(QWidget* owner) : TForm(owner)
     PopCreateDir = PopupMenu_dir->Add("PopCreateDir", "Create Dir", [this](TMenuItem&) { PopCreateDirClick(); });
 
     dlb->OnChange = [this](TDirectoryListBox*) { dlbChange(); };
+    Edir->OnChange = [this](QObject*) { EdirChange(); };
     dcb->OnChange = [this](TDriveComboBox*) { dcbChange(); };
     BitBtn1->OnClick = [this](TControl*) { bOKClick(); };
 }
@@ -91,13 +92,38 @@ void TForm_SelDir::FormShow()
     // existing parent; the edit shows the folder the list shows.
     dlb->SetDirectory(start.empty() ? std::string("/") : start);
     dlbChange();
+    // Typing names the folder at once, replacing the one shown.
+    Edir->SetFocus();
+    Edir->SelectAll();
 }
 
 void TForm_SelDir::dlbChange()
 {
-    Edir->SetText(dlb->Directory());
+    if (!followingEdit_)
+        Edir->SetText(dlb->Directory());
     flb->SetDirectory(dlb->Directory());
     dcb->ShowDriveOf(dlb->Directory());
+}
+
+void TForm_SelDir::EdirChange()
+{
+    // The tree and the files show the folder OK will take; a name that is
+    // no folder (yet) highlights none and lists no files rather than leave
+    // another folder looking chosen.
+    if (followingEdit_)
+        return;
+    followingEdit_ = true;
+    const std::string typed = Edir->Text();
+    std::error_code ec;
+    if (!typed.empty() && fs::is_directory(typed, ec)) {
+        dlb->SetDirectory(typed); // highlights the folder again
+        flb->SetDirectory(dlb->Directory());
+        dcb->ShowDriveOf(dlb->Directory());
+    } else {
+        dlb->SetItemIndex(-1);
+        flb->Clear();
+    }
+    followingEdit_ = false;
 }
 
 void TForm_SelDir::dcbChange() { dlb->SetDirectory(dcb->Drive()); }

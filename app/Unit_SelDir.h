@@ -45,8 +45,13 @@ public:
     void FormShow();
     void dlbChange();
     void dcbChange();
+    void EdirChange();
     void bOKClick();
     void PopCreateDirClick();
 
     void DoShow() override { FormShow(); }
+
+private:
+    // Set while the tree follows a typed name, which it must not rewrite.
+    bool followingEdit_ = false;
 };

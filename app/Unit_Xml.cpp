@@ -100,6 +100,8 @@ void TForm_Xml::BuildControls()
     SetCaption("Chanforge - Satellite.xml");
     Position = TPosition::poMainFormCenter;
     SetClientSize(900, 600);
+    // A fixed border: the window manager offers no resizing and no maximise.
+    setFixedSize(width(), height());
 
     CfPageControl1 = new TCfPageControl(this);
     CfPageControl1->Name = "CfPageControl1";
@@ -123,7 +125,9 @@ void TForm_Xml::BuildControls()
     for (const auto& [c, w] : tpCols)
         dlg::TextColumn(*LV_SatDataXML, c, w);
     dlg::IndexColumn(*LV_SatDataXML);
+    // The frequency and the symbol rate sort by value.
     LV_SatDataXML->Columns().Item(0)->SetSortType(stNumeric);
+    LV_SatDataXML->Columns().Item(2)->SetSortType(stNumeric);
     MenuHint(*LV_SatDataXML);
 
     CfPanel_DataSat = dlg::Panel(Tab_Sat, "CfPanel_DataSat", 6, 312, 862, 200);

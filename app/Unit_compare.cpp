@@ -166,19 +166,24 @@ void TForm_Compare::BitBtn_FromRecClick()
     const TY_PROFILES& profile = Profiles[static_cast<std::size_t>(SelectedProfile)];
     const char* name = profile.Type == 1 ? "services" : "lamedb";
     const std::string remote = profile.PRO_Sdir + "/" + name;
+    std::string error;
+    const std::string folder = MakeTransferFolder(link->TransferSpace, error);
+    if (folder.empty()) {
+        link->FTP.Disconnect();
+        Messages().ShowError(error);
+        return;
+    }
     bool fetched = false;
     try {
-        std::error_code ec;
-        fs::create_directories(TempDir, ec);
-        link->FTP.Get(remote, (fs::path(TempDir) / name).string());
+        link->FTP.Get(remote, (fs::path(folder) / name).string());
         fetched = true;
     } catch (const std::exception&) {
         Messages().ShowError(remote + " -> File not found in your receiver");
     }
     link->FTP.Disconnect();
     if (fetched)
-        CompareFolder(TempDir);
-    RemoveTransferFolder();
+        CompareFolder(folder);
+    RemoveTransferFolder(folder);
 }
 
 void TForm_Compare::DoCompareAndFill()

@@ -2,12 +2,14 @@
 #include "app/Unit_Main.h"
 #include "app/Unit_Splash.h"
 #include "controls/MessDlgs.h"
+#include "platform/FileSizeLimit.h"
 #include "platform/LargeMemory.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    cf::LetWritesFailAtFileSizeLimit();
     cf::TuneAllocatorForLargeSets();
     QApplication app(argc, argv);
     cf::UseDialogMessages();

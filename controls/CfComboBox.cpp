@@ -231,6 +231,15 @@ TCfComboBox::~TCfComboBox()
     items_.clear();
 }
 
+void TCfComboBox::SetItems(const std::vector<std::string>& items)
+{
+    items_ = items;
+    // An index past the new list's end chooses nothing; no index leaves a
+    // typed text alone.
+    if (itemIndex_ >= 0)
+        SetItemIndex(itemIndex_ < int(items_.size()) ? itemIndex_ : -1);
+}
+
 TCfPopupControl* TCfComboBox::PopupClass()
 {
     auto* list = new TCfPopupList(this);

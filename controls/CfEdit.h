@@ -494,7 +494,8 @@ public:
     int ItemIndex() const { return itemIndex_; }
     void SetItemIndex(int v);
     std::vector<std::string>& Items() { return items_; }
-    void SetItems(const std::vector<std::string>& items) { items_ = items; }
+    // The chosen index stays; the text shows the new list's item there.
+    void SetItems(const std::vector<std::string>& items);
     // Translatable: Items line by line, besides the edit's texts.
     std::unique_ptr<TTextLines> LinesProperty(const std::string& name) override;
     int ListWidth = 0;

@@ -300,6 +300,38 @@ std::unique_ptr<TMessageForm> CreateMessageDialog(const std::string& msg, TMsgDl
     return form;
 }
 
+namespace {
+
+// Shows a dialog modally above the window that raised it: the modal window
+// in front, else the active one. The dialog becomes that window's own (the
+// window manager keeps it above), and stays on top with a window that does,
+// which would otherwise hide the box while the box blocks the program.
+int ShowModalAbove(std::unique_ptr<TMessageForm>& f)
+{
+    QWidget* raiser = QApplication::activeModalWidget();
+    if (!raiser)
+        raiser = QApplication::activeWindow();
+    QPointer<QWidget> owner = raiser ? raiser->window() : nullptr;
+    QPointer<TMessageForm> dialog = f.get();
+    if (owner && owner != f.get()) {
+        const QPoint at = f->pos();
+        f->setParent(owner, f->windowFlags());
+        if (owner->windowFlags() & Qt::WindowStaysOnTopHint)
+            f->SetStayOnTop(true);
+        f->move(at);
+    }
+    const int result = f->ShowModal();
+    if (!dialog) { // taken down with its owner
+        (void)f.release();
+        return result;
+    }
+    if (owner && f->parentWidget() == owner)
+        f->setParent(nullptr, f->windowFlags());
+    return result;
+}
+
+} // namespace
+
 int MessageDlg(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx, QWidget* centerOver)
 {
     DlgCenterOver = centerOver;
@@ -325,7 +357,7 @@ int MessageDlgPosHelp(const std::string& msg, TMsgDlgType type, TMsgDlgButtons b
         if (y >= 0)
             f->move(f->x(), y);
     }
-    return f->ShowModal();
+    return ShowModalAbove(f);
 }
 
 // ---------------------------------------------------------------- input query
@@ -393,7 +425,7 @@ bool InputQueryDefault(const std::string& caption, const std::string& prompt, co
 bool InputQueryLang(const std::string& caption, const std::string& prompt, std::string& value, int lang)
 {
     std::unique_ptr<TMessageForm> f = CreateInputQueryDialog(caption, prompt, value, lang);
-    if (f->ShowModal() != mrOk)
+    if (ShowModalAbove(f) != mrOk || !f)
         return false;
     value = dynamic_cast<TCfEdit*>(f->FindComponent("Edit"))->Text();
     return true;

@@ -123,7 +123,8 @@ class TCfCustomGridControl : public cf::TCfScrollControl, public TColumnsGrid {
   bool Updating() const { return FUpdateCount > 0; }
   int UpdateCount() const { return FUpdateCount; }
   // Closes a bracket opened with BeginUpdate without EndUpdate's repaint of
-  // the body; a full repaint asked for inside it still happens.
+  // the body; a full repaint asked for inside it still happens, and so do
+  // the repaints of rows whose mark changed inside it.
   void LeaveQuietUpdate();
   void ScrollToRow(int Row);
   void SelectAll();
@@ -195,6 +196,9 @@ class TCfCustomGridControl : public cf::TCfScrollControl, public TColumnsGrid {
   void RefreshRows(int FromRow, int ToRow);
   void RefreshArea(int Area);
   void RefreshSelection();
+  // A row's mark changed: it is drawn anew now, or when the update bracket
+  // closes, so what is drawn marked is always what is marked.
+  void MarksChanged(int FromRow, int ToRow);
   // Inside an update bracket the whole client is drawn once, when the
   // bracket closes: a refill that adds, deletes and sorts rows would
   // otherwise draw every visible cell for each step.
@@ -461,6 +465,8 @@ class TCfCustomGridControl : public cf::TCfScrollControl, public TColumnsGrid {
   int F3DTopWidth = 0;
   int FUpdateCount = 0;
   bool FFullRepaintDue = false;  // RefreshAll asked for inside an update bracket
+  int FMarksDueFrom = -1;        // rows whose mark changed inside an update bracket
+  int FMarksDueTo = -1;
   bool FFooterDue = false;       // formula values to work out before painting the footer
   // The play cell under the mouse: its play's part under the mouse is drawn
   // hot, and pressed while the left button that went down on it is held.

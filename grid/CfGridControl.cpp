@@ -246,6 +246,7 @@ void TCfCustomGridControl::SetGridBorderStyle(TBorderStyle Value) {
 void TCfCustomGridControl::EndUpdate() {
   if (FUpdateCount > 0) --FUpdateCount;
   if (FUpdateCount > 0) return;
+  FMarksDueFrom = FMarksDueTo = -1;  // the body is drawn anew below
   InvalidatePage();
   if (FFullRepaintDue) {
     RefreshAll();

@@ -126,7 +126,7 @@ void TCfGrid::SetSelected(int ARow, bool Value) {
   TRow& row = FCells->GetRow(ARow);
   if (row.Selected == Value) return;
   row.Selected = Value;
-  RefreshRow(ARow);
+  MarksChanged(ARow, ARow);
 }
 
 void TCfGrid::SelectRange(int FromRow, int ToRow, bool Value) {
@@ -134,7 +134,7 @@ void TCfGrid::SelectRange(int FromRow, int ToRow, bool Value) {
   if (FromRow < 0 || FromRow >= count || ToRow < 0 || ToRow >= count || ToRow < FromRow) return;
   for (int r = FromRow; r <= ToRow; ++r) FCells->GetRow(r).Selected = Value;
   // One repaint for the part of the range that is on the page.
-  RefreshRows(FromRow, ToRow);
+  MarksChanged(FromRow, ToRow);
 }
 
 int TCfGrid::Level(int ARow) { return FCells->GetRow(ARow).Level; }

@@ -48,7 +48,35 @@ void TCfCustomGridControl::RefreshAll() {
 
 void TCfCustomGridControl::LeaveQuietUpdate() {
   if (FUpdateCount > 0) --FUpdateCount;
-  if (!Updating() && FFullRepaintDue) RefreshAll();
+  if (Updating()) return;
+  if (FFullRepaintDue) {
+    FMarksDueFrom = FMarksDueTo = -1;
+    RefreshAll();
+    return;
+  }
+  if (FMarksDueFrom < 0) return;
+  const int from = FMarksDueFrom, to = FMarksDueTo;
+  FMarksDueFrom = FMarksDueTo = -1;
+  MarksChanged(from, to);
+}
+
+void TCfCustomGridControl::MarksChanged(int FromRow, int ToRow) {
+  if (FromRow > ToRow) std::swap(FromRow, ToRow);
+  if (ToRow < 0) return;
+  FromRow = std::max(FromRow, 0);
+  if (Updating()) {
+    FMarksDueFrom = FMarksDueFrom < 0 ? FromRow : std::min(FMarksDueFrom, FromRow);
+    FMarksDueTo = std::max(FMarksDueTo, ToRow);
+    return;
+  }
+  if (FGridStyle == gsSlides) {
+    if (FromRow == ToRow)
+      RefreshSlide(FromRow);
+    else
+      RefreshAll();
+    return;
+  }
+  RefreshRows(FromRow, ToRow);
 }
 
 void TCfCustomGridControl::RefreshColumnAll(TCfCustomColumn*) { RefreshAll(); }

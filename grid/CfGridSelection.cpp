@@ -14,10 +14,12 @@ void TCfCustomGridControl::SelectCell(int ACol, int ARow, TShiftState Shift, boo
   if (FRowsMarked && !shift && !ctrl && ClearMarks) {
     BeginUpdate();
     ClearSelection();
-    LeaveQuietUpdate();  // the marks were repainted one by one; no full repaint here
     FRowsMarked = false;
+    // The current row loses its focus frame with its mark, marked or not.
+    MarksChanged(FSelectedRow, FSelectedRow);
     FSelectedRow = -1;
     FSelectedColumn = 0;
+    LeaveQuietUpdate();  // only the rows that lost their mark are drawn anew
   }
   if (ACol < 0 || ACol >= FColumns->Count() || !FColumns->Item(ACol)->Enabled()) return;
 

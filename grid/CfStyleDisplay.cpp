@@ -101,9 +101,20 @@ void TStyleDisplay::DrawHeaderContent(TCfCustomColumn* Column, const TRect& Rect
     c.Draw(gx, gy, glyph);
     x = gx + gw + 2;
   }
+  // The arrow stands 19 pixels right of the caption. On a column too narrow
+  // for that it moves in to the cell's right edge and the caption ends
+  // before it, so a sorted column always shows which way it is sorted.
+  const bool arrow = SortArrows && Column->Sorted() && !(GetStyleOptions() & soOwnSortMark);
+  const int arrowRoom = Rect.Right - 8 - 4;
+  int ax = x + captionWidth + 19;
+  bool arrowMoved = false;
+  if (arrow && ax + 8 >= Rect.Right && !header.HideArrow()) {
+    ax = std::max(arrowRoom, Rect.Left + 2);
+    arrowMoved = true;
+  }
   if (mode != dmImageOnly) {
     c.Brush.Style = bsClear;
-    TRect tr(x, r.Top, r.Right, r.Bottom);
+    TRect tr(x, r.Top, arrowMoved ? std::min(r.Right, ax - 2) : r.Right, r.Bottom);
     if (vertical) {
       DrawVerticalText(c, tr, caption);
     } else {
@@ -114,8 +125,7 @@ void TStyleDisplay::DrawHeaderContent(TCfCustomColumn* Column, const TRect& Rect
     }
     c.Brush.Style = bsSolid;
   }
-  if (SortArrows && Column->Sorted() && !(GetStyleOptions() & soOwnSortMark)) {
-    const int ax = x + captionWidth + 19;
+  if (arrow) {
     const int ay = r.Top + r.Height() / 2 - 4;
     if (ax + 8 < Rect.Right || !header.HideArrow()) DrawSortArrow(ax, ay, Column->SortKind());
   }

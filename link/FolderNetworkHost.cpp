@@ -8,7 +8,11 @@
 
 void TFolderNetworkHost::SaveFile()
 {
-    if (!::SaveFile())
+    const std::string caption = CaptionNow ? CaptionNow() : std::string();
+    const bool saved = ::SaveFile();
+    if (SetCaption && CaptionNow)
+        SetCaption(caption);
+    if (!saved)
         throw std::runtime_error(LoadRsFmt(rs::SettingsNotSavedInto, {TheSaveDir}));
 }
 

@@ -13,6 +13,10 @@ public:
     // Repaint of the main window and the developer form's log, when wired.
     std::function<void()> OnRepaint;
     std::function<void(const std::string&)> OnDebugLog;
+    // The main window's caption, kept across the save into the transfer
+    // folder, when wired.
+    std::function<std::string()> CaptionNow;
+    std::function<void(const std::string&)> SetCaption;
 
     // Throws when the set could not be saved (the user was told already).
     void SaveFile() override;

@@ -4,6 +4,7 @@
 #include "link/SetUpload.h"
 #include "link/TransferFolder.h"
 #include "settings/FolderIO.h"
+#include "settings/FormatLoss.h"
 #include "settings/MessageTexts.h"
 #include "settings/UnsavedChanges.h"
 #include "settings/Unit_lib.h"
@@ -25,6 +26,11 @@ TNetworkLink::TNetworkLink(TNetworkHost& host, TNetworkUi& ui) : host_(host), ui
 {
     FTP.Passive = true;
     FTP.OnStatus = [this](const std::string& s) { Log(s); };
+}
+
+TNetworkLink::~TNetworkLink()
+{
+    RemoveTransferFolder(TempDir);
 }
 
 void TNetworkLink::Log(const std::string& line)
@@ -78,21 +84,19 @@ bool TNetworkLink::Connect2Rec()
     return true;
 }
 
-void TNetworkLink::EmptyTransferFolder()
+bool TNetworkLink::NewTransferFolder()
 {
-    // Whatever an earlier transfer left must not be taken for this receiver's
-    // files (it would decide the generation of the set) nor be uploaded.
-    std::error_code ec;
-    if (fs::is_directory(TempDir, ec)) {
-        for (auto it = fs::directory_iterator(TempDir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-            std::error_code ec2;
-            if (!it->is_directory(ec2))
-                fs::remove(it->path(), ec2);
-        }
-    }
-    fs::create_directories(TempDir, ec);
+    // A folder is never reused: whatever an earlier transfer left must not
+    // be taken for this receiver's files, nor be uploaded.
+    RemoveTransferFolder(TempDir);
+    std::string error;
+    TempDir = MakeTransferFolder(TransferSpace, error);
+    if (!TempDir.empty())
+        return true;
+    Log(error);
+    ui_.ShowError(error);
+    return false;
 }
-
 
 bool TNetworkLink::Reconnect()
 {
@@ -107,51 +111,85 @@ bool TNetworkLink::Reconnect()
     }
 }
 
-void TNetworkLink::RemoveUnfinishedUploads(const TY_PROFILES& profile, const std::vector<std::string>& settingsListing,
-                                           const std::vector<std::string>& files)
+bool TNetworkLink::ListNames(const std::string& folder, std::vector<std::string>& names)
 {
-    // A send cut short by a receiver that went away leaves its temporary
-    // files; they are never part of a set and go before the next one comes.
-    auto isTemp = [](const std::string& name) {
-        const std::string suffix = UploadTempSuffix;
+    names.clear();
+    std::vector<std::string> listed;
+    try {
+        FTP.List(folder + "/*", listed);
+    } catch (const cf::net::ENetError&) {
+        return false;
+    }
+    for (const auto& l : listed)
+        names.push_back(BaseName(l));
+    std::sort(names.begin(), names.end());
+    return true;
+}
+
+bool TNetworkLink::RefusedNotAbsent(const std::string& remotePath)
+{
+    const auto slash = remotePath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : remotePath.substr(0, slash);
+    const std::string name = BaseName(remotePath);
+    if (!readListings_.count(folder) && !unlistable_.count(folder)) {
+        std::vector<std::string> names;
+        if (ListNames(folder, names))
+            readListings_[folder] = std::move(names);
+        else
+            unlistable_.insert(folder);
+    }
+    auto it = readListings_.find(folder);
+    if (it != readListings_.end())
+        return std::binary_search(it->second.begin(), it->second.end(), name);
+    // Without a listing only the files no set can do without count as there.
+    for (const char* needed : {"services", "lamedb", "bouquets", "bouquets.tv", "bouquets.radio"})
+        if (name == needed)
+            return true;
+    return false;
+}
+
+std::vector<std::string> TNetworkLink::SettleEarlierSend(const std::string& folder, std::vector<std::string>& names)
+{
+    auto endsWith = [](const std::string& name, const std::string& suffix) {
         return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
     };
-    std::vector<std::string> leftovers;
-    for (const auto& listed : settingsListing) {
-        const std::string name = BaseName(listed);
-        if (IsSafeFileName(name) && isTemp(name))
-            leftovers.push_back(profile.PRO_Sdir + "/" + name);
-    }
-    if (profile.PRO_Xdir != profile.PRO_Sdir &&
-        (std::binary_search(files.begin(), files.end(), std::string("satellites.xml")) ||
-         std::binary_search(files.begin(), files.end(), std::string("terrestrial.xml")))) {
-        std::vector<std::string> xml;
-        try {
-            FTP.List(profile.PRO_Xdir + "/*" + UploadTempSuffix, xml);
-        } catch (const cf::net::ENetError&) {
-            xml.clear();
+    std::vector<std::string> keptLeft;
+    const std::vector<std::string> listed = names;
+    for (const auto& name : listed) {
+        if (!IsSafeFileName(name))
+            continue;
+        const std::string path = folder + "/" + name;
+        if (endsWith(name, UploadTempSuffix)) {
+            // Never part of a set: they go before the next one comes.
+            try {
+                FTP.Delete(path);
+                Log(LoadRsFmt(rs::LeftoverRemoved, {name}));
+            } catch (const cf::net::ENetError& e) {
+                Log(LoadRsFmt(rs::LeftoverNotRemoved, {name, e.what()}));
+            }
+        } else if (endsWith(name, UploadKeepSuffix)) {
+            const std::string final = name.substr(0, name.size() - std::string(UploadKeepSuffix).size());
+            if (std::binary_search(listed.begin(), listed.end(), final)) {
+                keptLeft.push_back(path);
+                continue;
+            }
+            // The receiver's own file, set aside by a send that never came
+            // back: it takes its name again.
+            try {
+                FTP.Rename(path, folder + "/" + final);
+                Log(LoadRsFmt(rs::OldFilePutBack, {final}));
+                names.insert(std::upper_bound(names.begin(), names.end(), final), final);
+            } catch (const cf::net::ENetError& e) {
+                Log(LoadRsFmt(rs::OldFileNotPutBack, {final, e.what()}));
+            }
         }
-        for (const auto& listed : xml) {
-            const std::string name = BaseName(listed);
-            if (IsSafeFileName(name) && isTemp(name))
-                leftovers.push_back(profile.PRO_Xdir + "/" + name);
-        }
     }
-    for (const auto& path : leftovers) {
-        try {
-            FTP.Delete(path);
-            Log(LoadRsFmt(rs::LeftoverRemoved, {BaseName(path)}));
-        } catch (const cf::net::ENetError& e) {
-            Log(LoadRsFmt(rs::LeftoverNotRemoved, {BaseName(path), e.what()}));
-        }
-    }
+    return keptLeft;
 }
 
 bool TNetworkLink::Read()
 {
     if (Modified && !ui_.AskYesNo(UnsavedChangesText()))
-        return false;
-    if (TempDir.empty())
         return false;
     if (!Connect2Rec())
         return false;
@@ -167,7 +205,10 @@ bool TNetworkLink::Read()
         }
     }
 
-    EmptyTransferFolder();
+    if (!NewTransferFolder()) {
+        FTP.Disconnect();
+        return false;
+    }
     const auto& reply = FTP.LastReplyText();
     Log(LoadRsFmt(rs::ReceiverResponse, {reply.empty() ? std::string() : reply.front()}));
 
@@ -178,7 +219,10 @@ bool TNetworkLink::Read()
     host_.Repaint();
 
     bool failed = false;
+    readListings_.clear();
+    unlistable_.clear();
     std::vector<std::string> entries = FixedDownloads(profile);
+    std::set<std::string> listedEntries; // the receiver showed them: they must come
     for (const auto& pattern : BouquetListings(profile)) {
         std::vector<std::string> names;
         try {
@@ -195,12 +239,23 @@ bool TNetworkLink::Read()
                 continue;
             }
             entries.push_back(profile.PRO_Sdir + "/" + name);
+            listedEntries.insert(entries.back());
         }
     }
     if (version == 3 || version == 4)
         for (const auto& e : entries)
             Log(e);
 
+    // A file the receiver has but would not give: the set read without it
+    // would lack its bouquets, and a write after it would delete them on
+    // the receiver. Such a read fails, naming the file and the reply.
+    std::string refused;
+    std::set<std::string> refusedPaths; // bouquets.tv comes twice: fixed and listed
+    auto refusedNow = [&](const std::string& path, const std::string& why) {
+        Log(LoadRsFmt(rs::DownloadRefused, {path, why}));
+        if (refusedPaths.insert(path).second)
+            refused += "\n" + path + " : " + why;
+    };
     for (const auto& entry : entries) {
         ui_.ProcessMessages();
         if (!FTP.Connected()) {
@@ -218,13 +273,25 @@ bool TNetworkLink::Read()
                 Log(e.what());
                 continue;
             }
+            const std::string why = e.what();
+            if (listedEntries.count(entry) || RefusedNotAbsent(entry)) {
+                refusedNow(entry, why);
+                continue;
+            }
             if (name == "satellites.xml" || name == "terrestrial.xml") {
+                const std::string share = "/share/" + name;
                 try {
-                    FTP.Get("/share/" + name, local);
-                } catch (const cf::net::ENetError&) {
+                    FTP.Get(share, local);
+                } catch (const cf::net::ENetError& e2) {
+                    if (FTP.Connected() && RefusedNotAbsent(share))
+                        refusedNow(share, e2.what());
                 }
             }
         }
+    }
+    if (!refused.empty()) {
+        failed = true;
+        ui_.ShowError(LoadRsFmt(rs::ReadRefused, {refused}));
     }
 
     if (!FTP.Connected())
@@ -243,7 +310,7 @@ bool TNetworkLink::Read()
     FTP.Disconnect();
     host_.CopyLogToDebug(LogText());
     if (failed) {
-        RemoveTransferFolder();
+        RemoveTransferFolder(TempDir);
         // The set in memory stays, and with it the format it was loaded in.
         if (IsValidEnigmaVersion(keptVersion))
             SetEnigmaVer(keptVersion);
@@ -256,7 +323,10 @@ bool TNetworkLink::Write()
 {
     if (Services.empty())
         return false;
-    if (TempDir.empty())
+    // A Write in another format asks what the Save button asks, before the
+    // receiver is even reached.
+    const std::int32_t written = WriteVersionOfProfileType(Profile().Type, EnigmaVersion);
+    if (written != EnigmaVersion && !ui_.AskYesNo(SaveFormatQuestionText(written, written)))
         return false;
     if (!Connect2Rec())
         return false;
@@ -266,7 +336,12 @@ bool TNetworkLink::Write()
     const bool keptModified = Modified;
 
     SetEnigmaVer(WriteVersionOfProfileType(profile.Type, EnigmaVersion));
-    EmptyTransferFolder();
+    if (!NewTransferFolder()) {
+        SetEnigmaVer(keptVersion);
+        host_.Repaint();
+        FTP.Disconnect();
+        return false;
+    }
     const std::string keptSaveDir = TheSaveDir;
     TheSaveDir = TempDir;
     SaveProfile = ProfileIndex;
@@ -291,29 +366,40 @@ bool TNetworkLink::Write()
 
     TUploadOutcome outcome = saved ? TUploadOutcome::NewSet : TUploadOutcome::Unchanged;
     std::string diskFull;
-    std::vector<std::string> notRemoved;
+    std::vector<std::string> notRemoved, keptAside;
     if (saved && !files.empty()) {
-        // What the receiver holds now; its stale user bouquets go only once
-        // the new set stands complete on the receiver.
-        std::vector<std::string> remote;
-        try {
-            FTP.List(profile.PRO_Sdir + "/*", remote);
-        } catch (const cf::net::ENetError&) {
-            remote.clear();
+        // What the receiver holds now, in both folders a send writes to.
+        const bool xml = std::binary_search(files.begin(), files.end(), std::string("satellites.xml")) ||
+                         std::binary_search(files.begin(), files.end(), std::string("terrestrial.xml"));
+        std::vector<std::string> remote, xmlRemote;
+        const bool listed = ListNames(profile.PRO_Sdir, remote);
+        std::vector<std::string> keptLeft = SettleEarlierSend(profile.PRO_Sdir, remote);
+        bool xmlListed = listed;
+        if (profile.PRO_Xdir != profile.PRO_Sdir) {
+            xmlListed = xml && ListNames(profile.PRO_Xdir, xmlRemote);
+            if (xmlListed) {
+                auto more = SettleEarlierSend(profile.PRO_Xdir, xmlRemote);
+                keptLeft.insert(keptLeft.end(), more.begin(), more.end());
+            }
+        } else {
+            xmlRemote = remote;
         }
-        std::sort(remote.begin(), remote.end());
-        RemoveUnfinishedUploads(profile, remote, files);
+        auto old = [](bool known, const std::vector<std::string>& names, const std::string& name) {
+            if (!known)
+                return TOldCopy::Unknown;
+            return std::binary_search(names.begin(), names.end(), name) ? TOldCopy::Present : TOldCopy::None;
+        };
 
         std::vector<TUploadFile> plan;
         std::set<std::string> sent;
         for (const auto& name : files)
             if (name != "satellites.xml" && name != "terrestrial.xml") {
-                plan.push_back({TempDir + "/" + name, profile.PRO_Sdir + "/" + name});
+                plan.push_back({TempDir + "/" + name, profile.PRO_Sdir + "/" + name, old(listed, remote, name)});
                 sent.insert(name);
             }
-        for (const char* xml : {"satellites.xml", "terrestrial.xml"})
-            if (std::binary_search(files.begin(), files.end(), std::string(xml)))
-                plan.push_back({TempDir + "/" + xml, profile.PRO_Xdir + "/" + xml});
+        for (const char* x : {"satellites.xml", "terrestrial.xml"})
+            if (std::binary_search(files.begin(), files.end(), std::string(x)))
+                plan.push_back({TempDir + "/" + x, profile.PRO_Xdir + "/" + x, old(xmlListed, xmlRemote, x)});
 
         TSetUpload upload(
             FTP, [this](const std::string& line) { Log(line); }, [this] { return Reconnect(); },
@@ -321,9 +407,9 @@ bool TNetworkLink::Write()
         outcome = upload.Send(plan);
         if (upload.DiskFull())
             diskFull = upload.DiskFullReply();
-        if (outcome == TUploadOutcome::NewSet)
-            for (const auto& listed : remote) {
-                std::string name = BaseName(listed);
+        keptAside = upload.KeptAside();
+        if (outcome == TUploadOutcome::NewSet) {
+            for (const auto& name : remote) {
                 if (!IsSafeFileName(name) || !IsUserBouquetFileName(name) || sent.count(name))
                     continue;
                 try {
@@ -334,6 +420,14 @@ bool TNetworkLink::Write()
                     notRemoved.push_back(name);
                 }
             }
+            // Copies an earlier, cut send kept of files that stand again.
+            for (const auto& path : keptLeft)
+                try {
+                    FTP.Delete(path);
+                } catch (const cf::net::ENetError& e) {
+                    Log(LoadRsFmt(rs::UnfinishedNotRemoved, {BaseName(path), e.what()}));
+                }
+        }
     }
     failed = failed || outcome != TUploadOutcome::NewSet;
 
@@ -341,8 +435,16 @@ bool TNetworkLink::Write()
     if (failed) {
         // The receiver does not hold this set: the changes are still unsaved.
         Modified = keptModified;
+        // Which set the receiver holds now.
         std::string text = LoadRs(rs::RetrySending);
-        text += LoadRs(outcome == TUploadOutcome::Partial ? rs::PartlySent : rs::NothingSent);
+        if (!keptAside.empty()) {
+            std::string names;
+            for (const auto& k : keptAside)
+                names += "\n" + k;
+            text += LoadRsFmt(rs::OldFilesKept, {names});
+        } else {
+            text += LoadRs(outcome == TUploadOutcome::Partial ? rs::PartlySent : rs::NothingSent);
+        }
         if (!diskFull.empty())
             text += LoadRsFmt(rs::ReceiverFull, {diskFull});
         ui_.ShowError(text);
@@ -359,7 +461,7 @@ bool TNetworkLink::Write()
         }
     }
 
-    RemoveTransferFolder();
+    RemoveTransferFolder(TempDir);
     SetEnigmaVer(keptVersion);
     host_.Repaint();
     FTP.Disconnect();

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,10 @@ public:
     };
 
     TNetworkLink(TNetworkHost& host, TNetworkUi& ui);
+    // A transfer folder still there (a read never loaded) goes with the link.
+    ~TNetworkLink();
+    TNetworkLink(const TNetworkLink&) = delete;
+    TNetworkLink& operator=(const TNetworkLink&) = delete;
 
     TTimeouts Timeouts;
     int TelnetPort = 23;
@@ -54,10 +60,18 @@ public:
     cf::net::TIdHTTP IdHTTP;
     cf::net::TIdTelnet IdTelnet;
 
+    // Where transfer folders are made: empty for the user's temporary space.
+    std::string TransferSpace;
+    // The transfer folder: made new in TransferSpace for each transfer and
+    // removed after it. After a successful Read it holds the receiver's files
+    // until the main window has loaded them (OpenTransferFolder).
+    std::string TempDir;
+
     // Sets up the FTP client from the chosen profile, connects and logs in.
     bool Connect2Rec();
     // Downloads the profile's files into TempDir. True when the folder is
-    // complete enough to be loaded (the dialog then closes with OK).
+    // complete enough to be loaded (the dialog then closes with OK): every
+    // file the receiver has arrived.
     bool Read();
     // Saves the set into TempDir in the profile's format and uploads it.
     // True when every file arrived (and the reload, if asked, succeeded).
@@ -110,15 +124,27 @@ private:
     bool ReloadEnigma2();
     bool ReloadEnigma1();
     void ReadNewServices(const std::string& bouquetListPath);
-    void EmptyTransferFolder();
+    // Makes TempDir new for this transfer; tells the user when it cannot.
+    bool NewTransferFolder();
     // Connects and logs in again after the receiver dropped the connection.
     bool Reconnect();
-    void RemoveUnfinishedUploads(const TY_PROFILES& profile, const std::vector<std::string>& settingsListing,
-                                 const std::vector<std::string>& files);
+    // The names in a receiver's folder; false when it cannot be listed.
+    bool ListNames(const std::string& folder, std::vector<std::string>& names);
+    // Whether a download that failed while the connection held was refused
+    // (the file is there) rather than the file being absent.
+    bool RefusedNotAbsent(const std::string& remotePath);
+    // Clears up after an earlier send that was cut short: removes its
+    // unfinished files and puts back the receiver's files it had set aside
+    // where nothing stands under their names. Gives the kept copies that are
+    // left, to go once the new set stands.
+    std::vector<std::string> SettleEarlierSend(const std::string& folder, std::vector<std::string>& names);
 
     TNetworkHost& host_;
     TNetworkUi& ui_;
     std::vector<std::string> log_;
+    // Listings taken during one read, by folder (absent: not listable).
+    std::map<std::string, std::vector<std::string>> readListings_;
+    std::set<std::string> unlistable_;
 
     std::int32_t telnetState_ = 0;
     bool timerFired_ = false;

@@ -94,53 +94,183 @@ TUploadOutcome TSetUpload::Send(const std::vector<TUploadFile>& files)
         }
     }
 
+    // Every new file is complete on the receiver: now each one in turn sets
+    // the receiver's file aside and takes its place.
+    std::vector<TPlace> places(files.size());
+    bool renamedAny = false;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::string temp = files[i].Remote + UploadTempSuffix;
-        try {
-            ftp_.Rename(temp, files[i].Remote);
-            continue;
-        } catch (const cf::net::EFtpReplyError& e) {
-            if (i == 0 && ftp_.Connected()) {
-                log_(LoadRsFmt(rs::NoRenameOnReceiver, {e.what()}));
+        if (serve_)
+            serve_();
+        const TUploadFile& f = files[i];
+        const std::string name = RemoteName(f.Remote);
+        if (f.Old != TOldCopy::None) {
+            const TMove m = Move(f.Remote, f.Remote + UploadKeepSuffix);
+            if (m == TMove::Lost)
+                return TUploadOutcome::Partial;
+            if (m == TMove::Done) {
+                places[i].kept = true;
+                renamedAny = true;
+            } else if (!(f.Old == TOldCopy::Unknown && Absent(f.Remote))) {
+                if (!renamedAny) {
+                    log_(LoadRsFmt(rs::NoRenameOnReceiver, {refusal_}));
+                    return SendInPlace(files, temps);
+                }
+                log_(LoadRsFmt(rs::SendingFailed, {name}));
+                log_(refusal_);
+                return RollBack(files, places);
+            }
+        }
+        const TMove m = Move(f.Remote + UploadTempSuffix, f.Remote);
+        if (m == TMove::Lost)
+            return TUploadOutcome::Partial;
+        if (m == TMove::Refused) {
+            if (!renamedAny) {
+                log_(LoadRsFmt(rs::NoRenameOnReceiver, {refusal_}));
                 return SendInPlace(files, temps);
             }
-            log_(LoadRsFmt(rs::SendingFailed, {RemoteName(files[i].Remote)}));
+            log_(LoadRsFmt(rs::SendingFailed, {name}));
+            log_(refusal_);
+            return RollBack(files, places);
+        }
+        places[i].placed = true;
+        renamedAny = true;
+    }
+    DropKeptCopies(files, places);
+    return TUploadOutcome::NewSet;
+}
+
+TSetUpload::TMove TSetUpload::Move(const std::string& from, const std::string& to)
+{
+    auto attempt = [&]() {
+        try {
+            ftp_.Rename(from, to);
+            return TMove::Done;
+        } catch (const cf::net::EFtpReplyError& e) {
+            if (ftp_.Connected()) {
+                refusal_ = e.what();
+                return TMove::Refused;
+            }
             log_(e.what());
         } catch (const cf::net::ENetError& e) {
-            log_(LoadRsFmt(rs::SendingFailed, {RemoteName(files[i].Remote)}));
             log_(e.what());
         }
-        // Every new file is complete on the receiver: finish the renames on
-        // a new connection rather than leave a mix. Without one, not even
-        // the rename that was cut is known to have happened or not.
-        if (!EnsureConnected())
-            return TUploadOutcome::Partial;
-        for (std::size_t k = i; k < files.size(); ++k) {
-            const std::string t = files[k].Remote + UploadTempSuffix;
-            try {
-                ftp_.Rename(t, files[k].Remote);
-            } catch (const cf::net::EFtpReplyError&) {
-                // Renamed already when the connection broke after the rename
-                // was done; anything else shows in the size check below.
-            } catch (const cf::net::ENetError& e) {
-                log_(e.what());
-                return TUploadOutcome::Partial;
-            }
+        return TMove::Lost;
+    };
+    TMove m = attempt();
+    if (m != TMove::Lost)
+        return m;
+    // The connection broke on the way: on a new one, whether the rename
+    // happened shows in whether `from` is still there.
+    if (!EnsureConnected())
+        return TMove::Lost;
+    try {
+        if (ftp_.Size(from) < 0) {
+            // A receiver without sizes: a second rename is refused when the
+            // first one was done.
+            if (attempt() == TMove::Lost)
+                return TMove::Lost;
+            return TMove::Done;
         }
-        // Whatever stands under a temporary name now was not renamed.
-        for (std::size_t k = i; k < files.size(); ++k) {
-            try {
-                ftp_.Size(files[k].Remote + UploadTempSuffix);
-                log_(LoadRsFmt(rs::SendingFailed, {RemoteName(files[k].Remote)}));
-                return TUploadOutcome::Partial;
-            } catch (const cf::net::EFtpReplyError&) {
-            } catch (const cf::net::ENetError&) {
-                return TUploadOutcome::Partial;
-            }
-        }
-        return TUploadOutcome::NewSet;
+    } catch (const cf::net::EFtpReplyError&) {
+        if (!ftp_.Connected())
+            return TMove::Lost;
+        return TMove::Done;
+    } catch (const cf::net::ENetError& e) {
+        log_(e.what());
+        return TMove::Lost;
     }
-    return TUploadOutcome::NewSet;
+    return attempt();
+}
+
+bool TSetUpload::Absent(const std::string& remotePath)
+{
+    try {
+        ftp_.Size(remotePath);
+        return false;
+    } catch (const cf::net::EFtpReplyError&) {
+        return ftp_.Connected();
+    } catch (const cf::net::ENetError&) {
+        return false;
+    }
+}
+
+bool TSetUpload::PutBack(const TUploadFile& f)
+{
+    const std::string name = RemoteName(f.Remote);
+    const std::string kept = f.Remote + UploadKeepSuffix;
+    const TMove m = Move(kept, f.Remote);
+    if (m == TMove::Done) {
+        log_(LoadRsFmt(rs::OldFilePutBack, {name}));
+        return true;
+    }
+    if (m == TMove::Lost) {
+        log_(LoadRsFmt(rs::OldFileNotPutBack, {name, LoadRs(rs::ConnectFailed)}));
+        return false;
+    }
+    // The server will not give the file its name back by a rename (it may
+    // refuse exactly that name): the kept copy goes back by value instead.
+    const std::string local = f.Local + UploadKeepSuffix;
+    std::error_code ec;
+    try {
+        ftp_.Get(kept, local);
+        ftp_.Put(local, f.Remote);
+        std::filesystem::remove(local, ec);
+    } catch (const cf::net::ENetError& e) {
+        std::filesystem::remove(local, ec);
+        log_(LoadRsFmt(rs::OldFileNotPutBack, {name, e.what()}));
+        return false;
+    }
+    try {
+        ftp_.Delete(kept);
+    } catch (const cf::net::ENetError& e) {
+        // A spare copy of a file that stands again; the next send removes it.
+        log_(LoadRsFmt(rs::UnfinishedNotRemoved, {RemoteName(kept), e.what()}));
+    }
+    log_(LoadRsFmt(rs::OldFilePutBack, {name}));
+    return true;
+}
+
+TUploadOutcome TSetUpload::RollBack(const std::vector<TUploadFile>& files, std::vector<TPlace>& places)
+{
+    std::vector<std::string> temps;
+    for (std::size_t j = 0; j < files.size(); ++j)
+        if (!places[j].placed)
+            temps.push_back(files[j].Remote + UploadTempSuffix);
+    bool whole = true;
+    for (std::size_t j = files.size(); j-- > 0;) {
+        const TUploadFile& f = files[j];
+        if (places[j].kept) {
+            if (!PutBack(f)) {
+                whole = false;
+                keptAside_.push_back(f.Remote + UploadKeepSuffix);
+            }
+        } else if (places[j].placed) {
+            // The receiver had no file of this name before the send.
+            try {
+                ftp_.Delete(f.Remote);
+            } catch (const cf::net::ENetError& e) {
+                log_(LoadRsFmt(rs::UnfinishedNotRemoved, {RemoteName(f.Remote), e.what()}));
+                whole = false;
+            }
+        }
+    }
+    Abandon(temps);
+    return whole ? TUploadOutcome::Unchanged : TUploadOutcome::Partial;
+}
+
+void TSetUpload::DropKeptCopies(const std::vector<TUploadFile>& files, const std::vector<TPlace>& places)
+{
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!places[i].kept)
+            continue;
+        const std::string kept = files[i].Remote + UploadKeepSuffix;
+        try {
+            ftp_.Delete(kept);
+        } catch (const cf::net::ENetError& e) {
+            // The new set stands; the spare copy goes with the next send.
+            log_(LoadRsFmt(rs::UnfinishedNotRemoved, {RemoteName(kept), e.what()}));
+        }
+    }
 }
 
 TUploadOutcome TSetUpload::SendInPlace(const std::vector<TUploadFile>& files, const std::vector<std::string>& temps)

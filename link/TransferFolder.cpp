@@ -1,40 +1,53 @@
 #include "link/TransferFolder.h"
 
+#include "platform/TempSpace.h"
+#include "settings/MessageTexts.h"
 #include "settings/Unit_lib.h"
 
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-void RemoveTransferFolder()
+std::string MakeTransferFolder(const std::string& space, std::string& error)
+{
+    const std::string parent = space.empty() ? cf::UserTempSpace() : space;
+    std::string reason;
+    std::string folder = cf::MakeFreshFolder(parent, "chanforge-transfer-", reason);
+    if (folder.empty())
+        error = LoadRsFmt(rs::TransferFolderNotMade, {parent, reason});
+    return folder;
+}
+
+void RemoveTransferFolder(const std::string& folder)
 {
     namespace fs = std::filesystem;
-    if (TempDir.empty())
+    if (folder.empty())
         return;
     std::error_code ec;
     // Failures are ignored and a folder that changes under the walk must not
     // throw: this runs during clean-up. Folders are left alone, as no
     // transfer makes one; a link is removed, never followed.
-    for (fs::directory_iterator it(TempDir, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code ignored;
         if (!it->is_symlink(ignored) && it->is_directory(ignored))
             continue;
         fs::remove(it->path(), ignored);
     }
-    fs::remove(TempDir, ec);
+    fs::remove(folder, ec);
 }
 
-void OpenTransferFolder(TNetworkHost& host)
+void OpenTransferFolder(TNetworkHost& host, const std::string& folder)
 {
     struct Restore {
+        const std::string& folder;
         std::string kept = TheLoadDir;
         ~Restore()
         {
-            RemoveTransferFolder();
+            RemoveTransferFolder(folder);
             TheLoadDir = kept;
         }
-    } restore;
-    TheLoadDir = TempDir;
+    } restore{folder};
+    TheLoadDir = folder;
     host.OpenFile();
 }
 

@@ -89,40 +89,41 @@ void TNetworkLink::GetNews()
     ReadNewServices("/cgi-bin/getServices?ref=1:15:fffffffc:4:0:0:0:0:0:0:");
 }
 
-// The messages on the receiver's screen are courtesy; whether the reload
-// worked is what its own requests answer.
+// Each request goes only when the receiver confirmed the one before; the
+// result is what the last reply received said. A receiver that does not
+// confirm the message before the reload gets no reload request over HTTP.
 bool TNetworkLink::ReloadEnigma2()
 {
     const std::string v = ReplaceAll(VersionText, " ", "%20");
-    bool ok = false, answered = false;
-    HttpGet("/web/message?timeout=4&type=1&text=Chanforge%20" + v + ":%20Reloading%20your%20settings%20...", ok,
-            answered);
-    if (!answered)
-        return false; // nobody is there to take the reload either
-    std::string reply = HttpGet("/web/servicelistreload?mode=0", ok, answered);
-    if (!ok || !Contains(reply, E2Ok))
-        return false;
-    HttpGet("/web/message?timeout=4&type=1&text=Chanforge%20" + v + ":%20Setting%20reload%20succesfully", ok,
-            answered);
+    const std::string chain[] = {
+        "/web/message?timeout=4&type=1&text=Chanforge%20" + v + ":%20Reloading%20your%20settings%20...",
+        "/web/servicelistreload?mode=0",
+        "/web/message?timeout=4&type=1&text=Chanforge%20" + v + ":%20Setting%20reload%20succesfully",
+    };
+    for (const auto& request : chain) {
+        bool ok = false, answered = false;
+        const std::string reply = HttpGet(request, ok, answered);
+        if (!ok || !Contains(reply, E2Ok))
+            return false;
+    }
     return true;
 }
 
 bool TNetworkLink::ReloadEnigma1()
 {
     const std::string v = ReplaceAll(VersionText, " ", "%20");
-    bool ok = false, answered = false;
-    HttpGet("/cgi-bin/xmessage?timeout=4&caption=Chanforge%20" + v + "&body=Reloading%20your%20settings%20...", ok,
-            answered);
-    if (!answered)
-        return false;
-    std::string reply = HttpGet("/cgi-bin/reloadSettings", ok, answered);
-    if (!ok || !Contains(reply, E1Ok))
-        return false;
-    reply = HttpGet("/cgi-bin/reloadUserBouquets", ok, answered);
-    if (!ok || !Contains(reply, E1Ok))
-        return false;
-    HttpGet("/cgi-bin/xmessage?timeout=4&caption=Chanforge%20" + v + "&body=Setting%20reload%20succesfully", ok,
-            answered);
+    const std::string chain[] = {
+        "/cgi-bin/xmessage?timeout=4&caption=Chanforge%20" + v + "&body=Reloading%20your%20settings%20...",
+        "/cgi-bin/reloadSettings",
+        "/cgi-bin/reloadUserBouquets",
+        "/cgi-bin/xmessage?timeout=4&caption=Chanforge%20" + v + "&body=Setting%20reload%20succesfully",
+    };
+    for (const auto& request : chain) {
+        bool ok = false, answered = false;
+        const std::string reply = HttpGet(request, ok, answered);
+        if (!ok || !Contains(reply, E1Ok))
+            return false;
+    }
     return true;
 }
 

@@ -4,8 +4,9 @@
 // script the user's answers. Filters are given the program's way,
 // "Description|*.EXT" pairs joined by "|".
 //
-// The default service shows the desktop's dialogs (QFileDialog); tests
-// install a TScriptedFileDialogs.
+// The default service shows Qt's own dialogs: names match the patterns in
+// any letter case, and a name saved without an extension gets the chosen
+// filter's, as on Windows. Tests install a TScriptedFileDialogs.
 
 #include <deque>
 #include <optional>
@@ -26,8 +27,9 @@ TFileDialogService& FileDialogs();
 // Installs a service (not owned); nullptr restores the desktop dialogs.
 void SetFileDialogs(TFileDialogService* service);
 
-// "Chanforge User Bouquets (*.CBU)|*.CBU" -> "Chanforge User Bouquets (*.CBU)",
-// one Qt filter per pair, joined by ";;".
+// "Ini files|*.ini" -> "Ini files (*.ini)", "Pictures|*.png;*.bmp" ->
+// "Pictures (*.png *.bmp)": one Qt filter per pair, joined by ";;", listing
+// the pair's patterns whatever its description says.
 std::string QtFileFilter(const std::string& filter);
 
 // Answers from a queue (an empty answer is a cancel; an empty queue cancels)

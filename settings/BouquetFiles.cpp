@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 std::vector<std::string> UnreadBouquetFiles;
 
@@ -73,6 +74,31 @@ bool IsDecimal(std::string_view s)
         return false;
     for (char c : s)
         if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// A key field of a service reference: hexadecimal digits, at least one.
+bool IsHexText(std::string_view s)
+{
+    s = Trim(s);
+    if (s.empty())
+        return false;
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+            return false;
+    return true;
+}
+
+// A service reference whose fields are all there and readable, so that a
+// receiver tunes it when it knows the service: one that the services file
+// lacks is kept as read, like a stream, rather than dropped.
+bool IsWholeServiceRef(const TRefFields& r)
+{
+    if (!IsDecimal(r.f[0]) || !IsDecimal(r.f[1]))
+        return false;
+    for (size_t i = 2; i <= 6; ++i)
+        if (!IsHexText(r.f[i]))
             return false;
     return true;
 }
@@ -305,7 +331,8 @@ void LoadUserBouquets(bool radio)
         LoadedFiles.BouquetFiles.push_back(fileName);
         TY_ENIG_UB bouquet;
         bool missing = false;
-        ParseUserBouquet(text, EnigmaVersion, *index, bouquet, missing);
+        std::int32_t unresolved = 0;
+        ParseUserBouquet(text, EnigmaVersion, *index, bouquet, missing, &unresolved);
         if (const std::string damaged = DamagedLines(text); !damaged.empty())
             AddToErrorReport("- " + kind + " <" + bouquet.Name + "> : damaged " + damaged + " not loaded");
         KeepSubBouquets(bouquet, folder);
@@ -317,8 +344,51 @@ void LoadUserBouquets(bool radio)
         if (missing)
             AddToErrorReport(std::string(radio ? RadioBouquetMissingPrefix : TvBouquetMissingPrefix) +
                              bouquet.Name + BouquetMissingSuffix);
+        if (unresolved > 0)
+            AddToErrorReport(BouquetKeptEntriesLine(radio, bouquet.Name, unresolved, ServicesFileName));
         bouquets.push_back(std::move(bouquet));
     }
+}
+
+// The bouquet files that kept entries name (sub-bouquets, in lower case),
+// and those the kept sub-bouquet files name in turn, other than the files
+// of the lists themselves: a save writes them back as they are, or they
+// are the user's, so no bouquet may be numbered into their names.
+std::set<std::string> FilesNamedByKeptEntries()
+{
+    std::set<std::string> names;
+    for (const ARR_ENIG_UB* bouquets : {&TvBouquets, &RadioBouquets})
+        for (const auto& ub : *bouquets)
+            for (const auto& e : ub.Entries)
+                if (e[0] == UB_ENTRY_KEPT)
+                    if (std::string name = SubBouquetName(e[1]); !name.empty())
+                        names.insert(ToLowerAscii(name));
+    for (const auto& kept : LoadedFiles.SubBouquets) {
+        names.insert(ToLowerAscii(kept.Name));
+        for (std::string_view line : SplitListLines(kept.Text)) {
+            line = TrimLeft(line);
+            if (line.starts_with("#SERVICE"))
+                if (std::string name = SubBouquetName(ReferenceText(line)); !name.empty())
+                    names.insert(ToLowerAscii(name));
+        }
+    }
+    for (const auto& read : LoadedFiles.BouquetFiles)
+        names.erase(ToLowerAscii(read));
+    return names;
+}
+
+std::vector<std::string> SaveIds(const ARR_ENIG_UB& bouquets, bool radio, const std::set<std::string>& taken)
+{
+    std::vector<std::string> ids;
+    ids.reserve(bouquets.size());
+    std::int32_t position = 0;
+    for (size_t i = 0; i < bouquets.size(); ++i) {
+        std::string id = UserBouquetId(position++);
+        while (!taken.empty() && taken.contains(ToLowerAscii("userbouquet." + id + (radio ? ".radio" : ".tv"))))
+            id = UserBouquetId(position++);
+        ids.push_back(std::move(id));
+    }
+    return ids;
 }
 
 void WriteBouquetList(bool radio)
@@ -330,13 +400,31 @@ void WriteBouquetList(bool radio)
         return;
     const std::string& fileName = radio ? RadioListFileName : TvListFileName;
     const std::string& listName = radio ? RadioListName : TvListName;
+    const std::vector<std::string> ids = SaveIds(bouquets, radio, FilesNamedByKeptEntries());
     WriteFileReplacing(TheSaveDir + "/" + fileName,
-                  FormatBouquetList(bouquets, radio, EnigmaVersion, listName, SaveProfileSdir()));
+                       FormatBouquetList(bouquets, radio, EnigmaVersion, listName, SaveProfileSdir(), &ids));
     for (size_t i = 0; i < bouquets.size(); ++i)
-        bouquets[i].FileId = UserBouquetId(static_cast<std::int32_t>(i));
+        bouquets[i].FileId = ids[i];
 }
 
 } // namespace
+
+namespace {
+constexpr std::string_view KeptEntriesEnd = " : kept as read, listed by their reference";
+}
+
+std::string BouquetKeptEntriesLine(bool radio, const std::string& name, std::int32_t count,
+                                   const std::string& servicesFile)
+{
+    return std::string(radio ? "- Radio Bouquet <" : "- Tv Bouquet <") + name + "> : " + std::to_string(count) +
+           (count == 1 ? " channel" : " channels") + " not in " + servicesFile + std::string(KeptEntriesEnd);
+}
+
+bool IsBouquetKeptEntriesLine(std::string_view line)
+{
+    return (line.starts_with("- Tv Bouquet <") || line.starts_with("- Radio Bouquet <")) &&
+           line.ends_with(KeptEntriesEnd);
+}
 
 std::int32_t CountUBouquetText(std::string_view text)
 {
@@ -431,8 +519,10 @@ void ParseBouquetList(std::string_view text, std::int32_t version, bool radio, s
 }
 
 void ParseUserBouquet(std::string_view text, std::int32_t version, const TServiceKeyIndex& index,
-                      TY_ENIG_UB& bouquet, bool& missing)
+                      TY_ENIG_UB& bouquet, bool& missing, std::int32_t* unresolved)
 {
+    if (unresolved)
+        *unresolved = 0;
     std::vector<std::string_view> lines = SplitListLines(WithoutBom(text));
     bouquet.Entries.clear();
     bouquet.Name.clear();
@@ -532,7 +622,19 @@ void ParseUserBouquet(std::string_view text, std::int32_t version, const TServic
             if (kinds[l].kind == TKind::BadService ||
                 (kinds[l].kind == TKind::Service &&
                  !index.Find(probes[static_cast<std::size_t>(kinds[l].value)], number))) {
-                // The entry is dropped, and with it a description that
+                const std::string_view line = TrimLeft(lines[l]);
+                SplitReference(line.substr(8), ref);
+                if (IsWholeServiceRef(ref)) {
+                    // A service the services file lacks: the receiver keeps
+                    // and lists the entry (it may well tune it), so it stays
+                    // as read, with its description.
+                    bouquet.Entries.push_back({UB_ENTRY_KEPT, std::string(ReferenceText(line)), std::string()});
+                    serviceBefore = true;
+                    if (unresolved)
+                        ++*unresolved;
+                    break;
+                }
+                // A damaged entry is dropped, and with it a description that
                 // belongs to it.
                 missing = true;
                 break;
@@ -577,12 +679,13 @@ std::string UserBouquetId(std::int32_t position)
 }
 
 std::string FormatBouquetList(const ARR_ENIG_UB& bouquets, bool radio, std::int32_t version,
-                              const std::string& listName, const std::string& sdir)
+                              const std::string& listName, const std::string& sdir,
+                              const std::vector<std::string>* ids)
 {
     const char* ext = radio ? ".radio" : ".tv";
     std::string out = "#NAME " + listName + "\n";
     for (size_t i = 0; i < bouquets.size(); ++i) {
-        std::string id = UserBouquetId(static_cast<std::int32_t>(i));
+        std::string id = ids && i < ids->size() ? (*ids)[i] : UserBouquetId(static_cast<std::int32_t>(i));
         if (version == 2) {
             std::string file = sdir + "/userbouquet." + id + ext;
             out += "#SERVICE: 4097:7:0:" + id + ":0:0:0:0:0:0:" + file + "\n";
@@ -596,7 +699,7 @@ std::string FormatBouquetList(const ARR_ENIG_UB& bouquets, bool radio, std::int3
 }
 
 TBouquetRefs::TBouquetRefs(const ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, std::int32_t version)
-    : numbers_(services)
+    : numbers_(services), version_(version)
 {
     starts_.reserve(services.size() + 1);
     // Offsets are 32-bit: 48 bytes a line leaves room for 80 million services.
@@ -671,11 +774,13 @@ void AppendUserBouquet(std::string& out, const TY_ENIG_UB& bouquet, const TBouqu
         if (entry.size() < 2)
             continue;
         if (entry[0] == UB_ENTRY_KEPT) {
-            out += "#SERVICE ";
+            // Enigma 1 files give every reference with the colon.
+            const bool colon = refs.Version() == VER_ENIGMA1;
+            out += colon ? "#SERVICE: " : "#SERVICE ";
             out += entry[1];
             out += '\n';
             if (entry.size() > 2 && !entry[2].empty()) {
-                out += "#DESCRIPTION ";
+                out += colon ? "#DESCRIPTION: " : "#DESCRIPTION ";
                 out += entry[2];
                 out += '\n';
             }
@@ -713,10 +818,12 @@ void SaveUbBouquet()
     std::int32_t markerNumber = 1;
     std::string text; // one buffer for every file
     std::vector<std::string> written;
+    const std::set<std::string> taken = FilesNamedByKeptEntries();
     for (bool radio : {false, true}) {
         const ARR_ENIG_UB& bouquets = radio ? RadioBouquets : TvBouquets;
+        const std::vector<std::string> ids = SaveIds(bouquets, radio, taken);
         for (size_t i = 0; i < bouquets.size(); ++i) {
-            std::string name = "userbouquet." + UserBouquetId(static_cast<std::int32_t>(i)) + (radio ? ".radio" : ".tv");
+            std::string name = "userbouquet." + ids[i] + (radio ? ".radio" : ".tv");
             text.clear();
             AppendUserBouquet(text, bouquets[i], refs, markerNumber);
             WriteFileReplacing(TheSaveDir + "/" + name, text);

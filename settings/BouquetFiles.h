@@ -19,6 +19,13 @@ inline constexpr const char* TvBouquetMissingPrefix = "- Some channels in Tv Bou
 inline constexpr const char* RadioBouquetMissingPrefix = "- Some channels in Radio Bouquet <";
 inline constexpr const char* BouquetMissingSuffix = "> not loaded (no channel reference)";
 
+// Report line of a bouquet with entries whose service the services file
+// (`servicesFile`, as named in the folder) lacks: they are kept as read.
+std::string BouquetKeptEntriesLine(bool radio, const std::string& name, std::int32_t count,
+                                   const std::string& servicesFile);
+// True for such a line: it names no loss.
+bool IsBouquetKeptEntriesLine(std::string_view line);
+
 // The bouquet files of TheLoadDir that the last load could not read (as
 // named in the folder). A save into that folder leaves them in place.
 extern std::vector<std::string> UnreadBouquetFiles;
@@ -38,10 +45,12 @@ void ParseBouquetList(std::string_view text, std::int32_t version, bool radio, s
                       std::vector<std::size_t>* damaged = nullptr);
 
 // Reads one bouquet file into `bouquet` (name, entries, service count).
-// `missing` is set when an entry named an unknown service (the entry and
-// its description are dropped).
+// An entry whose service `index` lacks is kept as read (a kept entry, like
+// a stream), with its description, and counted in `unresolved` when given;
+// `missing` is set when a service reference is damaged (the entry and its
+// description are dropped).
 void ParseUserBouquet(std::string_view text, std::int32_t version, const TServiceKeyIndex& index,
-                      TY_ENIG_UB& bouquet, bool& missing);
+                      TY_ENIG_UB& bouquet, bool& missing, std::int32_t* unresolved = nullptr);
 
 // Reads the TV (radio) list file of TheLoadDir and every bouquet file it
 // names into TvBouquets (RadioBouquets); sets TvListName, TvListEntries and
@@ -56,8 +65,10 @@ std::string UserBouquetId(std::int32_t position);
 
 // The list file text for `bouquets` (LF line ends); `sdir` is the settings
 // folder on the receiver (Enigma 1 lists name the files by full path).
+// The bouquets take the ids `ids` gives, else ED00, ED01, ... in order.
 std::string FormatBouquetList(const ARR_ENIG_UB& bouquets, bool radio, std::int32_t version,
-                              const std::string& listName, const std::string& sdir);
+                              const std::string& listName, const std::string& sdir,
+                              const std::vector<std::string>* ids = nullptr);
 
 // The "#SERVICE" line of every service as a bouquet file of `version`
 // writes it, built once per save and found by service number.
@@ -72,9 +83,11 @@ public:
     std::int32_t IndexOf(std::int32_t number) const { return numbers_.Find(number); }
     void PrefetchLine(std::int32_t index) const;
     std::string_view LineAt(std::int32_t index) const;
+    std::int32_t Version() const { return version_; }
 
 private:
     TServiceNumberMap numbers_;
+    std::int32_t version_ = 0;
     std::string text_;                  // every line, one after another
     std::vector<std::uint32_t> starts_; // per service index, plus the end
 };
@@ -89,6 +102,8 @@ void AppendUserBouquet(std::string& out, const TY_ENIG_UB& bouquet, const TBouqu
 // Writes the TV list (when there are TV bouquets) and the radio list (when
 // there are radio bouquets) into TheSaveDir and gives every bouquet the id
 // written for it, so the bouquets are renumbered from ED00 in list order.
+// A number whose file a kept entry names (a sub-bouquet that no list holds)
+// is passed over: the next free one is taken.
 void SaveUbList();
 
 // Writes one file per bouquet into TheSaveDir, TV first, then radio.

@@ -5,6 +5,7 @@
 #include "settings/BouquetFiles.h"
 #include "settings/Fields.h"
 #include "settings/FileLook.h"
+#include "settings/FormatLoss.h"
 #include "settings/ListFileIo.h"
 #include "settings/LoadedFiles.h"
 #include "settings/LockLists.h"
@@ -94,7 +95,8 @@ bool ReadableHere(const std::string& name)
 
 // Whether every line of a load's report tells of something put right, with
 // nothing of the folder left out: a missing satellite list (the settings'
-// own satellites stand in) or a header read as a version.
+// own satellites stand in), a header read as a version, or bouquet entries
+// kept without their service.
 bool OnlyFixesIn(const std::string& report)
 {
     for (std::size_t start = 0; start < report.size();) {
@@ -103,7 +105,8 @@ bool OnlyFixesIn(const std::string& report)
             end = report.size();
         const std::string_view line(report.data() + start, end - start);
         start = end + 1;
-        if (!line.empty() && line != NoSatellitesXmlText && !line.starts_with(BadVersionTextStart))
+        if (!line.empty() && line != NoSatellitesXmlText && !line.starts_with(BadVersionTextStart) &&
+            !IsBouquetKeptEntriesLine(line))
             return false;
     }
     return true;
@@ -571,11 +574,13 @@ bool ConfirmSaveFormat(std::int32_t profileIndex)
     // Without a profile nothing changes the format: the loaded one is written.
     if (profileIndex < 0 || profileIndex >= static_cast<std::int32_t>(Profiles.size()))
         return true;
-    const std::int32_t target = Profiles[profileIndex].Type + 1;
+    const std::int32_t type = Profiles[profileIndex].Type;
+    const std::int32_t target = type + 1;
     if (target == EnigmaVersion)
         return true;
-    const std::string text = LoadRsFmt(rs::SaveFormatQuestion, {VersionName(EnigmaVersion), VersionName(target)});
-    return g_ui.Dialogs && g_ui.Dialogs->Confirm(text);
+    // What SaveForProfile writes: a QB-One profile keeps the loaded format.
+    const std::int32_t written = type >= 1 && type <= 3 ? target : EnigmaVersion;
+    return g_ui.Dialogs && g_ui.Dialogs->Confirm(SaveFormatQuestionText(target, written));
 }
 
 bool SaveForProfile()

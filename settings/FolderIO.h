@@ -136,7 +136,7 @@ bool SaveFile();
 
 // True when saving for profile `profileIndex` may go on: at once when the
 // profile writes the loaded version, else only when the user says Yes to the
-// format question.
+// format question, which tells beneath it what the written format loses.
 bool ConfirmSaveFormat(std::int32_t profileIndex);
 
 // The Save button once the folder dialog has set TheSaveDir and SaveProfile:

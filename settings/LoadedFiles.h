@@ -26,9 +26,13 @@ struct TY_LOADED_FILES {
     // read: a save writes them back, so the parental lock keeps applying.
     std::vector<std::string> BlackListKept;
     std::vector<std::string> WhiteListKept;
+    // The first line of an Enigma 1 "services.locked", which the receiver
+    // skips ("Parentallocked Services"), as read; empty when there was none.
+    std::string LockListHeader;
 
     void Clear()
     {
+        LockListHeader.clear();
         BouquetFiles.clear();
         TvList = RadioList = false;
         SubBouquets.clear();

@@ -66,10 +66,29 @@ TFileNameAt BouquetFileNameIn(std::string_view line)
     return {q1 + 1, q2 - q1 - 1};
 }
 
+// True for a line that names a bouquet by its file: a receiver takes every
+// line holding "FROM BOUQUET" for a bouquet lock, whatever its flags say
+// (its own protect command writes them 0), and 1:7 lines with the file's
+// name after the tenth colon.
+bool IsLockByFileName(std::string_view line)
+{
+    if (line.find("FROM BOUQUET") != std::string_view::npos)
+        return true;
+    const size_t c1 = line.find(':');
+    if (c1 == std::string_view::npos || Trim(line.substr(0, c1)) != "1")
+        return false;
+    const size_t c2 = line.find(':', c1 + 1);
+    return c2 != std::string_view::npos && Trim(line.substr(c1 + 1, c2 - c1 - 1)) == "7";
+}
+
 // The bouquet file a lock line names, in capitals: the Enigma 2 forms by
 // file, or the path at the end of the Enigma 1 form. Empty for any other.
 std::string LockedBouquetFile(std::string_view line)
 {
+    if (IsLockByFileName(line)) {
+        const TFileNameAt at = BouquetFileNameIn(line);
+        return at.from == std::string_view::npos ? std::string() : ToUpperAscii(line.substr(at.from, at.size));
+    }
     std::vector<std::string> fields;
     SplitFieldsTo(fields, line, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, ':');
     if (fields.size() < 11 || Trim(fields[1]) != "7")
@@ -110,12 +129,7 @@ template <class Refs>
 bool ApplyLockLine(std::string_view line, char kind, std::vector<std::string>& fields, ARR_ENIG_CH& services,
                    Refs& refs, ARR_ENIG_PR& providers, ARR_ENIG_UB& tvBouquets, ARR_ENIG_UB& radioBouquets)
 {
-    SplitFieldsTo(fields, line, {0, 0, 0, 4, 4, 4, 8, 0, 0, 0}, ':');
-    if (fields.size() < 2)
-        return false;
-    std::string_view f0 = Trim(fields[0]);
-    std::string_view f1 = Trim(fields[1]);
-    if (f0 == "1" && f1 == "7") {
+    if (IsLockByFileName(line)) {
         // Enigma 2 names a bouquet by its file.
         const TFileNameAt at = BouquetFileNameIn(line);
         if (at.from == std::string_view::npos)
@@ -128,10 +142,19 @@ bool ApplyLockLine(std::string_view line, char kind, std::vector<std::string>& f
             TY_LOCK_FORM{std::string(line.substr(0, at.from)), std::string(line.substr(at.from + at.size))};
         return true;
     }
+    SplitFieldsTo(fields, line, {0, 0, 0, 4, 4, 4, 8, 0, 0, 0}, ':');
+    if (fields.size() < 2)
+        return false;
+    std::string_view f0 = Trim(fields[0]);
+    std::string_view f1 = Trim(fields[1]);
     if (f0 == "1" && f1 != "15") {
-        if (fields.size() < 7)
+        // The receiver compares the whole reference: a line marks the
+        // service of that type only, and one that names a type no service
+        // has is kept as read rather than moved onto a sibling.
+        std::int32_t type = 0;
+        if (fields.size() < 7 || !TryParseHex(Trim(fields[2]), type))
             return false;
-        const std::int32_t at = refs().Find(fields[3], fields[6], fields[4], fields[5]);
+        const std::int32_t at = refs().Find(fields[3], fields[6], fields[4], fields[5], type);
         if (at < 0)
             return false;
         TY_ENIG_CH& ch = services[static_cast<size_t>(at)];
@@ -177,8 +200,8 @@ void ApplyLockList(std::string_view text, char kind, ARR_ENIG_CH& services, cons
                    ARR_ENIG_PR& providers, ARR_ENIG_UB& tvBouquets, ARR_ENIG_UB& radioBouquets,
                    std::vector<std::string>* kept)
 {
-    // The first service for each SID, TSID, ONID and namespace (the type
-    // is not compared), found through the load's shared index or one built
+    // The first service for each SID, TSID, ONID, namespace and type,
+    // found through the load's shared index or one built
     // here, either only once a line names a service.
     TSharedServiceIndexes* shared = LoadIndexes();
     if (shared && !shared->Covers(services))
@@ -255,19 +278,51 @@ void ForgetLocksOfReplacedFiles(std::vector<std::string>& kept, const ARR_ENIG_U
     });
 }
 
+std::string_view LockListWithoutHeader(std::string_view text, std::string& header)
+{
+    header.clear();
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    const size_t end = text.find('\n');
+    std::string_view first = text.substr(0, end);
+    if (first.ends_with('\r'))
+        first.remove_suffix(1);
+    // A reference in the first place is a lock that a writer put there
+    // without a header (this program did once): it is kept as one.
+    const std::string_view t = Trim(first);
+    const size_t colon = t.find(':');
+    if (colon != std::string_view::npos && colon > 0 &&
+        t.substr(0, colon).find_first_not_of("0123456789") == std::string_view::npos)
+        return text;
+    header = std::string(Trim(first));
+    return end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+}
+
+bool LockListHasHeader(char kind)
+{
+    return kind != 'W' && ToLowerAscii(LockedFileName) == "services.locked";
+}
+
 void LoadLockedAllowed(char kind)
 {
     const std::string& name = ListFileName(kind);
     const std::string text = ReadListFile(PathInFolder(TheLoadDir, name));
     std::vector<std::string>& kept = KeptLines(kind);
     kept.clear();
-    ApplyLockList(text, kind, Services, Transponders, Providers, TvBouquets, RadioBouquets, &kept);
+    std::string_view lines = text;
+    if (LockListHasHeader(kind))
+        lines = LockListWithoutHeader(text, LoadedFiles.LockListHeader);
+    ApplyLockList(lines, kind, Services, Transponders, Providers, TvBouquets, RadioBouquets, &kept);
 }
 
 void SaveLockedAllowed(char kind)
 {
     ForgetLocksOfReplacedFiles(KeptLines(kind), TvBouquets, RadioBouquets);
-    WriteFileReplacing(TheSaveDir + "/" + ListFileName(kind),
-                  FormatLockList(kind, Services, Transponders, Providers, TvBouquets, RadioBouquets,
-                                 SaveProfileSdir(), EnigmaVersion, KeptLines(kind)));
+    std::string text;
+    if (LockListHasHeader(kind))
+        text = (LoadedFiles.LockListHeader.empty() ? std::string(LockListHeaderText) : LoadedFiles.LockListHeader) +
+               "\n";
+    text += FormatLockList(kind, Services, Transponders, Providers, TvBouquets, RadioBouquets, SaveProfileSdir(),
+                           EnigmaVersion, KeptLines(kind));
+    WriteFileReplacing(TheSaveDir + "/" + ListFileName(kind), text);
 }

@@ -40,11 +40,26 @@ std::string FormatLockList(char kind, const ARR_ENIG_CH& services, const ARR_ENI
 void ForgetLocksOfReplacedFiles(std::vector<std::string>& kept, const ARR_ENIG_UB& tvBouquets,
                                 const ARR_ENIG_UB& radioBouquets);
 
+// The line an Enigma 1 receiver expects first in "services.locked": it
+// skips that line, so a lock written there would not apply.
+inline constexpr const char* LockListHeaderText = "Parentallocked Services";
+
+// An Enigma 1 lock list without its first line, which goes to `header`
+// (trimmed) unless it is a reference; then the text is returned whole and
+// `header` is empty.
+std::string_view LockListWithoutHeader(std::string_view text, std::string& header);
+
+// True when the list of that kind is the Enigma 1 "services.locked", whose
+// first line is a header.
+bool LockListHasHeader(char kind);
+
 // Reads the list of that kind from TheLoadDir (name in any case) and sets
 // the marks; the lines without a mark are kept in LoadedFiles for the
-// save. EInOutError when the file cannot be read.
+// save, and so is the header of "services.locked". EInOutError when the
+// file cannot be read.
 void LoadLockedAllowed(char kind);
 
 // Writes the list of that kind into TheSaveDir, replacing it, after
-// ForgetLocksOfReplacedFiles on the kept lines of that kind.
+// ForgetLocksOfReplacedFiles on the kept lines of that kind;
+// "services.locked" starts with the header read, or LockListHeaderText.
 void SaveLockedAllowed(char kind);

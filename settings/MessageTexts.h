@@ -34,6 +34,12 @@ inline constexpr TResStringRec DeleteSatellite{
     1104, "All services in the selected satellite will be removed from all list : are you sure  ?"};
 inline constexpr TResStringRec FindChannelCaption{1105, "Find Channel"};
 inline constexpr TResStringRec FindChannelPrompt{1106, "Insert service name "};
+// The service details dialog's refusals.
+inline constexpr TResStringRec SameServiceRefused{
+    1107, "The service %s (number %s) has this Service Id, transponder and type already : "
+          "the receiver could not tell the two apart"};
+inline constexpr TResStringRec PackageTextRefused{
+    1108, "A package name cannot hold \",\" nor a line break : the receiver would cut it there"};
 
 // Bouquet and entry commands.
 inline constexpr TResStringRec DeleteLists{1201, "All selected provider/userbouquets will be deleted : are you sure  ?"};
@@ -57,6 +63,11 @@ inline constexpr TResStringRec SaveOptionsCaption{1304, "Save options"};
 // Saving a settings folder, and finishing or undoing a save that was cut off.
 inline constexpr TResStringRec FilesNotFound{1401, "File(s) not found : cannot proceed"};
 inline constexpr TResStringRec SaveFormatQuestion{1402, "Loaded file is %s\u00A0but you are saving %s.Are you sure ?"};
+// Beneath that question, what the format written cannot hold.
+inline constexpr TResStringRec FormatLossHeading{1428, "\n\n%s cannot hold all of this set:"};
+inline constexpr TResStringRec DvbS2Lost{
+    1429, "\n- DVB-S2 transponders written as DVB-S, without their system, modulation, roll-off and pilot : %s"};
+inline constexpr TResStringRec FecLost{1430, "\n- FECs that %s cannot write, written as Auto : %s"};
 inline constexpr TResStringRec CannotSaveIntoFolder{1403, "Cannot save into the folder %s : %s"};
 inline constexpr TResStringRec CannotSaveIntoFolderPlain{1404, "Cannot save into the folder %s"};
 inline constexpr TResStringRec FolderLeftAsItWas{1405, "\nThe folder %s was left as it was."};
@@ -132,11 +143,23 @@ inline constexpr TResStringRec GettingNewChannels{
     1530, "Trying to get new channels from receiver memory, please wait for a while ..."};
 inline constexpr TResStringRec ReloadingSettings{1531, "Reloading settings, please wait for a while ..."};
 inline constexpr TResStringRec SettingsNotSavedInto{1532, "The settings could not be saved into %s"};
+inline constexpr TResStringRec TransferFolderNotMade{
+    1533, "No transfer folder can be made in %s : %s\nNothing was read from or sent to your receiver."};
+inline constexpr TResStringRec DownloadRefused{1534, "%s -> could not be read from your receiver: %s"};
+inline constexpr TResStringRec ReadRefused{
+    1535, "The settings could not be read from your receiver. These files are there but were refused:%s\n"
+          "The settings in the editor are unchanged."};
+inline constexpr TResStringRec OldFilePutBack{1536, "%s -> previous file put back"};
+inline constexpr TResStringRec OldFileNotPutBack{1537, "%s -> previous file could not be put back: %s"};
+inline constexpr TResStringRec OldFilesKept{
+    1538, "\nYour receiver holds neither set whole. Its previous files that could not be put back are kept on it "
+          "as:%s"};
 
 // Every record, for the uniqueness check and for module builders.
 inline constexpr std::array All{
     UnsavedChanges, HaltQuestion, RefreshAfterTp, ExportedTo, DamagedProfiles,
     NotInServiceListFilter, NotInServiceList, DeleteServices, DeleteSatellite, FindChannelCaption, FindChannelPrompt,
+    SameServiceRefused, PackageTextRefused,
     DeleteLists, RemoveEmptyLists, RemoveEntries, InsertBouquetCaption, InsertNamePrompt, RenameBouquetCaption,
     InsertNewNamePrompt, InsertMarkerCaption, RenameDescriptionCaption, RenameServiceCaption, RenameServicePrompt,
     DefaultProfileNotDeleted, PortNotNumber, SaveProfileCaption, SaveOptionsCaption,
@@ -144,13 +167,14 @@ inline constexpr std::array All{
     CannotSaveFile, FolderNotFullyRestored, FileNotRestored, SaveNotRecorded, SaveFolderMissing, SaveFolderUnusable,
     SaveFolderNotWritable, NewFilesNotListed, SaveFolderNotReadable, SaveNotSettled, SaveCompleted, SaveUndone,
     FolderLookedAt, FilesMissing, FileUnreadable, FileNotLoaded, ServicesFileEndsEarly, ReportNotAllLoaded, IsAFolder,
-    NotAPlainFile, ListLinesNotLoaded, CompareFolderLookedAt,
+    NotAPlainFile, ListLinesNotLoaded, CompareFolderLookedAt, FormatLossHeading, DvbS2Lost, FecLost,
     ConnectFailed, LoginFailed, RetrySending, ReloadFailed, NothingSent, PartlySent, ReceiverFull, BouquetsNotRemoved,
     ReloadingFromMemory, ReceiverResponse, FileNameRefused, UnusedBouquetRemoved, UnusedBouquetNotRemoved,
     LeftoverRemoved, LeftoverNotRemoved, SendingFile, SendingFailed, SizesUntold, ReceiverHoldsPart,
     UnfinishedUnreachable, UnfinishedNotRemoved, NoRenameOnReceiver, SendingUserName, SendingPassword,
     SendingReloadCommand, ReloadCommandSent, TelnetCommandFailed, TelnetStatus, TelnetConnectFailed,
     GettingNewChannels, ReloadingSettings, SettingsNotSavedInto,
+    TransferFolderNotMade, DownloadRefused, ReadRefused, OldFilePutBack, OldFileNotPutBack, OldFilesKept,
 };
 
 } // namespace rs

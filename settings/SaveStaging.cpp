@@ -1,5 +1,6 @@
 #include "settings/SaveStaging.h"
 
+#include "settings/FolderExchange.h"
 #include "settings/MessageTexts.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 namespace fs = std::filesystem;
 
 std::function<void(int)> TSaveStaging::StepHook;
+bool TSaveStaging::RefuseExchange = false;
 
 namespace {
 
@@ -25,6 +27,10 @@ const char* const AreaMark = ".chanforge-save-";
 // the swap has failed and begun to go back, "undo" from then on.
 const char* const ForwardJournal = "swap";
 const char* const BackJournal = "undo";
+// A save that exchanges the whole folder records that instead; a program
+// that does not know this journal takes the area for one of a save that died
+// before its swap, and removing it is right whichever folder it holds.
+const char* const ExchangeJournal = "exchange";
 const char* const JournalHeader = "chanforge save journal 1";
 
 std::string Reason(const std::error_code& ec)
@@ -92,6 +98,10 @@ bool MakeArea(const fs::path& root, int& lockFd, std::error_code& ec)
 struct TJournal {
     fs::path target;
     std::vector<std::string> oldNames, newNames;
+    // An exchange: which folder is the new one and which the old, and every
+    // name the old one held when the new one was made.
+    std::string newFolder, oldFolder;
+    std::vector<std::string> hadNames;
 };
 
 std::string JournalText(const TJournal& j)
@@ -102,6 +112,10 @@ std::string JournalText(const TJournal& j)
         s += "old\t" + n + "\n";
     for (const auto& n : j.newNames)
         s += "new\t" + n + "\n";
+    if (!j.newFolder.empty())
+        s += "folder\t" + j.newFolder + "\nwas\t" + j.oldFolder + "\n";
+    for (const auto& n : j.hadNames)
+        s += "had\t" + n + "\n";
     s += "end\n";
     return s;
 }
@@ -128,6 +142,12 @@ bool ReadJournal(const fs::path& path, TJournal& j)
             j.oldNames.push_back(value);
         else if (key == "new")
             j.newNames.push_back(value);
+        else if (key == "folder")
+            j.newFolder = value;
+        else if (key == "was")
+            j.oldFolder = value;
+        else if (key == "had")
+            j.hadNames.push_back(value);
         else
             return false;
     }
@@ -136,7 +156,8 @@ bool ReadJournal(const fs::path& path, TJournal& j)
 
 // Writes the journal under its final name through a temporary one, both
 // flushed, so it is either there whole or not at all.
-void WriteJournal(const fs::path& root, const TJournal& j, const std::function<void()>& beforeRename)
+void WriteJournal(const fs::path& root, const TJournal& j, const std::function<void()>& beforeRename,
+                  const char* name = ForwardJournal)
 {
     const fs::path temp = root / "journal.new";
     const std::string text = JournalText(j);
@@ -163,7 +184,7 @@ void WriteJournal(const fs::path& root, const TJournal& j, const std::function<v
     }
     beforeRename();
     std::error_code ec;
-    fs::rename(temp, root / ForwardJournal, ec);
+    fs::rename(temp, root / name, ec);
     if (ec) {
         fs::remove(temp, ec);
         throw ESaveError(LoadRsFmt(rs::SaveNotRecorded, {Reason(ec)}));
@@ -218,6 +239,41 @@ std::string Settle(const fs::path& root, const TJournal& j, bool forward)
     if (trouble.empty())
         SyncPath(j.target, true);
     return trouble;
+}
+
+// Entries that turned up in the old folder while the new one was made (a
+// file another program wrote meanwhile) follow into the new one; the old
+// folder with everything else goes with the staging area.
+void BringOverLateArrivals(const fs::path& oldFolder, const fs::path& target, const std::vector<std::string>& had)
+{
+    const std::set<std::string> known(had.begin(), had.end());
+    std::error_code ec;
+    std::vector<std::string> late;
+    for (fs::directory_iterator it(oldFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!known.count(name))
+            late.push_back(name);
+    }
+    for (const auto& name : late)
+        RenameNoReplace(oldFolder / name, target / name);
+}
+
+// Finishes an exchange that was cut short: the journal is in place, so the
+// new folder goes in unless it already has, or unless the folder at the
+// target is no longer the one the save was made for. `done` tells whether
+// the new set is in place now.
+void SettleExchange(const fs::path& root, const TJournal& j, bool& done)
+{
+    const fs::path staged = root / "new";
+    const std::string atTarget = EntryId(j.target);
+    done = atTarget == j.newFolder;
+    if (!done && atTarget == j.oldFolder && EntryId(staged) == j.newFolder && ExchangeEntries(staged, j.target) == 0) {
+        SyncPath(j.target.parent_path(), true);
+        SyncPath(root, true);
+        done = true;
+    }
+    if (done)
+        BringOverLateArrivals(staged, j.target, j.hadNames);
 }
 
 } // namespace
@@ -312,7 +368,10 @@ void TSaveStaging::Commit(const std::function<bool(const std::string& name)>& re
                              LoadRsFmt(rs::FolderLeftAsItWas, {target_.string()}));
     SyncPath(newDir_, true);
 
-    TJournal journal{target_, old, staged};
+    if (CommitByExchange(staged, old))
+        return;
+
+    TJournal journal{target_, old, staged, {}, {}, {}};
     WriteJournal(root_, journal, [this] { Step(); });
 
     std::vector<std::string> movedOld, movedNew;
@@ -383,6 +442,95 @@ void TSaveStaging::Commit(const std::function<bool(const std::string& name)>& re
     fs::remove(root_ / ForwardJournal, ec);
 }
 
+bool TSaveStaging::CommitByExchange(const std::vector<std::string>& staged, const std::vector<std::string>& replaced)
+{
+    // Only a staging area beside the target can trade places with it.
+    if (RefuseExchange || root_.parent_path() != target_.parent_path())
+        return false;
+    std::error_code ec;
+    std::vector<std::string> had, keep;
+    for (fs::directory_iterator it(target_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.find('\n') != std::string::npos)
+            return false; // the journal holds one name a line
+        had.push_back(name);
+        if (std::find(replaced.begin(), replaced.end(), name) != replaced.end())
+            continue;
+        // Something that is no file stands where a new file must go: the
+        // swap of single files tells the user which.
+        if (std::binary_search(staged.begin(), staged.end(), name))
+            return false;
+        // A folder inside cannot be carried over as it is; the swap of
+        // single files leaves it where it stands.
+        std::error_code tec;
+        const fs::file_type type = it->symlink_status(tec).type();
+        if (tec || (type != fs::file_type::regular && type != fs::file_type::symlink))
+            return false;
+        keep.push_back(name);
+    }
+    if (ec)
+        return false;
+
+    // The new folder becomes complete: the files this save does not write
+    // are the same files in it, and it looks to everyone as the old one did.
+    Step();
+    std::vector<std::string> carried;
+    auto dropCarried = [&] {
+        for (const auto& name : carried) {
+            std::error_code rec;
+            fs::remove(newDir_ / name, rec);
+        }
+    };
+    for (const auto& name : keep) {
+        if (!CarryOver(target_ / name, newDir_ / name)) {
+            dropCarried();
+            return false;
+        }
+        carried.push_back(name);
+    }
+    if (!GiveFolderLook(target_, newDir_) || SyncPath(newDir_, true) != 0) {
+        dropCarried();
+        return false;
+    }
+
+    TJournal journal{target_, {}, {}, EntryId(newDir_), EntryId(target_), had};
+    WriteJournal(root_, journal, [this] { Step(); }, ExchangeJournal);
+
+    Step();
+    if (ExchangeEntries(newDir_, target_) != 0) {
+        // Refused (a file system that cannot, a folder mounted there): the
+        // folder was not touched, and the swap of single files takes over.
+        fs::remove(root_ / ExchangeJournal, ec);
+        SyncPath(root_, true);
+        if (ec)
+            throw ESaveError(LoadRsFmt(rs::SaveNotRecorded, {Reason(ec)}));
+        dropCarried();
+        return false;
+    }
+    // A success is reported only once the exchange is on the disk.
+    int err = SyncPath(target_.parent_path(), true);
+    if (err == 0)
+        err = SyncPath(root_, true);
+    if (err != 0) {
+        const std::error_code why(err, std::generic_category());
+        std::string text = LoadRsFmt(rs::CannotSaveFile, {target_.string(), Reason(why)});
+        if (ExchangeEntries(newDir_, target_) == 0) {
+            fs::remove(root_ / ExchangeJournal, ec);
+            text += LoadRsFmt(rs::FolderLeftAsItWas, {target_.string()});
+        } else {
+            // Leave it to the next start to settle with the journal.
+            KeepArea();
+            text += LoadRsFmt(rs::FolderNotFullyRestored, {"\n" + target_.string()});
+        }
+        throw ESaveError(text);
+    }
+    Step();
+    // newDir_ holds the old folder now.
+    BringOverLateArrivals(newDir_, target_, had);
+    fs::remove(root_ / ExchangeJournal, ec);
+    return true;
+}
+
 std::vector<fs::path> StagingAreasOf(const fs::path& folder)
 {
     std::vector<fs::path> areas;
@@ -421,11 +569,22 @@ std::string RecoverInterruptedSaves(const fs::path& folder)
             ::close(fd);
             continue;
         }
-        const bool forward = Exists(root / ForwardJournal);
-        const bool back = !forward && Exists(root / BackJournal);
+        const bool exchange = Exists(root / ExchangeJournal);
+        const bool forward = !exchange && Exists(root / ForwardJournal);
+        const bool back = !exchange && !forward && Exists(root / BackJournal);
         TJournal journal;
         bool settled = true;
-        if (forward || back) {
+        if (exchange) {
+            if (!ReadJournal(root / ExchangeJournal, journal) || journal.newFolder.empty() ||
+                fs::canonical(journal.target, ec) != target) {
+                ::close(fd);
+                continue;
+            }
+            bool done = false;
+            SettleExchange(root, journal, done);
+            told += LoadRsFmt(done ? rs::SaveCompleted : rs::SaveUndone, {target.string()});
+            told += '\n';
+        } else if (forward || back) {
             const bool read = ReadJournal(root / (forward ? ForwardJournal : BackJournal), journal);
             if (!read || fs::canonical(journal.target, ec) != target) {
                 // Not ours to judge: leave it as it is.
@@ -452,6 +611,7 @@ std::string RecoverInterruptedSaves(const fs::path& folder)
         // before its swap began never touched it).
         if (settled) {
             std::error_code rec;
+            fs::remove(root / ExchangeJournal, rec);
             fs::remove(root / ForwardJournal, rec);
             fs::remove(root / BackJournal, rec);
             fs::remove_all(root, rec);

@@ -8,18 +8,33 @@
 
 // A save never writes into the target folder directly: the writers fill a
 // staging folder on the same file system, and only when every file is there
-// (and flushed to the disk) are the old settings files moved aside and the
-// new ones renamed in. Any failure on the way puts the target back exactly as
-// it was, so a full disk, a read-only folder or a file that cannot be
-// replaced never leaves half a set.
+// (and flushed to the disk) does the new set take the old one's place. Any
+// failure on the way puts the target back exactly as it was, so a full disk,
+// a read-only folder or a file that cannot be replaced never leaves half a
+// set.
 //
-// The swap itself is recorded first: a small journal in the staging area
-// names every file it moves. When the program dies in the middle of the swap
-// (killed, crashed, power lost), the next load or save of that folder finds
-// the staging area with its journal and completes the swap, or undoes it when
-// it had already started to go back; either way the folder holds one whole
-// set again. Staging areas of a save that died before its swap began hold
-// nothing the folder needs and are simply removed.
+// Where the file system can exchange two folders in one step, the staging
+// folder is made into the complete new folder (the files the save does not
+// write carried over as the very same files, the old folder's owner,
+// permissions and attributes given to it) and the two folders trade places:
+// whoever reads the folder, at any instant, even when the program dies, finds
+// the whole old set or the whole new one. The old folder then goes with the
+// staging area. A program that holds the old folder open (its working
+// folder, say) goes on seeing it until it opens the folder anew.
+//
+// Elsewhere (a file system that refuses the exchange, a staging area that
+// had to go inside the target, a folder inside the target, a file that can
+// neither be linked nor copied as it is) the old settings files are moved
+// aside and the new ones renamed in, one by one. That swap is recorded
+// first: a small journal in the staging area names every file it moves, and
+// a reader looking in the middle of it sees part of each set. When the
+// program dies in the middle of the swap (killed, crashed, power lost), the
+// next load or save of that folder finds the staging area with its journal
+// and completes the swap, or undoes it when it had already started to go
+// back; either way the folder holds one whole set again. An exchange cut
+// short after its journal was written is likewise completed. Staging areas
+// of a save that died before its swap began hold nothing the folder needs
+// and are simply removed.
 
 // Raised for every failure of a staged save; the text is meant for the user.
 class ESaveError : public std::runtime_error {
@@ -50,12 +65,20 @@ public:
     void Commit(const std::function<bool(const std::string& name)>& replaceOld);
 
     // Called with 1, 2, 3, ... before each step of a swap or of its undoing
-    // (writing the journal, each rename, dropping the journal, removing the
-    // staging area). Tests stop the process there to prove every moment
-    // leaves a recoverable folder; nothing else sets it.
+    // (carrying the kept files over, writing the journal, the exchange or
+    // each rename, dropping the journal, removing the staging area). Tests
+    // stop the process there to prove every moment leaves a whole or a
+    // recoverable folder; nothing else sets it.
     static std::function<void(int step)> StepHook;
 
+    // Makes every save take the swap of single files, as on a file system
+    // that refuses the exchange of folders. Only tests set it.
+    static bool RefuseExchange;
+
 private:
+    // The exchange of whole folders; false when it cannot be used here and
+    // nothing was changed.
+    bool CommitByExchange(const std::vector<std::string>& staged, const std::vector<std::string>& replaced);
     void Step();
     void KeepArea(); // something could not be put back: leave it for recovery
 

@@ -315,12 +315,14 @@ TServiceRefIndex::TServiceRefIndex(const ARR_ENIG_CH& services, const ARR_ENIG_T
         std::uint64_t sid, ns, tsid, onid;
         if (!HexField(ch.Sid, 4, sid) || !HexField(tp->Namespace, 8, ns) || !HexField(tp->Tsid, 4, tsid) ||
             !HexField(tp->Onid, 4, onid) || ch.Sid.size() != 4 || tp->Namespace.size() != 8 ||
-            tp->Tsid.size() != 4 || tp->Onid.size() != 4) {
-            odd_.emplace(ch.Sid + ":" + tp->Tsid + ":" + tp->Onid + ":" + tp->Namespace, static_cast<std::int32_t>(i));
+            tp->Tsid.size() != 4 || tp->Onid.size() != 4 || ch.ServiceType < 0 || ch.ServiceType > 0xFFFF) {
+            odd_.emplace(ch.Sid + ":" + tp->Tsid + ":" + tp->Onid + ":" + tp->Namespace + ":" +
+                             std::to_string(ch.ServiceType),
+                         static_cast<std::int32_t>(i));
             continue;
         }
         const std::uint64_t hi = sid << 48 | ns << 16 | tsid;
-        const auto lo = static_cast<std::uint32_t>(onid);
+        const auto lo = static_cast<std::uint32_t>(onid | static_cast<std::uint64_t>(ch.ServiceType) << 16);
         for (size_t at = Home(hi, lo);; at = (at + 1) & mask_) {
             Slot& slot = slots_[at];
             if (slot.index < 0) {
@@ -339,10 +341,11 @@ size_t TServiceRefIndex::Home(std::uint64_t hi, std::uint32_t lo) const
 }
 
 std::int32_t TServiceRefIndex::Find(std::string_view sid, std::string_view ns, std::string_view tsid,
-                                    std::string_view onid) const
+                                    std::string_view onid, std::int32_t type) const
 {
     std::uint64_t s, n, t, o;
-    if (!HexField(sid, 4, s) || !HexField(ns, 8, n) || !HexField(tsid, 4, t) || !HexField(onid, 4, o)) {
+    if (!HexField(sid, 4, s) || !HexField(ns, 8, n) || !HexField(tsid, 4, t) || !HexField(onid, 4, o) || type < 0 ||
+        type > 0xFFFF) {
         if (odd_.empty())
             return -1;
         std::string key;
@@ -353,11 +356,13 @@ std::int32_t TServiceRefIndex::Find(std::string_view sid, std::string_view ns, s
         AppendPaddedUpper(key, onid, 4);
         key += ':';
         AppendPaddedUpper(key, ns, 8);
+        key += ':';
+        key += std::to_string(type);
         auto it = odd_.find(key);
         return it == odd_.end() ? -1 : it->second;
     }
     const std::uint64_t hi = s << 48 | n << 16 | t;
-    const auto lo = static_cast<std::uint32_t>(o);
+    const auto lo = static_cast<std::uint32_t>(o | static_cast<std::uint64_t>(type) << 16);
     for (size_t at = Home(hi, lo);; at = (at + 1) & mask_) {
         const Slot& slot = slots_[at];
         if (slot.index < 0)

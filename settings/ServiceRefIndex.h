@@ -106,14 +106,18 @@ private:
     std::unordered_map<std::int32_t, std::int32_t> sparse_;
 };
 
-// Service reference as a lock list names it (SID, namespace, TSID and ONID;
-// the type does not count) -> index of the first such service.
+// Service reference as a lock list names it (SID, namespace, TSID, ONID and
+// type: a receiver compares the whole reference, and services that differ
+// only in type are different services to it) -> index of the first such
+// service.
 class TServiceRefIndex {
 public:
     TServiceRefIndex(const ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders);
     // The fields as a lock-list line holds them, padded as the key fields
-    // of the services file; -1 when no service has that reference.
-    std::int32_t Find(std::string_view sid, std::string_view ns, std::string_view tsid, std::string_view onid) const;
+    // of the services file, and the type; -1 when no service has that
+    // reference.
+    std::int32_t Find(std::string_view sid, std::string_view ns, std::string_view tsid, std::string_view onid,
+                      std::int32_t type) const;
 
 private:
     struct Slot {

@@ -1183,6 +1183,17 @@ bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool se
     return closed;
 }
 
+bool WritesTransmissionSystem(std::int32_t version)
+{
+    return KnownExtras(version) > 0;
+}
+
+bool FecWrittenAsAuto(const TY_ENIG_TP& tp, std::int32_t version)
+{
+    std::int32_t fec = 0;
+    return version == VER_ENIGMA1 && TryParseInt(Trim(tp.Fec), fec) && fec > 5;
+}
+
 namespace {
 
 void AppendTransponder(std::string& out, const TY_ENIG_TP& tp, std::int32_t version, bool qbOneProfile)
@@ -1209,10 +1220,7 @@ void AppendTransponder(std::string& out, const TY_ENIG_TP& tp, std::int32_t vers
     out += ':';
     out += tp.Polarisation;
     out += ':';
-    // Enigma 1 knows only the DVB-S code rates; the higher ones go out as
-    // "Auto" while the model keeps the real rate.
-    std::int32_t fec = 0;
-    if (version == VER_ENIGMA1 && TryParseInt(Trim(tp.Fec), fec) && fec > 5)
+    if (FecWrittenAsAuto(tp, version))
         out += '0';
     else
         out += tp.Fec;

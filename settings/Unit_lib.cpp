@@ -26,7 +26,6 @@ std::string TvListName;
 std::string RadioListName;
 std::string TheLoadDir;
 std::string TheSaveDir;
-std::string TempDir;
 std::string ErrorReport;
 bool RefreshList = false;
 bool Modified = false;
@@ -127,6 +126,5 @@ void ClearModel()
     RadioListName.clear();
     TheLoadDir.clear();
     TheSaveDir.clear();
-    TempDir.clear();
     ErrorReport.clear();
 }

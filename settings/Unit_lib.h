@@ -45,7 +45,6 @@ extern std::string TvListName;        // "#NAME" text of the TV list file
 extern std::string RadioListName;     // "#NAME" text of the radio list file
 extern std::string TheLoadDir;
 extern std::string TheSaveDir;
-extern std::string TempDir;           // the program's folder + "/TmpDirForFtp"
 extern std::string ErrorReport;       // problems collected during one load
 extern bool Modified;
 extern bool RefreshList;       // a dialog changed what the service list shows

@@ -305,4 +305,132 @@ TEST_F(ChDetails, IdsAreCheckedAsTheFocusLeavesThem)
     Dec_Format = false;
 }
 
+// A service given the SID, transponder and type of another could not be
+// told from it by the receiver, nor by the bouquet entries after a save: Save
+// says so, keeps the dialog open on the SID and stores nothing. Another type,
+// or a pair the set already had, is stored.
+TEST_F(ChDetails, TheReferenceOfAnotherServiceIsRefused)
+{
+    const std::int32_t a = 0;
+    std::int32_t b = -1;
+    for (std::size_t i = 1; i < Services.size() && b < 0; ++i)
+        if (Services[i].TpIndex != Services[a].TpIndex && Services[i].Sid != Services[a].Sid)
+            b = static_cast<std::int32_t>(i);
+    ASSERT_GE(b, 0);
+    const TY_ENIG_CH other = Services[static_cast<std::size_t>(b)];
+    const std::int32_t freeType = 31;
+    for (const TY_ENIG_CH& s : Services)
+        ASSERT_FALSE(s.Sid == other.Sid && s.TpIndex == other.TpIndex && s.ServiceType == freeType);
+    const std::string refusal = "The service " + other.Name.str() + " (number " + std::to_string(other.Number) +
+                                ") has this Service Id, transponder and type already : the receiver could not "
+                                "tell the two apart";
+    std::int32_t sidValue = 0;
+    ASSERT_TRUE(TryParseHex(other.Sid, sidValue));
+
+    struct Case {
+        bool decimal;
+        std::string sid;  // as typed
+        std::int32_t type;
+        bool refused;
+    };
+    const Case cases[] = {
+        {false, ToLowerAscii(other.Sid), other.ServiceType, true},
+        {true, std::to_string(sidValue), other.ServiceType, true},
+        {false, other.Sid, freeType, false},
+    };
+    for (const Case& c : cases) {
+        Dec_Format = c.decimal;
+        messages.Clear();
+        const TY_ENIG_CH before = Services[a];
+        m->FillChannel();
+        OpenOn(a, [&] {
+            TypeInto(*d().TX_Ch_Sid, c.sid);
+            ClickRow(*d().GV_Tp_List, TpRowOf(other.TpIndex));
+            TypeInto(*d().Tx_Ch_Type, std::to_string(c.type));
+            if (c.refused)
+                messages.PressEnter();
+            Click(*d().CfButt_Save);
+            if (c.refused) {
+                EXPECT_EQ(d().ModalResult(), mrNone);
+                EXPECT_EQ(Focused(), d().TX_Ch_Sid->NativeEdit());
+                messages.Answer(mrYes); // all changes will be lost
+                Click(*d().CfButt_Exit);
+            }
+        });
+        if (c.refused) {
+            ASSERT_EQ(messages.Log().size(), 2u) << c.sid;
+            EXPECT_EQ(messages.Log()[0].Text, refusal);
+            EXPECT_EQ(messages.Log()[0].Type, mtError);
+            EXPECT_EQ(Services[a], before) << c.sid;
+        } else {
+            EXPECT_TRUE(messages.Log().empty()) << c.sid;
+            EXPECT_EQ(Services[a].Sid, other.Sid);
+            EXPECT_EQ(Services[a].TpIndex, other.TpIndex);
+            EXPECT_EQ(Services[a].ServiceType, freeType);
+            Services[a] = before;
+        }
+    }
+    Dec_Format = false;
+
+    // A set that came with two services of one reference: the details of
+    // either are still edited.
+    TY_ENIG_CH& twin = Services[a];
+    twin.Sid = other.Sid;
+    twin.TpIndex = other.TpIndex;
+    twin.ServiceType = other.ServiceType;
+    twin.Key = other.Key;
+    m->FillChannel();
+    messages.Clear();
+    OpenOn(a, [&] {
+        TypeInto(*d().Tx_Ch_Name, "Renamed twin");
+        Click(*d().CfButt_Save);
+    });
+    EXPECT_TRUE(messages.Log().empty());
+    EXPECT_EQ(Services[a].Name, "Renamed twin");
+    EXPECT_EQ(Services[a].Key, other.Key);
+}
+
+// The package is written raw after "p:" in a data line whose fields are
+// cut at ",": a package holding one is refused as typed, and one without is
+// read back whole.
+TEST_F(ChDetails, APackageNameTheDataLineCannotCarryIsRefused)
+{
+    const std::int32_t index = 4;
+    const TY_ENIG_CH before = Services[index];
+    const std::string refusal = "A package name cannot hold \",\" nor a line break : the receiver would cut it there";
+    OpenOn(index, [&] {
+        TypeInto(*d().TX_CH_Provider, "Canal+, Digital");
+        messages.PressEnter();
+        Click(*d().CfButt_Save);
+        EXPECT_EQ(d().ModalResult(), mrNone);
+        EXPECT_EQ(Focused(), d().TX_CH_Provider->NativeEdit());
+        TypeInto(*d().TX_CH_Provider, "Canal+ Digital");
+        Click(*d().CfButt_Save);
+    });
+    ASSERT_EQ(messages.Log().size(), 1u);
+    EXPECT_EQ(messages.Log()[0].Text, refusal);
+    EXPECT_EQ(Services[index].Provider, "Canal+ Digital");
+
+    // Line breaks cannot be typed into the edit; the store refuses them too.
+    for (const char* provider : {"Canal+,Digital", "Canal+\nDigital", "Canal+\r\nDigital", ","}) {
+        TServiceDetails details = DetailsOf(Services[index], false);
+        details.Provider = provider;
+        const auto error = StoreServiceDetails(index, details, false);
+        ASSERT_TRUE(error) << provider;
+        EXPECT_EQ(error->Field, TDetailsField::Provider);
+        EXPECT_EQ(error->Message, refusal);
+    }
+    EXPECT_EQ(Services[index].Provider, "Canal+ Digital");
+
+    const std::int32_t number = before.Number;
+    const fs::path saved = SaveAndReload("package");
+    EXPECT_NE(Read(saved / "lamedb").find("\np:Canal+ Digital"), std::string::npos);
+    std::int32_t again = -1;
+    for (std::size_t i = 0; i < Services.size(); ++i)
+        if (Services[i].Name == before.Name && Services[i].Sid == before.Sid && Services[i].Key == before.Key)
+            again = static_cast<std::int32_t>(i);
+    ASSERT_GE(again, 0) << number;
+    EXPECT_EQ(Services[again].Provider, "Canal+ Digital");
+}
+
 } // namespace

@@ -24,11 +24,14 @@ class Compare : public DialogFixture {
 protected:
     TForm_Compare& c() { return *Form_Compare; }
     fs::path other;
+    fs::path transferSpace; // where the compare's download goes
 
     void SetUp() override
     {
         DialogFixture::SetUp();
-        ::TempDir = (tmp / "TmpDirForFtp").string();
+        transferSpace = tmp / "transfers";
+        fs::create_directories(transferSpace);
+        Form_Network->Link().TransferSpace = transferSpace.string();
     }
 
     // The rows' actions in order, as "INS Name" texts.
@@ -263,7 +266,7 @@ TEST_F(Compare, FromTheReceiverOverFtp)
     WhileModal(c(), [&] { Click(*m->BitBtn_Compare); }, [&] {
         Click(*c().BitBtn_FromRec);
         EXPECT_EQ(c().Rows.size(), 6u);
-        EXPECT_FALSE(fs::exists(::TempDir));
+        EXPECT_TRUE(fs::is_empty(transferSpace)) << "the transfer folder went";
         Click(*c().BitBtn_Exit);
     });
     EXPECT_TRUE(messages.Log().empty());
@@ -279,7 +282,7 @@ TEST_F(Compare, FromTheReceiverOverFtp)
     });
     ASSERT_EQ(messages.Log().size(), 1u);
     EXPECT_EQ(messages.Log()[0].Text, "/etc/enigma2/lamedb -> File not found in your receiver");
-    EXPECT_FALSE(fs::exists(::TempDir));
+    EXPECT_TRUE(fs::is_empty(transferSpace)) << "no transfer folder is left";
 }
 
 TEST_F(Compare, ADeadReceiverIsSaidSo)

@@ -28,8 +28,14 @@
 #include "settings/SatellitesXml.h"
 #include "settings/Unit_lib.h"
 
+#include "controls/MessDlgs.h"
+#include "controls_panels/DialogTestHelpers.h"
+#include "controls_panels/SyntheticInput.h"
+
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,6 +43,10 @@
 #include <sstream>
 #include <typeindex>
 #include <typeinfo>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -162,6 +172,25 @@ TEST(DebugForm, ButtonExportsTheLoadedSatellites)
     Satellites.clear();
 }
 
+// The windows with a fixed border ask the window manager for no resizing,
+// and so for no maximise button, and for no minimise button.
+TEST(AppStart, FixedBordersOfferNoMinimiseOrMaximise)
+{
+    UseOwnConfig();
+    ClearSettings();
+    TAppForms forms;
+    for (cf::TForm* f : {static_cast<cf::TForm*>(Form_Option), static_cast<cf::TForm*>(Form_Xml),
+                         static_cast<cf::TForm*>(Form_Debug)}) {
+        ASSERT_NE(f, nullptr);
+        SCOPED_TRACE(f->Name);
+        f->Show();
+        EXPECT_EQ(f->minimumSize(), f->maximumSize()) << "resizable";
+        EXPECT_FALSE(f->windowFlags() & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(f->windowFlags() & Qt::WindowMaximizeButtonHint);
+        f->Hide();
+    }
+}
+
 // The program's windows are made in their fixed order, the settings
 // model's empty form among them.
 TEST(AppStart, FormsAreMadeInTheirOrder)
@@ -243,6 +272,66 @@ TEST(DebugForm, FailureIsShownWithoutThePassword)
     EXPECT_EQ(messages.Log()[0].Type, cf::mtError);
     EXPECT_FALSE(f.MySQLServer1->Connected());
     EXPECT_EQ(f.RE->Lines().Count(), 1); // the position line went out before the failure
+    Satellites.clear();
+    ClearSettings();
+}
+
+// A port on 127.0.0.1 where nothing listens: the export fails at once.
+int ClosedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+// The form stays on top of the program; the error of a failed export is a
+// modal box, which must stand above the form rather than behind it, where
+// nothing could be clicked until the form was moved.
+TEST(DebugForm, TheErrorBoxStandsAboveTheForm)
+{
+    UseOwnConfig();
+    {
+        cf::TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(ConfigurationKey, true));
+        reg.WriteString(DebugDbHostValue, "127.0.0.1");
+        reg.WriteInteger(DebugDbPortValue, ClosedPort());
+    }
+    TForm_Debug f;
+    Satellites.assign(1, TY_ENIG_SAT{"Astra", 0, "019.2E", 192, {}});
+    cf::TDialogMessages dialogs;
+    cf::TMessageServiceScope scope(dialogs);
+    f.Show();
+    QApplication::setActiveWindow(&f);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &f);
+
+    QWidget* box = nullptr;
+    QWidget* boxOwner = nullptr;
+    bool onTop = false;
+    QWindow* transientFor = nullptr;
+    QTimer::singleShot(0, [&] {
+        box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        boxOwner = box->parentWidget();
+        onTop = box->windowFlags() & Qt::WindowStaysOnTopHint;
+        transientFor = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+        PressKeysLater({Qt::Key_Return});
+    });
+    CloseModalsAfter(5000);
+    Click(*f.Button1);
+    ASSERT_NE(box, nullptr) << "no error box";
+    EXPECT_NE(box, &f);
+    EXPECT_EQ(boxOwner, &f);
+    EXPECT_EQ(transientFor, f.windowHandle());
+    EXPECT_TRUE(onTop) << "the box stays on top as the form does";
+    f.Hide();
     Satellites.clear();
     ClearSettings();
 }

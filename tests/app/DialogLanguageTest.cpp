@@ -259,7 +259,6 @@ TEST_F(DialogLanguages, LinkAndSaveMessagesComeFromTheModuleWithTheirValues)
     box.FtpPort = ntohs(a.sin_port);
     Profiles = {box};
     SelectedProfile = 0;
-    TempDir = (tmp / "transfer").string();
     Form_Network->BitBtn_FTP_ReadClick();
     const std::string log = Form_Network->Memo1->Text();
     EXPECT_NE(log.find("Impossibile connettersi al ricevitore"), std::string::npos) << log;

@@ -18,7 +18,8 @@ protected:
     void SetUp() override
     {
         DialogFixture::SetUp();
-        ::TempDir = (tmp / "TmpDirForFtp").string();
+        fs::create_directories(tmp / "transfers");
+        Form_Network->Link().TransferSpace = (tmp / "transfers").string();
         ReadNew = false;
     }
 };
@@ -39,10 +40,31 @@ TEST_F(NetRead, TheCaptionNamesTheReceiverNotTheRemovedTransferFolder)
     WhileModal(*Form_Network, [&] { Click(*m->BitBtn_Net); }, [&] { Click(*Form_Network->BitBtn_FTP_Read); });
 
     EXPECT_NE(Services.size(), before) << "the receiver's set is loaded";
-    EXPECT_FALSE(fs::exists(::TempDir));
+    EXPECT_TRUE(fs::is_empty(tmp / "transfers")) << "the transfer folder went";
     EXPECT_EQ(m->Caption(), "Chanforge " + VersionText + " - Living room (127.0.0.1)");
-    EXPECT_EQ(m->Caption().find(::TempDir), std::string::npos);
+    EXPECT_EQ(m->Caption().find(Form_Network->Link().TempDir), std::string::npos);
     EXPECT_EQ(TheLoadDir, set.string()) << "the user's load folder is kept";
+}
+
+TEST_F(NetRead, AWriteLeavesTheCaptionAsItWas)
+{
+    Receiver r;
+    TY_PROFILES p = r.Profile(3);
+    Profiles = {p};
+    SelectedProfile = 0;
+    Form_Network->Link().Timeouts.FtpConnect = 2000;
+    Form_Network->Link().Timeouts.FtpRead = 2000;
+    const std::string before = m->Caption();
+    ASSERT_NE(before.find(set.string()), std::string::npos) << "the caption names the folder the set came from";
+
+    WhileModal(*Form_Network, [&] { Click(*m->BitBtn_Net); }, [&] {
+        Click(*Form_Network->BitBtn_FTP_Write);
+        Click(*Form_Network->BitBtn_Exit);
+    });
+
+    EXPECT_TRUE(fs::exists(r.root / "etc/enigma2/lamedb")) << "the set was sent";
+    EXPECT_EQ(m->Caption(), before);
+    EXPECT_TRUE(fs::is_empty(tmp / "transfers")) << "the transfer folder went";
 }
 
 } // namespace

@@ -570,6 +570,7 @@ TEST_F(Languages, ChoosingItalianTranslatesEveryWindowAndEnglishPutsItBack)
     EXPECT_EQ(m.BitBtn_Open->Caption(), "Open");
 
     SetEnigmaVer(5);
+    FolderLoaded = true; // as after loading a set
     cftest::ChooseLanguage(o, "Italian (Italy)");
     EXPECT_EQ(m.BitBtn_Open->Caption(), "Apri");
     EXPECT_EQ(m.BitBtn_Option->Caption(), "Opzioni");
@@ -615,6 +616,38 @@ TEST_F(Languages, StoredLanguageIsAppliedWhenTheWindowIsMade)
     o.FormCreate();
     EXPECT_EQ(o.CB_Languages->Text(), "Italian (Italy)");
     EXPECT_EQ(forms.Main().BitBtn_Open->Caption(), "Apri");
+}
+
+// The mode box names the version of a loaded set and nothing before one is
+// loaded: not at a start with a stored language, nor when a language is
+// chosen in the Options window.
+TEST_F(Languages, VersionBoxReadsNoneUntilAFolderIsLoaded)
+{
+    TAppForms forms;
+    TForm_Main& m = forms.Main();
+    TForm_Option& o = forms.Option();
+    LanguageName = "Italian (Italy)";
+    o.ModulePath = Module();
+    o.FormCreate();
+    ASSERT_EQ(o.CB_Languages->Text(), "Italian (Italy)");
+    EXPECT_EQ(m.Panel_Version->Caption(), "NONE") << "at start";
+
+    o.Show();
+    QWidget* list = o.CB_Languages->NativeEdit();
+    Key(list, Qt::Key_Up);
+    ASSERT_EQ(o.CB_Languages->Text(), "English (United States)");
+    EXPECT_EQ(m.Panel_Version->Caption(), "NONE") << "after a choice";
+
+    const fs::path set = tmp / "set";
+    cftest::CopyTree(cftest::RealSet("enigma2-v4-multisat"), set);
+    messages.Unscripted = TScriptedMessages::TUnscripted::PressEnter;
+    TheLoadDir = set.string();
+    ASSERT_TRUE(VerFile() && OpenFile());
+    EXPECT_EQ(m.Panel_Version->Caption(), "ENIGMA 2.4");
+    Key(list, Qt::Key_Down);
+    ASSERT_EQ(o.CB_Languages->Text(), "Italian (Italy)");
+    EXPECT_EQ(m.Panel_Version->Caption(), "ENIGMA 2.4") << "a loaded set keeps its name";
+    o.Hide();
 }
 
 TEST_F(Languages, NoModuleOrALanguageItLacksLeavesTheTexts)

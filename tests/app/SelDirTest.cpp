@@ -518,3 +518,93 @@ TEST_F(SelDir, LongListsScrollByTheirBars)
     EXPECT_FALSE(fileBar->isVisible());
     EXPECT_EQ(form.dlb->TopIndex(), 0);
 }
+
+// A folder deep enough that the tree scrolls: the chain down to it does not
+// fit the list.
+static fs::path DeepFolder(const fs::path& under)
+{
+    fs::path deep = under;
+    for (char c = 'a'; c <= 't'; ++c)
+        deep /= std::string(1, c);
+    for (int i = 0; i < 3; ++i)
+        fs::create_directories(deep / ("sub" + std::to_string(i)));
+    return deep;
+}
+
+// After a double click the highlighted row, the edit and the files all name
+// the folder opened, though the rows moved under the mouse.
+TEST_F(SelDir, ADoubleClickHighlightsTheFolderItOpens)
+{
+    TheLoadDir = DeepFolder(tmp.path()).string();
+    form.Tag = 0;
+    form.show();
+    form.FormShow();
+    ASSERT_GT(form.dlb->TopIndex(), 0) << "the tree is scrolled";
+    for (int pick : {2, 0}) {
+        SCOPED_TRACE(pick);
+        const int row = form.dlb->TopIndex() + pick;
+        const std::string opened = form.dlb->PathOfRow(row);
+        DoubleClickRow(*form.dlb, row);
+        EXPECT_EQ(form.dlb->Directory(), opened);
+        EXPECT_EQ(Edir(), opened);
+        EXPECT_EQ(form.dlb->PathOfRow(form.dlb->ItemIndex()), opened) << "the highlight is on "
+                                                                      << form.dlb->PathOfRow(form.dlb->ItemIndex());
+    }
+    form.hide();
+}
+
+// A path typed into the edit moves the tree and the files to it before OK
+// is pressed, so the delete warning stands under the folder it is about; a
+// name that is no folder leaves no folder looking chosen.
+TEST_F(SelDir, ATypedPathIsTheFolderShown)
+{
+    form.Tag = 1;
+    form.show();
+    form.FormShow();
+    ASSERT_EQ(form.dlb->Directory(), (tmp / "box" / "enigma2").string());
+    ASSERT_TRUE(form.flb->Items().empty());
+
+    QWidget* edit = form.Edir->NativeEdit();
+    form.Edir->SetFocus();
+    form.Edir->SelectAll();
+    Key(edit, Qt::Key_Delete);
+    Type(edit, (tmp / "box").string() + "/");
+    EXPECT_EQ(Edir(), (tmp / "box").string() + "/") << "the typed text stays as typed";
+    EXPECT_EQ(form.dlb->Directory(), (tmp / "box").string());
+    EXPECT_EQ(form.dlb->PathOfRow(form.dlb->ItemIndex()), (tmp / "box").string());
+    EXPECT_EQ(form.flb->Items(), (std::vector<std::string>{"bouquets.tv", "lamedb"}));
+
+    messages.Answer(mrNo);
+    Click(*form.BitBtn1);
+    EXPECT_EQ(Questions().size(), 1u);
+    EXPECT_EQ(form.dlb->Directory(), (tmp / "box").string());
+
+    Type(edit, "nothing-here");
+    EXPECT_EQ(form.dlb->ItemIndex(), -1);
+    EXPECT_TRUE(form.flb->Items().empty());
+    for (int i = 0; i < 12; ++i)
+        Key(edit, Qt::Key_Backspace);
+    EXPECT_EQ(form.dlb->PathOfRow(form.dlb->ItemIndex()), (tmp / "box").string());
+    EXPECT_EQ(form.flb->Count(), 2);
+    form.hide();
+}
+
+// The edit has the focus when the dialog opens, its text selected: what the
+// user types replaces it.
+TEST_F(SelDir, TypingAtOnceNamesTheFolder)
+{
+    form.Tag = 0;
+    QWidget* focused = nullptr;
+    QTimer::singleShot(0, [&] {
+        ActivateModal();
+        focused = QApplication::focusWidget();
+        if (!focused)
+            return;
+        Type(focused, "/typed/first");
+        Key(QApplication::focusWidget(), Qt::Key_Return, "\r");
+    });
+    CloseModalsAfter(3000);
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_EQ(focused, form.Edir->NativeEdit());
+    EXPECT_EQ(TheLoadDir, "/typed/first");
+}

@@ -1,19 +1,33 @@
-// show_editor_dialogs <folder> <tp|xml-sat|xml-ter|details|compare|debug>: opens the
+// show_editor_dialogs <folder> <tp|xml-sat|xml-ter|details|same-service|format-loss|compare|debug>: opens the
 // program on a settings folder and shows one dialog over the main window as
 // a user would see it, for the screenshots: the transponder editor in edit
 // mode, either tab of the list editor, the service details of a selected
 // service, or the compare dialog filled from an edited copy of the set (a
 // renamed, a retyped, a removed and two new services), or the developer form
-// with a few log lines. Runs until killed.
+// with a few log lines; or the refusal of the service details given the
+// Service Id, transponder and type of another service, or the question of a
+// save for an Enigma 1 receiver with what that format loses. Also: the save
+// dialog of "Export User Bouquet" (export-cbu) and the open dialog of
+// "Import From ini" (import-ini), both in the working folder; the folder
+// dialog in save mode after a path was typed into its name box (seldir-typed
+// <path>); the developer form after an export against a server port where
+// nothing listens (debug-error <port>). Runs until killed.
 
 #include "app/AppForms.h"
 #include "app/Unit_ChDetails.h"
 #include "app/Unit_Debug.h"
 #include "app/Unit_Main.h"
+#include "app/Unit_SelDir.h"
+#include "controls/CfEdit.h"
+#include "platform/Registry.h"
+#include "app/Configuration.h"
 #include "app/Unit_Tp.h"
 #include "app/Unit_Xml.h"
 #include "app/Unit_compare.h"
+#include "app/DialogBuild.h"
 #include "controls/CfButton.h"
+#include "controls/CfEdit.h"
+#include "grid/CfGrid.h"
 #include "controls/CfPageControl.h"
 #include "controls/MessDlgs.h"
 #include "settings/FolderIO.h"
@@ -21,7 +35,10 @@
 #include "settings/Unit_lib.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <string>
@@ -77,8 +94,9 @@ int main(int argc, char** argv)
             OpenFile();
     }
     const std::string what = argc > 2 ? argv[2] : "";
+    const std::string extra = argc > 3 ? argv[3] : "";
     main.SelectRowQuietly(*main.LV_Serv, 3);
-    QTimer::singleShot(300, [&main, what] {
+    QTimer::singleShot(300, [&main, what, extra] {
         if (what == "tp") {
             QTimer::singleShot(300, [] {
                 Form_Tp->Inserting = true; // no question before editing
@@ -103,6 +121,28 @@ int main(int argc, char** argv)
             main.BitBtn_XMLClick();
         } else if (what == "details") {
             main.Lv_ServDblClick();
+        } else if (what == "same-service") {
+            QTimer::singleShot(300, [] {
+                TForm_ChDetails& d = *Form_ChDetails;
+                const TY_ENIG_CH& self = Services[static_cast<std::size_t>(d.DetailServiceIndex)];
+                for (const TY_ENIG_CH& other : Services)
+                    if (other.TpIndex != self.TpIndex) {
+                        d.TX_Ch_Sid->SetText(other.Sid);
+                        d.Tx_Ch_Type->SetText(std::to_string(other.ServiceType));
+                        dlg::SelectRow(*d.GV_Tp_List, dlg::FindRow(*d.GV_Tp_List, 1, std::to_string(other.TpIndex)));
+                        break;
+                    }
+                d.CfButt_SaveClick();
+            });
+            main.Lv_ServDblClick();
+        } else if (what == "format-loss") {
+            for (std::size_t i = 0; i < Profiles.size(); ++i)
+                if (Profiles[i].Type == 1) {
+                    SaveProfile = static_cast<std::int32_t>(i);
+                    break;
+                }
+            TheSaveDir = fs::temp_directory_path().string();
+            ConfirmSaveFormat(SaveProfile); // the question only: nothing is written
         } else if (what == "debug") {
             for (const TY_ENIG_SAT& sat : Satellites)
                 Form_Debug->AddAline(sat.PositionText);
@@ -111,6 +151,37 @@ int main(int argc, char** argv)
             // A folder with more folders and files than the lists show.
             TheLoadDir = "/usr/lib/x86_64-linux-gnu";
             main.BitBtn_OpenClick();
+        } else if (what == "export-cbu") {
+            main.LV_TypeOfList->SetSelectedRow(1);
+            main.Pop_Lv_TypeOfList.Invoke("save1");
+        } else if (what == "import-ini") {
+            QTimer::singleShot(300, [] {
+                Form_Xml->LV_SatXML->SetFocus();
+                Form_Xml->Pop_SatXMLPopup(true);
+                Form_Xml->Pop_Sat_ImportClick();
+            });
+            main.BitBtn_XMLClick();
+        } else if (what == "seldir-typed") {
+            const std::string typed = extra;
+            QTimer::singleShot(300, [typed] {
+                QWidget* edit = QApplication::focusWidget();
+                if (!edit)
+                    return;
+                for (char ch : typed) {
+                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar::fromLatin1(ch)));
+                    QApplication::sendEvent(edit, &press);
+                }
+            });
+            main.BitBtn_SaveClick();
+        } else if (what == "debug-error") {
+            cf::TRegistry reg;
+            if (reg.OpenKey(ConfigurationKey, true)) {
+                reg.WriteString(DebugDbHostValue, "127.0.0.1");
+                reg.WriteInteger(DebugDbPortValue, std::atoi(extra.c_str()));
+            }
+            Form_Debug->LoadServerSettings();
+            main.Dialogs.Debug();
+            QTimer::singleShot(300, [] { Form_Debug->Button1->Click(); });
         } else if (what == "compare") {
             const std::string copy = WriteEditedCopy();
             QTimer::singleShot(300, [copy] {

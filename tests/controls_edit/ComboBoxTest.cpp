@@ -209,6 +209,31 @@ TEST_F(Combo, KeysWithTheListClosed)
     EXPECT_EQ(combo->ItemIndex(), 0);
 }
 
+// A list replaced under a chosen index (a translation, the FEC names of
+// another receiver format) shows the new list's item at that index; an
+// index past the new list's end chooses nothing.
+TEST_F(Combo, TheTextFollowsWhenTheItemsAreReplaced)
+{
+    for (auto style : {TDropDownStyle::dsDropDownList, TDropDownStyle::dsDropDown}) {
+        SCOPED_TRACE(int(style));
+        combo->SetStyle(style);
+        combo->SetItems({"Astra", "Hotbird", "Badr"});
+        QWidget* line = combo->NativeEdit();
+        SendKey(line, Qt::Key_Down);
+        SendKey(line, Qt::Key_Down);
+        ASSERT_EQ(combo->Text(), "Hotbird");
+        combo->SetItems({"Auto", "1/2", "2/3"});
+        EXPECT_EQ(combo->ItemIndex(), 1);
+        EXPECT_EQ(combo->Text(), "1/2");
+        SendKey(line, Qt::Key_Down);
+        EXPECT_EQ(combo->Text(), "2/3");
+        combo->SetItems({"Auto"});
+        EXPECT_EQ(combo->ItemIndex(), -1);
+        EXPECT_EQ(combo->Text(), "");
+        combo->SetItems({});
+    }
+}
+
 TEST_F(Combo, KeysWithTheListOpen)
 {
     combo->SetItems({"Astra", "Hotbird", "Badr"});

@@ -159,7 +159,7 @@ TEST_F(FolderLoad, Enigma23FolderWithEveryListAndReport)
     const std::string report =
         " Error report\n\n"
         "\n- Some providers not loaded (no channel reference)"
-        "\n- Some channels in Radio Bouquet <Favourites (Radio)> not loaded (no channel reference)"
+        "\n- Radio Bouquet <Favourites (Radio)> : 1 channel not in lamedb : kept as read, listed by their reference"
         "\n\n Not everything could be loaded : the settings shown lack what the lines above name";
     EXPECT_EQ(ui.dialogs.errors, std::vector<std::string>{report});
 
@@ -183,6 +183,8 @@ TEST_F(FolderLoad, Enigma23FolderWithEveryListAndReport)
     EXPECT_EQ(TvBouquets[1].Black, 1);
     ASSERT_EQ(RadioBouquets.size(), 1u);
     EXPECT_EQ(RadioBouquets[0].ServiceCount, 1);
+    EXPECT_EQ(RadioBouquets[0].Entries[1], (TY_TEXT_TRIPLE{"R", "1:0:2:DEAD:1:1:C00000:0:0:0:", ""}))
+        << "a service lamedb lacks is kept as read";
     ASSERT_EQ(Satellites.size(), 2u);
     EXPECT_EQ(Satellites[0].PositionText, "019.2E") << "sorted East first";
     EXPECT_EQ(Satellites[1].PositionText, "013.0E");

@@ -5,6 +5,7 @@
 #include "FolderTestSupport.h"
 
 #include "settings/SettingsDir.h"
+#include "platform/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -308,6 +309,49 @@ TEST_F(FolderSave, AFullDiskLeavesTheFolderAsItWas)
     // The file is named as the user knows it, not by the staging area.
     EXPECT_NE(ui.dialogs.errors[0].find((out / "lamedb").string()), std::string::npos) << ui.dialogs.errors[0];
     EXPECT_EQ(ui.dialogs.errors[0].find("chanforge-save"), std::string::npos) << ui.dialogs.errors[0];
+}
+
+TEST_F(FolderSave, AFileSizeLimitFailsTheSaveInsteadOfKillingTheProgram)
+{
+    TRecordingUi ui;
+    ASSERT_TRUE(LoadFolder(Copy(RealSet("enigma2-v4-multisat"), "in")));
+    fs::path out = Copy(Fixture("v4"), "out");
+    const auto before = FolderContents(out);
+    Modified = true;
+    ui.dialogs.errors.clear();
+    // In a child: the signal as a fresh process has it, then what the
+    // program does at its start, then a limit the lamedb (above 64 KiB)
+    // runs into. The child tells by its exit code how the save ended.
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        cf::LetWritesFailAtFileSizeLimit();
+        rlimit small{};
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const bool saved = SaveFolder(out, 4);
+        int code = 0;
+        if (saved)
+            code = 1;
+        else if (ui.dialogs.errors.size() != 1 ||
+                 ui.dialogs.errors[0].find("File too large") == std::string::npos ||
+                 ui.dialogs.errors[0].find((out / "lamedb").string()) == std::string::npos ||
+                 ui.dialogs.errors[0].find("was left as it was") == std::string::npos)
+            code = 2;
+        else if (!Modified)
+            code = 3;
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: saved, 2: not told \"File too large\" for lamedb, 3: edits marked saved";
+    EXPECT_EQ(FolderContents(out), before);
+    for (auto& e : fs::directory_iterator(tmp.path()))
+        EXPECT_EQ(e.path().filename().string().find("chanforge-save"), std::string::npos) << e.path();
 }
 
 TEST_F(FolderSave, AReadOnlyFolderIsRefusedUntouched)

@@ -8,6 +8,8 @@
 #include "FolderRecorders.h"
 #include "FolderTestSupport.h"
 
+#include "settings/BouquetFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -111,17 +113,18 @@ const Case kCases[] = {
     {"lamedb cut at a line end before its final end",
      {{"lamedb", kLamedbHead}},
      {"- File <lamedb> ends early (cut off before its final end) : 2 transponders and 2 services read",
-      "- Some channels in Radio Bouquet <Radio Favourites> not loaded (no channel reference)", kNoSatList},
+      "- Radio Bouquet <Radio Favourites> : 1 channel not in lamedb : kept as read, listed by their reference", kNoSatList},
      false,
      {},
      {},
      kLamedbHead + kLamedbEnd,
-     {{"userbouquet.ED00.tv", "#DESCRIPTION: \xC2\x86News\xC2\x87 and more\n"}},
+     {{"userbouquet.ED00.tv", "#DESCRIPTION: \xC2\x86News\xC2\x87 and more\n"},
+      {"userbouquet.ED00.radio", "#NAME Radio Favourites\n#SERVICE 1:0:2:3:2:1:C00000:0:0:0:\n"}},
      {}},
     {"lamedb cut inside a reference line",
      {{"lamedb", kCutInLine}},
      {"- File <lamedb> ends early (cut off before its final end) : 2 transponders and 2 services read",
-      "- Some channels in Radio Bouquet <Radio Favourites> not loaded (no channel reference)", kNoSatList},
+      "- Radio Bouquet <Radio Favourites> : 1 channel not in lamedb : kept as read, listed by their reference", kNoSatList},
      false,
      {},
      {},
@@ -132,13 +135,14 @@ const Case kCases[] = {
      {{"lamedb", kLamedb.substr(0, kLamedb.find("00C00000:0002"))}},
      {"- No services in services file",
       "- File <lamedb> ends early (cut off before its final end) : 1 transponders and 0 services read",
-      "- Some channels in Tv Bouquet <Favourites> not loaded (no channel reference)",
-      "- Some channels in Radio Bouquet <Radio Favourites> not loaded (no channel reference)", kNoSatList},
+      "- Tv Bouquet <Favourites> : 2 channels not in lamedb : kept as read, listed by their reference",
+      "- Radio Bouquet <Radio Favourites> : 1 channel not in lamedb : kept as read, listed by their reference", kNoSatList},
      false,
      {},
      {},
      kLamedb.substr(0, kLamedb.find("00C00000:0002")) + "end\nservices\n" + kLamedbEnd,
-     {},
+     {{"userbouquet.ED00.tv", "#NAME Favourites\n#SERVICE 1:0:1:1:1:1:C00000:0:0:0:\n#SERVICE: 1:64:001:"},
+      {"userbouquet.ED00.tv", "#DESCRIPTION: \xC2\x86News\xC2\x87 and more\n#SERVICE 1:0:1:2:1:1:C00000:0:0:0:\n"}},
      {}},
     {"bouquets.tv cut inside its reference line",
      {{"bouquets.tv", kSet.at("bouquets.tv").substr(0, kSet.at("bouquets.tv").find("fav.tv") + 5)}},
@@ -260,10 +264,16 @@ TEST_P(LoadLoss, IsNamedAndTheSaveAndReloadKeepWhatWasRead)
     const TModelState saved = CurrentModel();
 
     // The saved folder is whole: it loads with nothing to report beyond the
-    // missing satellite list, and gives the same settings.
+    // missing satellite list and the bouquet entries still kept without
+    // their service, and gives the same settings.
+    std::vector<std::string> again;
+    for (const auto& line : c.lines)
+        if (IsBouquetKeptEntriesLine(line))
+            again.push_back(line);
+    again.push_back(kNoSatList);
     ui.dialogs.errors.clear();
     ASSERT_TRUE(LoadFolder(out));
-    EXPECT_EQ(ui.dialogs.errors, std::vector<std::string>{Report({kNoSatList}, kAllFixed)});
+    EXPECT_EQ(ui.dialogs.errors, std::vector<std::string>{Report(again, kAllFixed)});
     EXPECT_TRUE(CurrentModel() == saved);
 }
 

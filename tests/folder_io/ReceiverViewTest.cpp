@@ -7,7 +7,8 @@
 // line (a bouquet named by its place in its list), satellites.xml with
 // absent attributes taken as the receiver's defaults, and terrestrial.xml
 // location by location and channel by channel with every attribute as
-// written, absent ones absent. File names of bouquets, hex case, the order
+// written, absent ones absent; an Enigma 1 folder likewise, its lock
+// list without the first line, which those receivers skip. File names of bouquets, hex case, the order
 // of a service's data fields and of the lock lines, and line ends may
 // differ; nothing the receiver acts on may.
 
@@ -195,7 +196,9 @@ std::vector<std::string> ReadBouquet(const fs::path& file)
             if (!text.empty() && text[0] == ':')
                 text.erase(0, 1);
             text.erase(0, text.find_first_not_of(' '));
-            entries.back() += " | " + text;
+            // An empty description shows as none.
+            if (!text.empty())
+                entries.back() += " | " + text;
         }
     }
     return entries;
@@ -326,7 +329,9 @@ std::string LockReference(const std::string& line, const std::vector<fs::path>& 
                           const std::vector<fs::path>& radio)
 {
     auto f = Split(line, ':');
-    if (f.size() > 10 && (f[1] == "7")) {
+    // Any line holding FROM BOUQUET locks the bouquet it names, whatever
+    // its flags (the receiver's own protect command writes 0).
+    if (f.size() > 10 && (f[1] == "7" || line.find("FROM BOUQUET") != std::string::npos)) {
         const std::string file = Upper(BouquetFile(line));
         for (const auto* list : {&tv, &radio})
             for (std::size_t i = 0; i < list->size(); ++i)
@@ -345,14 +350,18 @@ std::string LockReference(const std::string& line, const std::vector<fs::path>& 
     return out;
 }
 
+// An Enigma 1 receiver skips the first line of its list (the header).
 std::vector<std::string> ReadLocks(const fs::path& dir, const std::string& name, const std::vector<fs::path>& tv,
-                                   const std::vector<fs::path>& radio)
+                                   const std::vector<fs::path>& radio, bool header = false)
 {
     std::vector<std::string> refs;
     const fs::path file = FileNoCase(dir, name);
     if (file.empty())
         return refs;
-    for (const auto& line : Lines(file))
+    auto lines = Lines(file);
+    if (header && !lines.empty())
+        lines.erase(lines.begin());
+    for (const auto& line : lines)
         if (!line.empty())
             refs.push_back(LockReference(line, tv, radio));
     std::sort(refs.begin(), refs.end());
@@ -362,13 +371,21 @@ std::vector<std::string> ReadLocks(const fs::path& dir, const std::string& name,
 TReceiverView ReadAsReceiver(const fs::path& dir)
 {
     TReceiverView v;
-    ReadLamedb(dir / "lamedb", v);
-    v.tv = ReadList(dir, "bouquets.tv");
-    v.radio = ReadList(dir, "bouquets.radio");
-    const auto tvFiles = ListFiles(dir, "bouquets.tv");
-    const auto radioFiles = ListFiles(dir, "bouquets.radio");
-    v.black = ReadLocks(dir, "blacklist", tvFiles, radioFiles);
-    v.white = ReadLocks(dir, "whitelist", tvFiles, radioFiles);
+    // Enigma 1 names its files otherwise and has one lock list.
+    const bool enigma1 = FileNoCase(dir, "lamedb").empty();
+    const std::string tvList = enigma1 ? "userbouquets.tv.epl" : "bouquets.tv";
+    const std::string radioList = enigma1 ? "userbouquets.radio.epl" : "bouquets.radio";
+    ReadLamedb(dir / (enigma1 ? "services" : "lamedb"), v);
+    v.tv = ReadList(dir, tvList);
+    v.radio = ReadList(dir, radioList);
+    const auto tvFiles = ListFiles(dir, tvList);
+    const auto radioFiles = ListFiles(dir, radioList);
+    if (enigma1) {
+        v.black = ReadLocks(dir, "services.locked", tvFiles, radioFiles, true);
+    } else {
+        v.black = ReadLocks(dir, "blacklist", tvFiles, radioFiles);
+        v.white = ReadLocks(dir, "whitelist", tvFiles, radioFiles);
+    }
     if (const fs::path sat = FileNoCase(dir, "satellites.xml"); !sat.empty())
         ReadSatellites(sat, v);
     if (const fs::path ter = FileNoCase(dir, "terrestrial.xml"); !ter.empty())
@@ -389,9 +406,20 @@ TEST_P(ReceiverView, LoadAndSaveChangesNothingTheReceiverReads)
 {
     const fs::path in = tmp / "in";
     // The real sets hold no terrestrial.xml and empty lock lists; the
-    // fixture has them in the receivers' shapes.
+    // fixtures have them in the receivers' shapes. After a "+" comes a
+    // fixture whose files are laid over the set: lock lists in the forms
+    // receivers write, services that differ only in type, the services file
+    // a set of bouquets lacks.
     const std::string fixture = "fixture:";
-    CopyTree(GetParam().starts_with(fixture) ? Fixture(GetParam().substr(fixture.size())) : RealSet(GetParam()), in);
+    std::string set = GetParam();
+    std::string over;
+    if (const auto plus = set.find('+'); plus != std::string::npos) {
+        over = set.substr(plus + 1);
+        set.erase(plus);
+    }
+    CopyTree(set.starts_with(fixture) ? Fixture(set.substr(fixture.size())) : RealSet(set), in);
+    if (!over.empty())
+        CopyTree(Fixture(over), in);
     const TReceiverView before = ReadAsReceiver(in);
     ASSERT_FALSE(before.services.empty());
 
@@ -428,14 +456,16 @@ TEST_P(ReceiverView, LoadAndSaveChangesNothingTheReceiverReads)
     EXPECT_TRUE(ReadAsReceiver(in) == before);
 }
 
-// The Enigma 1 set holds bouquet files only: without a services file there
-// is nothing a folder load accepts, so it is read by the bouquet tests.
+// The Enigma 1 set holds bouquet files only: it gets a services file that
+// has a few of their services, a providers file and a lock list.
 INSTANTIATE_TEST_SUITE_P(Real, ReceiverView,
                          ::testing::Values("enigma2-v4-multisat", "enigma2-v4-astra-bouquets",
-                                           "fixture:shipped-lists"),
+                                           "fixture:shipped-lists", "fixture:shipped-lists+locks-by-type",
+                                           "enigma1-bouquets+enigma1-locks"),
                          [](const auto& info) {
                              std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             std::replace(name.begin(), name.end(), ':', '_');
+                             for (char& c : name)
+                                 if (c == '-' || c == ':' || c == '+')
+                                     c = '_';
                              return name;
                          });

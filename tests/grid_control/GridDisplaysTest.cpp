@@ -350,10 +350,12 @@ TEST(GridHeader, HiddenArrowWhenItDoesNotFit) {
     cols[0]->Header().SetHideArrow(hide);
     h.Grid->SetOptions(goHeader);
     h.Paint();
-    // Arrow at 0 + 2 + 2 + 19 = 23, 8 wide: it would end past 30.
+    // Arrow at 0 + 2 + 2 + 19 = 23, 8 wide: it would end past 30. Shown,
+    // it moves in to 30 - 12 = 18, its shadow line along y 5 + 6 = 11
+    // from x 19 to 25; hidden, neither place has it.
     QImage image = h.Paint();
-    const bool drawn = PixelAt(image, 28, 11) == RGB(160, 160, 160);
-    EXPECT_EQ(drawn, !hide);
+    EXPECT_EQ(PixelAt(image, 23, 11) == RGB(160, 160, 160), !hide);
+    EXPECT_NE(PixelAt(image, 28, 11), RGB(160, 160, 160));
   }
 }
 

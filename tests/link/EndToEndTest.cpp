@@ -20,7 +20,6 @@ protected:
     {
         ClearModel();
         SetFolderUi({});
-        ::TempDir = (program / "TmpDirForFtp").string();
         VersionText = "Ver.1.3.7";
         ReadNew = false;
         Modified = false;
@@ -33,6 +32,7 @@ protected:
         SelectedProfile = 0;
         auto link = std::make_unique<TNetworkLink>(host, ui);
         link->ProfileIndex = 0;
+        link->TransferSpace = program.path().string();
         return link;
     }
 
@@ -74,13 +74,12 @@ TEST_F(LinkEndToEnd, ReadLoadsTheReceiversSetAndMarksItsNewServices)
     fs::rename(r.root / "etc/enigma2/satellites.xml", r.root / "etc/tuxbox/satellites.xml");
 
     ClearModel();
-    ::TempDir = (program / "TmpDirForFtp").string();
     VersionText = "Ver.1.3.7";
     ReadNew = true;
     auto link = MakeLink(r.Profile(3));
     ASSERT_TRUE(link->Read());
     ASSERT_EQ(NewChannels.size(), 2u); // the picked TV service and the radio peer's
-    OpenTransferFolder(host);
+    OpenTransferFolder(host, link->TempDir);
     ASSERT_TRUE(host.LastOpenSucceeded);
     EXPECT_EQ(Services.size(), services);
     EXPECT_EQ(TvBouquets.size(), tvBouquets);
@@ -89,7 +88,7 @@ TEST_F(LinkEndToEnd, ReadLoadsTheReceiversSetAndMarksItsNewServices)
     auto it = std::find_if(Services.begin(), Services.end(), [&](const TY_ENIG_CH& c) { return c.Key == pick.Key; });
     ASSERT_NE(it, Services.end());
     EXPECT_TRUE(it->Flags & 0x80);
-    EXPECT_FALSE(fs::exists(::TempDir));
+    EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
 }
 
 TEST_F(LinkEndToEnd, WriteSendsExactlyWhatSaveWrites)
@@ -122,7 +121,7 @@ TEST_F(LinkEndToEnd, WriteSendsExactlyWhatSaveWrites)
     }
     EXPECT_FALSE(fs::exists(s / "userbouquet.gone.tv"));
     EXPECT_FALSE(Modified);
-    EXPECT_FALSE(fs::exists(::TempDir));
+    EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
     EXPECT_EQ(TheSaveDir, reference.path().string());
 }
 
@@ -165,7 +164,7 @@ TEST_F(LinkEndToEnd, ALoadThatFailsAfterAReadKeepsTheFormatOfTheEarlierSet)
         ASSERT_EQ(EnigmaVersion, 4);
         FailingProgress progress(failAt);
         SetFolderUi({&progress, nullptr, nullptr});
-        OpenTransferFolder(host);
+        OpenTransferFolder(host, link->TempDir);
         SetFolderUi({});
         EXPECT_FALSE(host.LastOpenSucceeded);
         EXPECT_EQ(Services.size(), services);
@@ -174,6 +173,104 @@ TEST_F(LinkEndToEnd, ALoadThatFailsAfterAReadKeepsTheFormatOfTheEarlierSet)
         EXPECT_EQ(TvListFileName, "userbouquets.tv.epl");
         EXPECT_EQ(RadioListFileName, "userbouquets.radio.epl");
         EXPECT_EQ(LockedFileName, "services.locked");
-        EXPECT_FALSE(fs::exists(::TempDir));
+        EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
     }
+}
+
+namespace {
+
+// The user bouquet files a receiver's bouquet lists name, "list: file".
+std::vector<std::string> ListedBouquets(const fs::path& settings)
+{
+    std::vector<std::string> named;
+    for (const char* list : {"bouquets.tv", "bouquets.radio"})
+        for (const auto& line : cftest::ReadLines(settings / list)) {
+            const auto at = line.find("FROM BOUQUET \"");
+            const auto ref = line.rfind(':');
+            if (line.rfind("#SERVICE", 0) != 0)
+                continue;
+            std::string file = at != std::string::npos
+                                   ? line.substr(at + 14, line.find('"', at + 14) - at - 14)
+                                   : line.substr(ref + 1);
+            while (!file.empty() && (file.back() == '\r' || file.back() == ' '))
+                file.pop_back();
+            named.push_back(std::string(list) + ": " + file);
+        }
+    std::sort(named.begin(), named.end());
+    return named;
+}
+
+} // namespace
+
+TEST_F(LinkEndToEnd, AFileTheReceiverHasButRefusesFailsTheReadAndItsBouquetsStay)
+{
+    // What the editor holds before the read.
+    cftest::ScratchDir local;
+    cftest::CopyTree(cftest::RealSet("enigma2-v4-astra-bouquets"), local.path());
+    struct Case {
+        const char* file;
+        const char* path;
+    };
+    for (const auto& c : {Case{"bouquets.tv", "/etc/enigma2/bouquets.tv"},
+                          Case{"userbouquet.dbe05.tv", "/etc/enigma2/userbouquet.dbe05.tv"}}) {
+        SCOPED_TRACE(c.file);
+        ClearModel();
+        LoadFolder(local.path());
+        const std::size_t services = Services.size();
+        const std::size_t tvBouquets = TvBouquets.size();
+        Modified = false;
+        ui.Errors.clear();
+
+        Receiver r(ReceiverOptions().Ftp({"--deny", std::string("RETR:") + c.file}));
+        const fs::path s = r.root / "etc/enigma2";
+        cftest::CopyTree(cftest::RealSet("enigma2-v4-multisat"), s);
+        fs::rename(s / "satellites.xml", r.root / "etc/tuxbox/satellites.xml");
+        const auto listedBefore = ListedBouquets(s);
+        ASSERT_GT(listedBefore.size(), 50u);
+
+        auto link = MakeLink(r.Profile(3));
+        link->ReloadAfterWrite = false;
+        if (link->Read()) {
+            // The road a user takes after a read that looked successful.
+            OpenTransferFolder(host, link->TempDir);
+            ASSERT_TRUE(link->Write());
+        }
+        const std::string reply = std::string(c.path) + " : 550 Permission denied.";
+        EXPECT_EQ(ui.Errors, std::vector<std::string>{"The settings could not be read from your receiver. These files "
+                                                      "are there but were refused:\n" +
+                                                      reply + "\nThe settings in the editor are unchanged."});
+        const auto& log = link->LogLines();
+        EXPECT_NE(std::find(log.begin(), log.end(),
+                            std::string(c.path) + " -> could not be read from your receiver: 550 Permission denied."),
+                  log.end());
+        // The editor keeps its set.
+        EXPECT_EQ(Services.size(), services);
+        EXPECT_EQ(TvBouquets.size(), tvBouquets);
+        EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
+        // Every bouquet the receiver listed is still there and still listed.
+        EXPECT_EQ(ListedBouquets(s), listedBefore);
+        for (const auto& named : listedBefore)
+            EXPECT_TRUE(fs::exists(s / named.substr(named.find(": ") + 2))) << named;
+    }
+}
+
+TEST_F(LinkEndToEnd, FilesThatAreNotOnTheReceiverAreNoFault)
+{
+    // No whitelist, no bouquets.radio, the XML list only under /share.
+    Receiver r;
+    const fs::path s = r.root / "etc/enigma2";
+    cftest::CopyTree(cftest::RealSet("enigma2-v4-astra-bouquets"), s);
+    fs::remove(s / "whitelist");
+    fs::remove(s / "bouquets.radio");
+    fs::create_directories(r.root / "share");
+    if (fs::exists(s / "satellites.xml"))
+        fs::rename(s / "satellites.xml", r.root / "share/satellites.xml");
+    else
+        WriteText(r.root / "share/satellites.xml", "<satellites/>\n");
+    auto link = MakeLink(r.Profile(3));
+    ASSERT_TRUE(link->Read());
+    EXPECT_TRUE(ui.Errors.empty());
+    EXPECT_TRUE(fs::exists(fs::path(link->TempDir) / "satellites.xml"));
+    OpenTransferFolder(host, link->TempDir);
+    EXPECT_TRUE(host.LastOpenSucceeded);
 }

@@ -46,7 +46,7 @@ TEST_F(LinkFaults, RefusedPort)
     EXPECT_TRUE(Logged(*link, ConnectMsg));
     EXPECT_FALSE(link->Write());
     EXPECT_EQ(host.Saves, 0);
-    EXPECT_FALSE(fs::exists(TempDir));
+    EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
     ExpectSetUntouched();
 }
 
@@ -95,7 +95,7 @@ TEST_F(LinkFaults, ServerThatStopsAnsweringDuringTheReadFailsTheRead)
     EXPECT_FALSE(link->Read());
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 5.0);
     EXPECT_TRUE(Logged(*link, "Read timed out"));
-    EXPECT_FALSE(fs::exists(TempDir));
+    EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
     EXPECT_EQ(host.OpenedDir, "");
     EXPECT_EQ(Services.size(), 1u);
 }
@@ -112,7 +112,7 @@ TEST_F(LinkFaults, FailedListingKeepsTheDialogOpen)
     EXPECT_TRUE(Logged(*link, "550 Listing refused."));
     // The other entries were still fetched (and then cleaned up).
     EXPECT_TRUE(Logged(*link, "/etc/enigma2/lamedb"));
-    EXPECT_FALSE(fs::exists(TempDir));
+    EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
     EXPECT_EQ(Services.size(), 1u);
 }
 
@@ -135,7 +135,7 @@ TEST_F(LinkFaults, FailedUploadKeepsTheReceiversBouquetsAndTheUnsavedMark)
     EXPECT_TRUE(fs::exists(r.root / "etc/enigma2/userbouquet.dbe01.tv"));
     EXPECT_TRUE(r.WebRequests().empty());
     EXPECT_TRUE(Modified);
-    EXPECT_FALSE(fs::exists(TempDir));
+    EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
     EXPECT_EQ(EnigmaVersion, 4);
 }
 
@@ -170,10 +170,10 @@ TEST_F(LinkFaults, WebInterfaceRefusingThePasswordEndsInTheReloadMessage)
     auto link = MakeLink(p);
     EXPECT_FALSE(link->Write());
     EXPECT_EQ(ui.Errors, std::vector<std::string>{"Some errors occours sending reload command : reboot the receiver"});
-    // The reload itself was asked for and refused.
+    // The message before was refused, so no reload request followed.
     auto req = web401.WebRequests();
-    ASSERT_EQ(req.size(), 2u);
-    EXPECT_EQ(req[1], "/cgi-bin/reloadSettings");
+    ASSERT_EQ(req.size(), 1u);
+    EXPECT_EQ(req[0].rfind("/cgi-bin/xmessage?", 0), 0u);
     // The files did arrive: the set is saved on the receiver.
     EXPECT_EQ(ReadText(r.root / "var/tuxbox/config/enigma/services"), "x");
     EXPECT_FALSE(Modified);
@@ -202,6 +202,6 @@ TEST_F(LinkFaults, ReceiverLostAtTheLastDownloadFailsTheRead)
     // Everything before it arrived; the read still counts as failed.
     EXPECT_TRUE(Logged(*link, "/etc/enigma2/userbouquet.dbe01.tv"));
     EXPECT_EQ(link->LogLines().back().find("/etc/enigma2/userbouquet.dbe01.tv"), std::string::npos);
-    EXPECT_FALSE(fs::exists(TempDir));
+    EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
     EXPECT_EQ(host.OpenedDir, "");
 }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -69,6 +70,7 @@ public:
     int Saves = 0;
     std::vector<std::string> OpenedFiles;
     std::string OpenedDir;
+    std::string OpenedLamedb; // the services file the load found
     std::string DebugLog;
 
     void SaveFile() override
@@ -86,6 +88,7 @@ public:
     {
         OpenedDir = TheLoadDir;
         OpenedFiles = FileNames(TheLoadDir);
+        OpenedLamedb = ReadText(fs::path(TheLoadDir) / "lamedb");
     }
     void CopyLogToDebug(const std::string& log) override { DebugLog = log; }
 };
@@ -97,6 +100,8 @@ public:
     std::vector<std::string> Errors;
     int BusyDepth = 0;
     int MaxBusy = 0;
+    // Runs each time the transfer serves the message queue.
+    std::function<void()> OnProcessMessages;
 
     bool AskYesNo(const std::string& text) override
     {
@@ -104,6 +109,11 @@ public:
         return Answer;
     }
     void ShowError(const std::string& text) override { Errors.push_back(text); }
+    void ProcessMessages() override
+    {
+        if (OnProcessMessages)
+            OnProcessMessages();
+    }
     void SetBusy(bool busy) override
     {
         BusyDepth += busy ? 1 : -1;
@@ -192,7 +202,6 @@ protected:
     void SetUp() override
     {
         ClearModel();
-        ::TempDir = (program / "TmpDirForFtp").string();
         VersionText = "Ver.1.3.7";
         ReadNew = false;
         Modified = false;
@@ -208,6 +217,7 @@ protected:
         SelectedProfile = 0;
         auto link = std::make_unique<TNetworkLink>(host, messages ? *messages : static_cast<TNetworkUi&>(ui));
         link->ProfileIndex = 0;
+        link->TransferSpace = program.path().string();
         link->Timeouts.FtpConnect = 2000;
         link->Timeouts.FtpRead = 2000;
         link->Timeouts.HttpConnect = 2000;

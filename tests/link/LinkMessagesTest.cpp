@@ -51,7 +51,7 @@ TEST_F(LinkMessages, NoToTheUnsavedChangesQuestionReadsNothing)
     EXPECT_EQ(q.Type, cf::mtConfirmation);
     EXPECT_EQ(q.Buttons, (cf::TMsgDlgButtons{cf::mbYes, cf::mbNo}));
     EXPECT_TRUE(link->LogLines().empty()) << "never connected";
-    EXPECT_FALSE(fs::exists(TempDir));
+    EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
 
     messages.PressEscape(); // Esc answers No
     EXPECT_FALSE(link->Read());
@@ -59,7 +59,7 @@ TEST_F(LinkMessages, NoToTheUnsavedChangesQuestionReadsNothing)
 
     messages.Answer(6);
     EXPECT_TRUE(link->Read());
-    EXPECT_TRUE(fs::exists(fs::path(TempDir) / "lamedb"));
+    EXPECT_TRUE(fs::exists(fs::path(link->TempDir) / "lamedb"));
     EXPECT_TRUE(messages.ScriptDone());
 }
 

@@ -247,5 +247,45 @@ TEST_F(LinkSend, UnusedBouquetsThatCannotBeRemovedAreReported)
     for (const auto& [path, text] : oldFiles)
         if (path.find("userbouquet.") != std::string::npos && !newFiles.count(path))
             expected[path] = text;
+        // The copies of the replaced files, kept aside during the send,
+        // cannot go either; the receiver never reads them.
+        else if (newFiles.count(path) && path != "etc/tuxbox/terrestrial.xml") // not sent
+            expected[path + ".chanforge-old"] = text;
     EXPECT_TRUE(Same(ReceiverFiles(r), expected));
+}
+
+TEST_F(LinkSend, ARenameRefusedHalfWayPutsTheOldSetBack)
+{
+    // bouquets.radio and bouquets.tv take their places before lamedb, whose
+    // rename the server refuses: they go back, and lamedb comes back too.
+    Receiver r(ReceiverOptions().Ftp({"--deny", "RNTO:lamedb"}));
+    FillOld(r);
+    auto link = Link(r);
+    EXPECT_FALSE(link->Write());
+    EXPECT_EQ(ui.Errors, std::vector<std::string>{StillOld});
+    EXPECT_TRUE(Logged(*link, "bouquets.tv -> previous file put back"));
+    EXPECT_TRUE(Logged(*link, "lamedb -> previous file put back"));
+    // Byte for byte the old set: no new file, no temporary, no kept copy.
+    EXPECT_TRUE(Same(ReceiverFiles(r), oldFiles));
+    EXPECT_TRUE(Modified);
+    ExpectASecondSendCompletes(r);
+}
+
+TEST_F(LinkSend, AnOldFileThatCannotBePutBackIsNamedWhereItIsKept)
+{
+    // Neither a rename nor an upload may give lamedb its name again.
+    Receiver r(ReceiverOptions().Ftp({"--deny", "RNTO:lamedb", "--deny", "STOR:lamedb"}));
+    FillOld(r);
+    auto link = Link(r);
+    EXPECT_FALSE(link->Write());
+    EXPECT_EQ(ui.Errors, std::vector<std::string>{Retry + "\nYour receiver holds neither set whole. Its previous "
+                                                          "files that could not be put back are kept on it as:\n"
+                                                          "/etc/enigma2/lamedb.chanforge-old"});
+    TFiles expected = oldFiles;
+    expected["etc/enigma2/lamedb.chanforge-old"] = oldFiles.at("etc/enigma2/lamedb");
+    expected.erase("etc/enigma2/lamedb");
+    EXPECT_TRUE(Same(ReceiverFiles(r), expected));
+    // The next send, to a server that takes it, starts by giving lamedb its
+    // name back and ends with the new set alone.
+    ExpectASecondSendCompletes(r);
 }

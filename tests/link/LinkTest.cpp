@@ -80,11 +80,11 @@ TEST_F(LinkRead, Enigma2ProfilesDownloadTheirFilesInOrder)
         ASSERT_EQ(all.size(), 2 * expected.size());
         EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + 12), expected);
         EXPECT_EQ(std::vector<std::string>(all.begin() + 12, all.end()), expected);
-        EXPECT_EQ(FileNames(TempDir),
+        EXPECT_EQ(FileNames(link->TempDir),
                   (std::vector<std::string>{"blacklist", "bouquets.radio", "bouquets.tv", "lamedb", "satellites.xml",
                                             "settings", "terrestrial.xml", "userbouquet.dbe00.tv",
                                             "userbouquet.favourites.radio"}));
-        EXPECT_EQ(ReadText(fs::path(TempDir) / "lamedb"), "eDVB services /4/\n");
+        EXPECT_EQ(ReadText(fs::path(link->TempDir) / "lamedb"), "eDVB services /4/\n");
         EXPECT_FALSE(link->FTP.Connected());
         EXPECT_EQ(host.DebugLog, link->LogText());
         EXPECT_EQ(ui.BusyDepth, 0);
@@ -113,7 +113,7 @@ TEST_F(LinkRead, Enigma1ProfilesDownloadTheirFilesInOrder)
                                                 "/var/etc/satellites.xml", "/var/etc/terrestrial.xml",
                                                 s + "/userbouquets.tv.epl", s + "/userbouquets.radio.epl",
                                                 s + "/userbouquet.ed00.tv"}));
-            EXPECT_EQ(FileNames(TempDir),
+            EXPECT_EQ(FileNames(link->TempDir),
                       (std::vector<std::string>{"bouquets", "satellites.xml", "services", "userbouquet.ed00.tv",
                                                 "userbouquets.radio.epl", "userbouquets.tv.epl"}));
         } else {
@@ -135,9 +135,9 @@ TEST_F(LinkRead, XmlListsMissingInTheXmlFolderComeFromShare)
     WriteText(r.root / "share/satellites.xml", "<satellites from=\"share\"/>\n");
     auto link = MakeLink(r.Profile(3));
     ASSERT_TRUE(link->Read());
-    EXPECT_EQ(ReadText(fs::path(TempDir) / "satellites.xml"), "<satellites from=\"share\"/>\n");
+    EXPECT_EQ(ReadText(fs::path(link->TempDir) / "satellites.xml"), "<satellites from=\"share\"/>\n");
     // Not under /share either: skipped without harm.
-    EXPECT_FALSE(fs::exists(fs::path(TempDir) / "terrestrial.xml"));
+    EXPECT_FALSE(fs::exists(fs::path(link->TempDir) / "terrestrial.xml"));
 }
 
 TEST_F(LinkRead, UnsavedChangesAreConfirmedFirst)
@@ -150,26 +150,31 @@ TEST_F(LinkRead, UnsavedChangesAreConfirmedFirst)
     EXPECT_FALSE(link->Read());
     EXPECT_EQ(ui.Questions, std::vector<std::string>{"Your changes have not been saved : Proceeed anyway ?"});
     EXPECT_TRUE(link->LogLines().empty()); // never connected
-    EXPECT_FALSE(fs::exists(TempDir));
+    EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
 
     ui.Answer = true;
     EXPECT_TRUE(link->Read());
 }
 
-TEST_F(LinkRead, TransferFolderIsEmptiedBeforeReading)
+TEST_F(LinkRead, EachReadHasAFreshTransferFolder)
 {
     // An Enigma 1 set left behind would make the folder look like Enigma 1.
-    WriteText(fs::path(TempDir) / "services", "old");
-    WriteText(fs::path(TempDir) / "bouquets", "old");
-    WriteText(fs::path(TempDir) / "userbouquet.old.tv", "old");
     Receiver r;
     FillEnigma2(r);
     auto link = MakeLink(r.Profile(3));
     ASSERT_TRUE(link->Read());
-    auto names = FileNames(TempDir);
+    const std::string first = link->TempDir;
+    WriteText(fs::path(first) / "services", "old");
+    WriteText(fs::path(first) / "bouquets", "old");
+    WriteText(fs::path(first) / "userbouquet.old.tv", "old");
+    ASSERT_TRUE(link->Read());
+    EXPECT_NE(link->TempDir, first);
+    EXPECT_FALSE(fs::exists(first)) << "the earlier folder went";
+    auto names = FileNames(link->TempDir);
     EXPECT_EQ(std::count(names.begin(), names.end(), "services"), 0);
     EXPECT_EQ(std::count(names.begin(), names.end(), "bouquets"), 0);
     EXPECT_EQ(std::count(names.begin(), names.end(), "userbouquet.old.tv"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "lamedb"), 1);
 }
 
 TEST_F(LinkRead, ListedNamesThatAreNoPlainFileNamesAreRefused)
@@ -182,9 +187,10 @@ TEST_F(LinkRead, ListedNamesThatAreNoPlainFileNamesAreRefused)
     auto link = MakeLink(r.Profile(3));
     ASSERT_TRUE(link->Read());
     EXPECT_TRUE(Logged(*link, "up\\..\\..\\evil.tv -> file name refused"));
-    for (const auto& n : FileNames(TempDir))
+    for (const auto& n : FileNames(link->TempDir))
         EXPECT_EQ(n.find('\\'), std::string::npos) << n;
-    EXPECT_TRUE(FileNames(program.path()) == std::vector<std::string>{"TmpDirForFtp"});
+    EXPECT_TRUE(FileNames(program.path()) ==
+                std::vector<std::string>{fs::path(link->TempDir).filename().string()});
 }
 
 TEST(LinkFilePlan, NameChecks)
@@ -214,12 +220,12 @@ TEST_F(LinkRead, MainWindowLoadsTheTransferFolderThenRemovesIt)
     auto link = MakeLink(r.Profile(3));
     ASSERT_TRUE(link->Read());
     TheLoadDir = "/home/user/settings";
-    OpenTransferFolder(host);
-    EXPECT_EQ(host.OpenedDir, TempDir);
+    OpenTransferFolder(host, link->TempDir);
+    EXPECT_EQ(host.OpenedDir, link->TempDir);
     EXPECT_EQ(std::count(host.OpenedFiles.begin(), host.OpenedFiles.end(), "lamedb"), 1);
     EXPECT_EQ(std::count(host.OpenedFiles.begin(), host.OpenedFiles.end(), "settings"), 1);
     EXPECT_EQ(TheLoadDir, "/home/user/settings");
-    EXPECT_FALSE(fs::exists(TempDir));
+    EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
 }
 
 TEST_F(LinkRead, TransferFolderIsRemovedWhateverItHolds)
@@ -237,8 +243,8 @@ TEST_F(LinkRead, TransferFolderIsRemovedWhateverItHolds)
         switch (step) {
         case Step::ReadThenLoad:
             ASSERT_TRUE(link->Read());
-            WriteText(fs::path(TempDir) / "notes.txt", "dropped in meanwhile");
-            OpenTransferFolder(host);
+            WriteText(fs::path(link->TempDir) / "notes.txt", "dropped in meanwhile");
+            OpenTransferFolder(host, link->TempDir);
             break;
         case Step::FailedRead:
             fs::remove(r.root / "etc/enigma2/lamedb"); // nothing loadable comes
@@ -250,7 +256,7 @@ TEST_F(LinkRead, TransferFolderIsRemovedWhateverItHolds)
             ASSERT_TRUE(link->Write());
             break;
         }
-        EXPECT_FALSE(fs::exists(TempDir)) << FileNames(TempDir).size() << " files left";
+        EXPECT_FALSE(fs::exists(link->TempDir)) << FileNames(link->TempDir).size() << " files left";
     }
 }
 
@@ -307,11 +313,10 @@ TEST_F(LinkWrite, Enigma2UploadReplacesBouquetsAndReloads)
         ASSERT_EQ(req.size(), 3u);
         EXPECT_EQ(req[1], "/web/servicelistreload?mode=0");
         EXPECT_TRUE(ui.Errors.empty());
-        EXPECT_FALSE(fs::exists(TempDir));
+        EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
         EXPECT_EQ(EnigmaVersion, 2);
         EXPECT_FALSE(Modified);
         ClearModel();
-        ::TempDir = (program / "TmpDirForFtp").string();
         VersionText = "Ver.1.3.7";
     }
 }
@@ -374,10 +379,12 @@ TEST_F(LinkWrite, LeftoversInTheTransferFolderAreNotUploaded)
 {
     Receiver r;
     FillEnigma2(r);
-    WriteText(fs::path(TempDir) / "userbouquet.stale.tv", "from an earlier receiver");
     SetUpSet();
     host.SaveFiles = {{"lamedb", "x"}};
     auto link = MakeLink(r.Profile(3));
+    // A read whose folder was never loaded left it behind.
+    ASSERT_TRUE(link->Read());
+    WriteText(fs::path(link->TempDir) / "userbouquet.stale.tv", "from an earlier receiver");
     ASSERT_TRUE(link->Write());
     EXPECT_FALSE(fs::exists(r.root / "etc/enigma2/userbouquet.stale.tv"));
 }
@@ -390,7 +397,7 @@ TEST_F(LinkRead, ActiveModeProfileReadsAndWrites)
     p.Passive = false;
     auto link = MakeLink(p);
     ASSERT_TRUE(link->Read());
-    EXPECT_EQ(ReadText(fs::path(TempDir) / "userbouquet.dbe00.tv"), "#NAME Sport\n");
+    EXPECT_EQ(ReadText(fs::path(link->TempDir) / "userbouquet.dbe00.tv"), "#NAME Sport\n");
 
     Services.resize(1);
     host.SaveFiles = {{"lamedb", "written actively"}};
@@ -409,10 +416,10 @@ TEST_F(LinkRead, RealEnigma2SetArrivesByteForByte)
     std::size_t compared = 0;
     for (const auto& e : fs::directory_iterator(cftest::RealSet("enigma2-v4-multisat"))) {
         std::string name = e.path().filename().string();
-        fs::path got = fs::path(TempDir) / name;
+        fs::path got = fs::path(link->TempDir) / name;
         ASSERT_TRUE(fs::exists(got)) << name;
         EXPECT_EQ(ReadText(got), ReadText(e.path())) << name;
         ++compared;
     }
-    EXPECT_EQ(FileNames(TempDir).size(), compared);
+    EXPECT_EQ(FileNames(link->TempDir).size(), compared);
 }

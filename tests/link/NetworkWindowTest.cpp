@@ -1,5 +1,7 @@
 #include "LinkFixture.h"
+#include "common/Dvbs2Set.h"
 #include "link/Unit_Network.h"
+#include "settings/ServicesFile.h"
 
 #include "controls/CfButton.h"
 #include "controls/CfEdit.h"
@@ -73,7 +75,7 @@ TEST_F(LinkNetworkWindow, ShowsProfilesAndReadsWithTheChosenOne)
     const QString log = QString::fromStdString(form.Memo1->Text());
     EXPECT_TRUE(log.contains("Receiver response: Login successful.")) << log.toStdString();
     EXPECT_TRUE(log.contains("/etc/enigma2/lamedb"));
-    EXPECT_TRUE(fs::exists(fs::path(TempDir) / "lamedb"));
+    EXPECT_TRUE(fs::exists(fs::path(form.Link().TempDir) / "lamedb"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -124,6 +126,45 @@ TEST_F(LinkNetworkWindow, WriteWithoutReloadWhenUnchecked)
     EXPECT_TRUE(r.WebRequests().empty());
     EXPECT_FALSE(fs::exists(r.root / "etc/enigma2/userbouquet.old.tv"));
     EXPECT_TRUE(QString::fromStdString(form.Memo1->Text()).contains("userbouquet.old.tv -> Unused bouquet removed"));
+    form.Close();
+}
+
+// A Write to an Enigma 1 profile converts the set: it asks what the Save
+// button asks, with what the format loses, before the receiver is reached.
+TEST_F(LinkNetworkWindow, WriteThatConvertsAsksWhatIsLostBeforeSending)
+{
+    Receiver r;
+    const fs::path remote = r.root / "var/tuxbox/config/enigma/services";
+    WriteText(remote, "old services");
+    cftest::ScratchDir set;
+    cftest::WriteDvbs2Set(set.path());
+    LoadTp(Transponders, (set / "lamedb").string());
+    LoadChannel(Services, Transponders, true, (set / "lamedb").string());
+    ASSERT_EQ(EnigmaVersion, 4);
+    Profiles = {r.Profile(1)};
+    SelectedProfile = 0;
+    host.SaveFiles = {{"services", "new services"}};
+    StubUi messages;
+    TForm_Network form(host, &messages);
+    form.show();
+    Click(*form.CfCb_Reload);
+    ASSERT_FALSE(form.CfCb_Reload->Checked());
+
+    messages.Answer = false;
+    Click(*form.BitBtn_FTP_Write);
+    EXPECT_EQ(messages.Questions, std::vector<std::string>{cftest::Dvbs2SetToEnigma1Question});
+    EXPECT_EQ(host.Saves, 0);
+    EXPECT_TRUE(QString::fromStdString(form.Memo1->Text()).isEmpty()) << "never connected";
+    EXPECT_EQ(ReadText(remote), "old services");
+
+    messages.Answer = true;
+    Click(*form.BitBtn_FTP_Write);
+    EXPECT_EQ(messages.Questions.size(), 2u);
+    EXPECT_EQ(host.Saves, 1);
+    EXPECT_EQ(host.SavedVersion, 2);
+    EXPECT_EQ(ReadText(remote), "new services");
+    EXPECT_TRUE(messages.Errors.empty());
+    EXPECT_EQ(EnigmaVersion, 4);
     form.Close();
 }
 

@@ -106,9 +106,10 @@ TEST_F(LinkReload, Enigma1ChainStopsAtTheFirstRefusedReload)
              Case{"", true, {before, "/cgi-bin/reloadSettings", "/cgi-bin/reloadUserBouquets", after}},
              Case{"reload", false, {before, "/cgi-bin/reloadSettings"}},
              Case{"reload-bouquets", false, {before, "/cgi-bin/reloadSettings", "/cgi-bin/reloadUserBouquets"}},
-             // The messages on screen are courtesy: their failure decides nothing.
-             Case{"message-before,message-after", true,
-                  {before, "/cgi-bin/reloadSettings", "/cgi-bin/reloadUserBouquets", after}},
+             // An unconfirmed message before gets no reload request; the
+             // result is what the last reply said.
+             Case{"message-before", false, {before}},
+             Case{"message-after", false, {before, "/cgi-bin/reloadSettings", "/cgi-bin/reloadUserBouquets", after}},
          }) {
         SCOPED_TRACE(c.refuse);
         Receiver r(ReceiverOptions().Web({"--refuse", c.refuse}));
@@ -119,12 +120,21 @@ TEST_F(LinkReload, Enigma1ChainStopsAtTheFirstRefusedReload)
     }
 }
 
-TEST_F(LinkReload, Enigma2MessageRefusedStillReloads)
+TEST_F(LinkReload, Enigma2UnconfirmedMessageGetsNoReloadRequestAndGoesOnToTelnet)
 {
-    Receiver r(ReceiverOptions().Web({"--refuse", "message-before"}));
-    auto link = MakeLink(r.Profile(3));
-    EXPECT_TRUE(link->ReloadRec());
-    EXPECT_EQ(r.WebRequests(), (std::vector<std::string>{E2Before, E2Reload, E2After}));
+    struct Case {
+        const char* refuse;
+        std::vector<std::string> requests;
+    };
+    for (const auto& c : {Case{"message-before", {E2Before}}, Case{"message-after", {E2Before, E2Reload, E2After}}}) {
+        SCOPED_TRACE(c.refuse);
+        Receiver r(ReceiverOptions().Web({"--refuse", c.refuse}).Telnet());
+        auto link = MakeLink(r.Profile(3), &r);
+        EXPECT_TRUE(link->ReloadRec()); // the Telnet reload went through
+        EXPECT_EQ(r.WebRequests(), c.requests);
+        EXPECT_TRUE(Logged(*link, "Sending reload command"));
+        EXPECT_TRUE(Logged(*link, "Reload command sent"));
+    }
 }
 
 TEST_F(LinkReload, Enigma2FallsBackToTelnet)

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 namespace fs = std::filesystem;
 using namespace cf;
@@ -199,18 +200,19 @@ TEST_F(BouquetEntries, KeptEntriesAreListedByTheirDescriptionAndTakeNoNumber)
     const std::string firstBelow = m->LV_Details->Cells(DetColRunning, 0);
 
     ShowKeptBouquet();
-    EXPECT_EQ(m->Panel_List_Details->Caption(), std::to_string(keptServices) + " items");
-    for (const auto& [name, what] : std::vector<std::pair<std::string, std::string>>{
-             {"La 1 HD", "a stream, by its description"},
-             {"Sub", "a sub-bouquet, by its description"},
-             {SpacerRef, "a spacer, by its reference"},
-             {OwnNameRef, "a reference with its own name"},
-             {LongStreamRef, "a long stream"}}) {
+    // The caption counts the services and the two streams.
+    EXPECT_EQ(m->Panel_List_Details->Caption(), std::to_string(keptServices + 2) + " items");
+    for (const auto& [name, what, type] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"La 1 HD", "a stream, by its description", "IPTV"},
+             {"Sub", "a sub-bouquet, by its description", "--"},
+             {SpacerRef, "a spacer, by its reference", "--"},
+             {OwnNameRef, "a reference with its own name", "--"},
+             {LongStreamRef, "a long stream", "IPTV"}}) {
         SCOPED_TRACE(what);
         const int row = DetailRowNamed(name);
         ASSERT_GE(row, 0);
         EXPECT_EQ(m->LV_Details->Cells(DetColRunning, row), "") << "no running number";
-        EXPECT_EQ(m->LV_Details->Cells(DetColType, row), "--");
+        EXPECT_EQ(m->LV_Details->Cells(DetColType, row), type);
     }
     // The services run 1, 2, 3 ... past the kept entries between them.
     std::int32_t expected = m->ChannelBase;
@@ -422,6 +424,41 @@ TEST_F(BouquetEntries, DropBelowTheLastBouquet)
     EXPECT_EQ(RadioBouquets[0].Name, second.Name);
     EXPECT_EQ(RadioBouquets[1].Name, first.Name);
     EXPECT_EQ(m->LV_TypeOfList->Cells(TypeColName, m->LV_TypeOfList->SelectedRow()), first.Name);
+}
+
+// The bouquet list's header is no bouquet: entries let go there go
+// nowhere (nothing asked), and a bouquet let go there stays where it was.
+TEST_F(BouquetEntries, ADropOnTheBouquetHeaderLandsNowhere)
+{
+    ClickRow(*m->LV_TypeOfList, 1);
+    ASSERT_GT(m->LV_Details->RowCount(), 0);
+    const ARR_ENIG_UB before = TvBouquets;
+    m->LV_TypeOfList->ScrollToRow(0);
+    QApplication::processEvents();
+    const TRect first = m->LV_TypeOfList->CellRect(1, 0);
+    const TPoint o = m->LV_TypeOfList->ClientOffset();
+    ASSERT_GT(first.Top, 4) << "the header is above the first row";
+    const QPoint header = m->LV_TypeOfList->mapToGlobal(QPoint(first.Left + 5 + o.X, first.Top / 2 + o.Y));
+    ASSERT_NE(m->LV_TypeOfList->HitArea(first.Left + 5, first.Top / 2), gaBody);
+
+    ClickRow(*m->LV_Details, 0);
+    const QPoint entry = RowPoint(*m->LV_Details, 0);
+    Mouse(*m->LV_Details, QEvent::MouseButtonPress, entry, Qt::LeftButton, Qt::LeftButton);
+    Mouse(*m->LV_Details, QEvent::MouseMove, entry + QPoint(0, 8), Qt::NoButton, Qt::LeftButton);
+    Mouse(*m->LV_Details, QEvent::MouseMove, header, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(m->LV_TypeOfList->DropRow(), -1) << "no marker on the header";
+    Mouse(*m->LV_Details, QEvent::MouseButtonRelease, header, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(messages.Log().empty()) << "nothing to confirm";
+    EXPECT_TRUE(TvBouquets == before);
+
+    ClickRow(*m->LV_TypeOfList, 2);
+    const QPoint bouquet = RowPoint(*m->LV_TypeOfList, 2);
+    Mouse(*m->LV_TypeOfList, QEvent::MouseButtonPress, bouquet, Qt::LeftButton, Qt::LeftButton);
+    Mouse(*m->LV_TypeOfList, QEvent::MouseMove, bouquet + QPoint(0, 8), Qt::NoButton, Qt::LeftButton);
+    Mouse(*m->LV_TypeOfList, QEvent::MouseMove, header, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(m->LV_TypeOfList->DropRow(), -1);
+    Mouse(*m->LV_TypeOfList, QEvent::MouseButtonRelease, header, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(TvBouquets == before);
 }
 
 // The marks change only as each click's modifiers say: Ctrl+click takes one

@@ -734,7 +734,8 @@ TEST_F(MainEditing, TheServiceListSortsItsTextsCaseBlind)
     const TPoint o = m->LV_Serv->ClientOffset();
     Click(*m->LV_Serv, QPointF(r.Left + 5 + o.X, (r.Top + r.Bottom) / 2 + o.Y));
     EXPECT_EQ(ShownColumn(*m->LV_Serv, ServColNumber),
-              (std::vector<std::string>{"1200", "200", "2200", "3200"}));
+              (std::vector<std::string>{"200", "1200", "2200", "3200"}))
+        << "numbers by value";
 }
 
 // Names that keep the DVB emphasis codes (C2 86, C2 87) around their short
@@ -895,4 +896,19 @@ TEST_F(MainEditing, EveryPasteEndsOnTheLastPastedService)
         for (const std::string& name : names)
             EXPECT_NE(std::find(shown.begin(), shown.end(), name), shown.end()) << name;
     }
+}
+
+// Taking the main window down while it is the active window: the grids see
+// the window lose the activation while they still have their images to
+// paint with.
+TEST_F(MainEditing, TheActiveWindowIsTakenDownCleanly)
+{
+    ClickRow(*m->LV_Serv, 3);
+    QApplication::setActiveWindow(m);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), m);
+    ASSERT_TRUE(m->LV_Serv->hasFocus());
+    forms.reset();
+    m = nullptr;
+    EXPECT_EQ(QApplication::activeWindow(), nullptr);
 }

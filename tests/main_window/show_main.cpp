@@ -1,10 +1,11 @@
-// show_main <folder> [about|debug|menu-serv|menu-list|menu-details|drag]: opens the
+// show_main <folder> [about|debug|menu-serv|menu-list|menu-details|drag|marks]: opens the
 // program's windows on a settings folder as a user would see them after
 // Open, for the screenshots; with "about" the About window is shown over the
 // main window, with "debug" the developer form with a log, with "menu-..." the context menu of that list is opened on
 // its selected row as a right click opens it; with "drag" a service is
 // being dragged over the entries of the second bouquet, held above entry
-// row 4, so the drop marker shows. Runs until killed.
+// row 4, so the drop marker shows; with "marks" the service list is clicked
+// on row 1, Ctrl+clicked on row 4 and clicked on row 6. Runs until killed.
 
 #include "app/AppForms.h"
 #include "app/Unit_About.h"
@@ -76,6 +77,24 @@ int main(int argc, char** argv)
             send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
             send(QEvent::MouseMove, start + QPoint(0, 8), Qt::NoButton, Qt::LeftButton);
             send(QEvent::MouseMove, centre(main.LV_Details, 4) + QPoint(0, -3), Qt::NoButton, Qt::LeftButton);
+        });
+    else if (what == "marks")
+        QTimer::singleShot(300, [&main] {
+            TCfGrid* grid = main.LV_Serv;
+            auto click = [grid](int row, Qt::KeyboardModifiers mods) {
+                const cf::TRect r = grid->GetRowRect(row);
+                const cf::TPoint o = grid->ClientOffset();
+                const QPointF at(r.Left + 120 + o.X, (r.Top + r.Bottom) / 2 + o.Y);
+                QMouseEvent press(QEvent::MouseButtonPress, at, grid->mapToGlobal(at), Qt::LeftButton,
+                                  Qt::LeftButton, mods);
+                QApplication::sendEvent(grid, &press);
+                QMouseEvent release(QEvent::MouseButtonRelease, at, grid->mapToGlobal(at), Qt::LeftButton,
+                                    Qt::NoButton, mods);
+                QApplication::sendEvent(grid, &release);
+            };
+            click(1, Qt::NoModifier);
+            click(4, Qt::ControlModifier);
+            click(6, Qt::NoModifier);
         });
     return app.exec();
 }

@@ -41,10 +41,12 @@ TEST_F(BouquetFilesTest, ReadsEnigma2ListsInBothFormsAndTheirBouquets)
     EXPECT_EQ(fav.Name, "Favoriten");
     EXPECT_EQ(fav.FileId, "FAVOURITES");
     // SID 0x64 (line holds "1:64:") and SID/TSID 999/998 stay services; the
-    // marker keeps its place; the unknown 4242 goes with its description.
+    // marker keeps its place; 4242, which lamedb lacks, stays as read with
+    // its description, as the receiver keeps it.
     EXPECT_EQ(fav.Entries, (Entries{{"S", Num("0064"), ""},
                                     {"D", "--- Sport ---", ""},
                                     {"S", Num("0999"), "Zweites"},
+                                    {"R", "1:0:1:4242:998:1:c00000:0:0:0:", "belongs to the unknown one"},
                                     {"S", Num("2B66"), ""}}));
     EXPECT_EQ(fav.ServiceCount, 3);
     EXPECT_EQ(TvBouquets[1].Name, "Leer");
@@ -57,8 +59,9 @@ TEST_F(BouquetFilesTest, ReadsEnigma2ListsInBothFormsAndTheirBouquets)
     EXPECT_EQ(RadioBouquets[0].Entries, (Entries{{"D", "Musik", ""}, {"S", Num("1234"), ""}}));
     EXPECT_EQ(RadioBouquetCounter, 1);
 
-    EXPECT_EQ(ErrorReport, std::string("\n- Tv Bouquet file <USERBOUQUET.GONE.TV> not found : bouquet not loaded\n") +
-                               TvBouquetMissingPrefix + "Favoriten" + BouquetMissingSuffix);
+    EXPECT_EQ(ErrorReport, "\n- Tv Bouquet file <USERBOUQUET.GONE.TV> not found : bouquet not loaded\n"
+                           "- Tv Bouquet <Favoriten> : 1 channel not in lamedb : kept as read, listed by their "
+                           "reference");
 }
 
 TEST_F(BouquetFilesTest, WritesEnigma2ListsAndBouquetsRenumbered)
@@ -119,7 +122,10 @@ TEST_F(BouquetFilesTest, SavedSetReadsBackEqualInEveryVersion)
         ErrorReport.clear();
         Load_UB_Tv();
         Load_UB_Radio();
-        EXPECT_EQ(ErrorReport, "") << version;
+        // Only the entry lamedb lacks is told of again, still kept.
+        EXPECT_EQ(ErrorReport, version == 2 ? std::string()
+                                            : "\n" + BouquetKeptEntriesLine(false, "Favoriten", 1, "lamedb"))
+            << version;
         EXPECT_EQ(TvBouquets, tv) << version;
         EXPECT_EQ(RadioBouquets, radio) << version;
         EXPECT_EQ(TvBouquetCounter, 0xED00 + static_cast<std::int32_t>(tv.size())) << version;
@@ -223,6 +229,11 @@ TEST_F(BouquetFilesTest, DamagedBouquetLinesAreDroppedAndReported)
         {"truncated line", "#NAME b\n#SERVICE 1:0:1:64:43\n#SERVICE 1:0:2:1234:437:1:c00000:0:0:0:\n",
          {{"S", Num("1234"), ""}}, true},
         {"type not hex", "#NAME b\n#SERVICE 1:0:zz:64:437:1:c00000:0:0:0:\n", {}, true},
+        {"kind not a number", "#NAME b\n#SERVICE x:0:1:4242:437:1:c00000:0:0:0:\n", {}, true},
+        {"namespace missing", "#NAME b\n#SERVICE 1:0:1:64:437:1::0:0:0:\n#DESCRIPTION gone\n", {}, true},
+        // Whole, but lamedb lacks the service: kept as read.
+        {"service lamedb lacks", "#NAME b\n#SERVICE 1:0:1:4242:437:1:c00000:0:0:0:\n#DESCRIPTION mine\n",
+         {{"R", "1:0:1:4242:437:1:c00000:0:0:0:", "mine"}}, false},
         {"description first", "#NAME b\n#DESCRIPTION: nobody\n#SERVICE 1:0:2:1234:437:1:c00000:0:0:0:\n",
          {{"S", Num("1234"), ""}}, false},
         // Not damaged: kept as read, with its description.
@@ -322,7 +333,8 @@ TEST(UserBouquetOrder, EveryOrderGivesTheFirstServiceWithTheKey)
         {"from the middle", {ref("3"), ref("4"), ref("6")}, {202, 204, 206}, false},
         {"backwards", {ref("6"), ref("5", "11170"), ref("4"), ref("3"), ref("2"), ref("1")},
          {206, 205, 204, 202, 201, 200}, false},
-        {"an unknown one in a run", {ref("1"), ref("99"), ref("2"), ref("3")}, {200, 201, 202}, true},
+        // Kept as read where it stands (-1).
+        {"an unknown one in a run", {ref("1"), ref("99"), ref("2"), ref("3")}, {200, -1, 201, 202}, false},
         {"a run broken and taken up again", {ref("4"), ref("1"), ref("6"), ref("2"), ref("3"), ref("4")},
          {204, 200, 206, 201, 202, 204}, false},
         {"the same service twice", {ref("3"), ref("3"), ref("4")}, {202, 202, 204}, false},
@@ -335,10 +347,19 @@ TEST(UserBouquetOrder, EveryOrderGivesTheFirstServiceWithTheKey)
         bool missing = false;
         ParseUserBouquet(text, 4, index, ub, missing);
         Entries expected;
-        for (std::int32_t n : c.numbers)
-            expected.push_back({"S", std::to_string(n), ""});
+        std::int32_t services = 0;
+        for (std::size_t i = 0; i < c.numbers.size(); ++i) {
+            if (c.numbers[i] < 0) {
+                std::string kept = c.refs[i].substr(std::string("#SERVICE ").size());
+                kept.pop_back();
+                expected.push_back({"R", kept, ""});
+                continue;
+            }
+            expected.push_back({"S", std::to_string(c.numbers[i]), ""});
+            ++services;
+        }
         EXPECT_EQ(ub.Entries, expected) << c.name;
         EXPECT_EQ(missing, c.missing) << c.name;
-        EXPECT_EQ(ub.ServiceCount, static_cast<std::int32_t>(c.numbers.size())) << c.name;
+        EXPECT_EQ(ub.ServiceCount, services) << c.name;
     }
 }

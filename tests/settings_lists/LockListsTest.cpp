@@ -26,17 +26,19 @@ protected:
 TEST_F(LockListsTest, ReadsEnigma2BlackAndWhiteLists)
 {
     LoadSet("e2-in");
-    // Black: SID 0x64 although the list gives type 19 (the type is not
-    // compared), provider -3 (fffffffd), TV bouquet dbe01 in lower case.
-    EXPECT_EQ(Ch("0064").Black, 1);
+    // Black: provider -3 (fffffffd), TV bouquet dbe01 in lower case; not
+    // SID 0x64, as the list gives type 19 and the service has type 1 (the
+    // receiver compares the whole reference).
+    EXPECT_EQ(Ch("0064").Black, 0);
     EXPECT_EQ(Ch("0999").Black, 0);
     EXPECT_EQ(Ch("1234").Black, 0);
     EXPECT_EQ(Providers[1].Black, 1);
     EXPECT_EQ(Providers[0].Black, 0);
     EXPECT_EQ(TvBouquets[1].Black, 1);
     EXPECT_EQ(TvBouquets[0].Black, 0);
-    // White: 999 on 998, provider 1, the radio bouquet DBE00.
-    EXPECT_EQ(Ch("0999").White, 1);
+    // White: provider 1, the radio bouquet DBE00; not 999 on 998, whose
+    // type is 25 where the list gives 1.
+    EXPECT_EQ(Ch("0999").White, 0);
     EXPECT_EQ(Ch("0064").White, 0);
     EXPECT_EQ(Providers[0].White, 1);
     EXPECT_EQ(RadioBouquets[0].White, 1);
@@ -107,11 +109,15 @@ TEST_F(LockListsTest, BouquetLocksInEitherFormAndKeptLines)
         {"1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"USERBOUQUET.DBE01.TV\" ORDER BY bouquet", 1, -1},
         {"1:7:2:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.dbe00.radio\" ORDER BY bouquet", -1, 0},
         {"1:7:1:0:0:0:0:0:0:0:userbouquet.dbe01.tv", 1, -1},
+        // Flags 0, as the receiver's own protect command writes it.
+        {"1:0:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.dbe01.tv\" ORDER BY bouquet", 1, -1},
+        {"1:0:2:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.dbe00.radio\" ORDER BY bouquet", -1, 0},
         {"4097:7:0:dbe00:0:0:0:0:0:0:/etc/enigma2/userbouquet.dbe00.Radio", -1, 0},
         // Marks nothing: kept.
         {"1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.dbe00.tv\" ORDER BY bouquet", -1, -1},
         {"1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"subbouquet.news.tv\" ORDER BY bouquet", -1, -1},
         {"1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.dbe01\" ORDER BY bouquet", -1, -1},
+        {"1:0:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.gone.tv\" ORDER BY bouquet", -1, -1},
         // A stream whose SID reads like a bouquet id is no bouquet.
         {"4097:0:1:DBE01:1:1:C00000:0:0:0:http%3a//127.0.0.1/x:Camera", -1, -1},
         {"4097:7:0:DBE09:0:0:0:0:0:0:/etc/enigma2/userbouquet.dbe09.tv", -1, -1},

@@ -185,16 +185,19 @@ TEST_F(RealSetsTest, Enigma1ListAndBouquetAreRead)
     const TY_ENIG_UB& ub = TvBouquets[0];
     EXPECT_EQ(ub.Name, "Canal Sat (19.2\xC2\xB0)");
     EXPECT_EQ(ub.FileId, "DBE00");
-    ASSERT_EQ(ub.Entries.size(), 5u);
+    // Two markers and 126 service references, of which the set has three.
+    ASSERT_EQ(ub.Entries.size(), 128u);
     EXPECT_EQ(ub.Entries[0], (TY_TEXT_TRIPLE{"D", "", ""}));
     EXPECT_EQ(ub.Entries[1], (TY_TEXT_TRIPLE{"S", "200", ""}));
     EXPECT_EQ(ub.Entries[2], (TY_TEXT_TRIPLE{"S", "201", ""}));
     EXPECT_EQ(ub.Entries[3], (TY_TEXT_TRIPLE{"S", "202", ""}));
-    EXPECT_EQ(ub.Entries[4], (TY_TEXT_TRIPLE{"D", "--- built on 2014-11-30 ---", ""}));
+    // The other references name services this set does not have: the
+    // receiver keeps them, and so does the editor, as read.
+    EXPECT_EQ(ub.Entries[4], (TY_TEXT_TRIPLE{"R", "1:0:1:2200:44c:1:c00000:0:0:0:", ""}));
+    EXPECT_EQ(ub.Entries[127], (TY_TEXT_TRIPLE{"D", "--- built on 2014-11-30 ---", ""}));
     EXPECT_EQ(ub.ServiceCount, 3);
-    // The other references name services this set does not have.
-    EXPECT_EQ(ErrorReport,
-              std::string("\n") + TvBouquetMissingPrefix + "Canal Sat (19.2\xC2\xB0)" + BouquetMissingSuffix);
+    EXPECT_EQ(ErrorReport, "\n- Tv Bouquet <Canal Sat (19.2\xC2\xB0)> : 123 channels not in services : kept as read, "
+                           "listed by their reference");
 }
 
 } // namespace

@@ -5,6 +5,8 @@ root) unwritable for the user; --hang makes the server swallow one command
 without any reply, as a receiver that stops answering. The --die-* options
 make the whole server process end at a chosen upload or rename, as a
 receiver that loses power; --full-after answers uploads with 552.
+--deny CMD:NAME answers one command (RETR, RNTO, ...) with 550 for the file
+of that name only, as a receiver that will not give or take one file.
 """
 import argparse
 import logging
@@ -43,6 +45,8 @@ def main():
                     help="end the server when rename number n + 1 is asked")
     ap.add_argument("--full-after", type=int, default=-1,
                     help="answer uploads after the first n with 552")
+    ap.add_argument("--deny", action="append", default=[],
+                    help="CMD:NAME - answer CMD with 550 when its file is named NAME")
     args = ap.parse_args()
     counts = {"stor": 0, "rnto": 0}
 
@@ -119,6 +123,19 @@ def main():
             os._exit(0)
         return original_rnto(self, path)
     Handler.ftp_RNTO = rnto
+
+    # Last, so a refusal comes before any other behaviour of the command.
+    denied = {}
+    for spec in args.deny:
+        cmd, name = spec.split(":", 1)
+        denied.setdefault(cmd.upper(), set()).add(name)
+    for cmd, names in denied.items():
+        def refusing(self, path, *rest, _names=names, _inner=getattr(Handler, "ftp_" + cmd)):
+            if os.path.basename(path) in _names:
+                self.respond("550 Permission denied.")
+                return None
+            return _inner(self, path, *rest)
+        setattr(Handler, "ftp_" + cmd, refusing)
 
     logging.basicConfig(level=logging.WARNING)
     logging.getLogger('pyftpdlib').setLevel(logging.WARNING)
