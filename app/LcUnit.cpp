@@ -7,6 +7,7 @@
 #include "platform/SameText.h"
 #include "platform/Translatable.h"
 #include "platform/Utf8.h"
+#include "settings/Fields.h"
 
 #include <cxxabi.h>
 
@@ -132,14 +133,6 @@ void ReadFormEntries(TBytes r, int languageIndex, std::vector<TProp>& out)
     }
 }
 
-std::string Upper(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return s;
-}
-
 } // namespace
 
 void DropLanguage()
@@ -217,7 +210,7 @@ void TranslateForm(TForm& form)
     if (!lcf)
         return;
     const std::string own = FormClassName(form);
-    if (!lcf->Module.FindRcData(Upper(own)))
+    if (!lcf->Module.FindRcData(ToUpperAscii(own)))
         return;
     // Ancestors first, as the class library builds a form from its ancestors'
     // descriptions: every class between the component base and the window's own.
@@ -226,7 +219,7 @@ void TranslateForm(TForm& form)
         classes.push_back(own);
     TProps props{lcf, &form, {}};
     for (const std::string& cls : classes)
-        if (const auto r = lcf->Module.FindRcData(Upper(cls)))
+        if (const auto r = lcf->Module.FindRcData(ToUpperAscii(cls)))
             ReadFormEntries(*r, lcf->LanguageIndex, props.Props);
 
     for (const TProp& e : props.Props) {

@@ -2,6 +2,7 @@
 // the window reads the grids' selection, the model-side commands do the
 // work, and the lists are refreshed.
 
+#include "settings/Fields.h"
 #include "app/Unit_Main.h"
 #include "settings/MessageTexts.h"
 
@@ -27,13 +28,6 @@ using namespace cf;
 
 namespace {
 
-
-std::string Upper(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 class TBusy {
 public:
@@ -135,7 +129,7 @@ void TForm_Main::Pop_lvdetailsPopup()
 void TForm_Main::MenuClick(TMenuItem& item)
 {
     const std::string& n = item.Name;
-    const std::string name = Upper(n);
+    const std::string name = ToUpperAscii(n);
     // Lock and flag items live in submenus ("On"/"Off") named by their role.
     if (name.find("L_ON") != std::string::npos || name.find("L_OFF") != std::string::npos)
         return Pop_ParLockClick(item);

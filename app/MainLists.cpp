@@ -21,14 +21,6 @@ std::string SatSortKey(const std::string& p)
     return "rTerre";
 }
 
-std::string Upper(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 // The grids' own case-blind order, so a list sorted here reads as the grid
 // would sort it.
 bool LessNoCase(const std::string& a, const std::string& b)
@@ -72,7 +64,7 @@ std::vector<std::string> SatFilterItems(const ARR_ENIG_CH& services, const ARR_E
             keys.push_back(key);
     }
     std::stable_sort(keys.begin(), keys.end(),
-                     [](const std::string& a, const std::string& b) { return Upper(a) < Upper(b); });
+                     [](const std::string& a, const std::string& b) { return ToUpperAscii(a) < ToUpperAscii(b); });
     std::vector<std::string> items{AllSatellitesItem};
     bool terrestrial = false;
     for (const auto& k : keys) {

@@ -2,6 +2,7 @@
 // model, keeping the user's place, and the navigation between them.
 
 #include "app/Unit_Main.h"
+#include "platform/Timer.h"
 #include "settings/MessageTexts.h"
 #include "settings/Fields.h"
 
@@ -14,18 +15,10 @@
 #include "platform/Screen.h"
 #include "platform/Keys.h"
 
-#include <chrono>
 
 using namespace cf;
 
 namespace {
-
-std::uint64_t NowMs()
-{
-    using namespace std::chrono;
-    return static_cast<std::uint64_t>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 // The hourglass for the length of a fill, whatever way it ends.
 class TBusyCursor {
@@ -137,7 +130,7 @@ void TForm_Main::FillProgress(std::size_t done)
     // list is whole, so no command meets a half-filled list.
     if ((done & 255) != 0) // the clock is read every 256 rows
         return;
-    const std::uint64_t now = NowMs();
+    const std::uint64_t now = cf::SteadyMs();
     if (now - lastServe_ < FillRepaintMs)
         return;
     lastServe_ = now;
@@ -159,7 +152,7 @@ void TForm_Main::FillChannel()
     TBusyCursor busy;
     CfProgress.SetMin(0);
     CfProgress.SetMax(static_cast<int>(Services.size()));
-    lastServe_ = NowMs();
+    lastServe_ = cf::SteadyMs();
 
     const int sat = CB_Sat->ItemIndex();
     const std::string satItem = sat >= 0 && sat < static_cast<int>(CB_Sat->Items().size())

@@ -1,18 +1,10 @@
 #include "app/PasteWindow.h"
 
 #include "platform/Forms.h"
+#include "platform/Timer.h"
 #include "settings/FolderIO.h"
 
-#include <chrono>
-
 namespace {
-
-std::uint64_t NowMs()
-{
-    using namespace std::chrono;
-    return static_cast<std::uint64_t>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 // The window gets a repaint at most this often while a paste runs.
 constexpr std::uint64_t RepaintMs = 30;
@@ -49,14 +41,14 @@ void TPasteWindow::Show(std::size_t count)
     progress_.SetMin(0);
     progress_.SetMax(static_cast<int>(count));
     progress_.SetPosition(0);
-    lastServe_ = NowMs();
+    lastServe_ = cf::SteadyMs();
     cf::ProcessMessages(); // the window appears before the work starts
 }
 
 void TPasteWindow::Step(std::size_t done)
 {
     progress_.SetPosition(static_cast<int>(done));
-    const std::uint64_t now = NowMs();
+    const std::uint64_t now = cf::SteadyMs();
     if (now - lastServe_ < RepaintMs)
         return;
     lastServe_ = now;

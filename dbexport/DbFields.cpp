@@ -15,16 +15,12 @@ std::string ValueText(const TValue& v)
     }
 }
 
-namespace {
-
-bool IsIntegerType(TFieldType t)
+bool IsIntegerFieldType(TFieldType t)
 {
     return t == ftSmallint || t == ftInteger || t == ftWord || t == ftAutoInc || t == ftLargeint;
 }
 
-bool IsDateType(TFieldType t) { return t == ftDate || t == ftTime || t == ftDateTime || t == ftTimeStamp; }
-
-std::string DateText(TFieldType t, double d)
+std::string FieldDateText(TFieldType t, double d)
 {
     int y, mo, da, h, mi, s;
     DecodeDateTime(d, y, mo, da, h, mi, s);
@@ -37,6 +33,10 @@ std::string DateText(TFieldType t, double d)
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, da, h, mi, s);
     return buf;
 }
+
+namespace {
+
+bool IsDateType(TFieldType t) { return t == ftDate || t == ftTime || t == ftDateTime || t == ftTimeStamp; }
 
 int64_t TextToInt(const std::string& s)
 {
@@ -84,7 +84,7 @@ void TField::SetValue(const TValue& in)
         throw EDatabaseError("Dataset not in edit or insert mode");
     TValue v = in;
     if (!IsNullValue(v)) {
-        if (IsIntegerType(DataType)) {
+        if (IsIntegerFieldType(DataType)) {
             if (auto* s = std::get_if<std::string>(&v))
                 v = TextToInt(*s);
             else if (auto* d = std::get_if<double>(&v))
@@ -117,7 +117,7 @@ std::string TField::AsString() const
 {
     const TValue v = Value();
     if (IsDateType(DataType) && std::holds_alternative<double>(v))
-        return DateText(DataType, std::get<double>(v));
+        return FieldDateText(DataType, std::get<double>(v));
     return ValueText(v);
 }
 

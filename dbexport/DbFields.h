@@ -22,6 +22,9 @@ using TValue = std::variant<std::monostate, std::string, int64_t, double, bool>;
 inline bool IsNullValue(const TValue& v) { return std::holds_alternative<std::monostate>(v); }
 // The value as text: integers in decimal, floats with ".", booleans "True"/"False".
 std::string ValueText(const TValue& v);
+bool IsIntegerFieldType(TFieldType t);
+// A date, time or both as the server writes them ("2024-01-31 12:00:00").
+std::string FieldDateText(TFieldType t, double d);
 
 struct TFieldDef {
     std::string Name;

@@ -2,15 +2,15 @@
 
 namespace {
 
-std::string Text(const char* s) { return s ? std::string(s) : std::string(); }
+std::string TextOrEmpty(const char* s) { return s ? std::string(s) : std::string(); }
 
 template <class Record>
 void ReadCommon(const Record& f, TMySQLFieldDesc& d)
 {
-    d.Name = Text(f.name);
-    d.Table = Text(f.table);
+    d.Name = TextOrEmpty(f.name);
+    d.Table = TextOrEmpty(f.table);
     d.HasDefault = f.def != nullptr;
-    d.Default = Text(f.def);
+    d.Default = TextOrEmpty(f.def);
     d.Length = static_cast<uint32_t>(f.length);
     d.MaxLength = static_cast<uint32_t>(f.max_length);
     d.Flags = f.flags;
@@ -28,10 +28,10 @@ TMySQLFieldDesc ReadFieldRecord(const void* record, int clientVer)
     if (clientVer >= 40100) {
         const auto& f = *static_cast<const TMySQLField41*>(record);
         ReadCommon(f, d);
-        d.OrgName = Text(f.org_name);
+        d.OrgName = TextOrEmpty(f.org_name);
         if (clientVer != 40100) {
-            d.OrgTable = Text(f.org_table);
-            d.Database = Text(f.db);
+            d.OrgTable = TextOrEmpty(f.org_table);
+            d.Database = TextOrEmpty(f.db);
         }
     } else if (clientVer >= 40000) {
         ReadCommon(*static_cast<const TMySQLField40*>(record), d);

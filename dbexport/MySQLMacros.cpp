@@ -41,24 +41,7 @@ std::string Hex(const std::string& bytes)
     return out;
 }
 
-bool IsIntegerType(TFieldType t)
-{
-    return t == ftSmallint || t == ftInteger || t == ftWord || t == ftAutoInc || t == ftLargeint;
-}
-
-std::string DateText(TFieldType t, double v)
-{
-    int y, mo, d, h, mi, s;
-    DecodeDateTime(v, y, mo, d, h, mi, s);
-    char buf[40];
-    if (t == ftDate)
-        std::snprintf(buf, sizeof buf, "'%04d-%02d-%02d'", y, mo, d);
-    else if (t == ftTime)
-        std::snprintf(buf, sizeof buf, "'%02d:%02d:%02d'", h, mi, s);
-    else
-        std::snprintf(buf, sizeof buf, "'%04d-%02d-%02d %02d:%02d:%02d'", y, mo, d, h, mi, s);
-    return buf;
-}
+std::string QuotedDateText(TFieldType t, double v) { return "'" + FieldDateText(t, v) + "'"; }
 
 // The first word of a reference: the delimiters, ":", blanks and line ends cut it.
 std::string ReferenceName(const std::string& token, const std::string& open, const std::string& close)
@@ -163,7 +146,7 @@ std::string TMySQLDatasetBase::SQLValue(const TField* field, const TMySQLRecord*
     const auto& t = rec->Texts[static_cast<size_t>(c)];
     if (!t)
         return "NULL";
-    if (IsIntegerType(field->DataType)) {
+    if (IsIntegerFieldType(field->DataType)) {
         if (t->find_first_not_of(" 0123456789-+") == std::string::npos && !t->empty())
             return *t;
         return "'" + Driver().Escape(*t) + "'";
@@ -364,7 +347,7 @@ std::string TMySQLDatasetBase::MacroValue(const std::string& name, const std::st
         case ftTime:
         case ftDateTime:
         case ftTimeStamp:
-            return std::holds_alternative<double>(v) ? DateText(p->DataType, std::get<double>(v)) : "'" + ValueText(v) + "'";
+            return std::holds_alternative<double>(v) ? QuotedDateText(p->DataType, std::get<double>(v)) : "'" + ValueText(v) + "'";
         case ftBlob: return Hex(ValueText(v));
         case ftMemo:
         case ftVariant: return "'" + d.Escape(ValueText(v)) + "'";

@@ -28,6 +28,9 @@
 
 constexpr int kIndicatorWidth = 12;
 
+// The shade of a sorted column's cells and of its header, one for both.
+cf::TColor SortedColumnShade(cf::TColor c);
+
 class TCfCustomGridControl : public cf::TCfScrollControl, public TColumnsGrid {
  public:
   explicit TCfCustomGridControl(QWidget* Owner = nullptr);

@@ -13,8 +13,6 @@
 using namespace cf;
 
 namespace {
-TColor Darkened(TColor c) { return BlendColor(clBlack, c, 10); }
-
 bool Meets(const TRect& a, const TRect& b) {
   return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
@@ -198,7 +196,7 @@ void TCfCustomGridControl::DrawCell(int ACol, int ARow) {
   TColor gridColor = FGridLinesColor;
   if (OnCellColoring) OnCellColoring(this, ACol, ARow, background, gridColor, state);
   if (column->Sorted() && !(state & csSelected)) {
-    if (FSortedStyle == soDarker) background = Darkened(background);
+    if (FSortedStyle == soDarker) background = SortedColumnShade(background);
     if (FSortedStyle == soWhite) background = clWhite;
   }
   const int depth = canvas.SaveState();
@@ -264,7 +262,7 @@ void TCfCustomGridControl::DrawEmptyCell(int ACol, int ATop, int AHeight) {
   const TRect grown(r.Left - F3DLeftWidth, r.Top - F3DTopWidth, r.Right + FVertLineWidth, r.Bottom + FHorzLineWidth);
   if (!Meets(grown, canvas.ClipRect())) return;
   TColor background = Color;
-  if (HasAppearance(aoIndicateSortedColumn) && column->Sorted()) background = Darkened(background);
+  if (HasAppearance(aoIndicateSortedColumn) && column->Sorted()) background = SortedColumnShade(background);
   TColor gridColor =
       FGridLinesStyle == lsActiveRows || FGridLinesStyle == lsActiveHorzOnly ? background : FGridLinesColor;
   const int depth = canvas.SaveState();

@@ -278,13 +278,13 @@ bool TCfCustomGridControl::IsCellHighlighted(int ACol, int ARow) {
   return current && !editing;
 }
 
-static TColor Darkened(TColor c) { return BlendColor(clBlack, c, 10); }
+TColor SortedColumnShade(TColor c) { return BlendColor(clBlack, c, 10); }
 
 TColor TCfCustomGridControl::GetCellBackground(int ACol, int ARow) {
   TColor color = GetCellColor(ACol, ARow);
   if (HasAppearance(aoIndicateSortedColumn) && ACol >= 0 && ACol < FColumns->Count() &&
       FColumns->Item(ACol)->Sorted())
-    color = Darkened(color);
+    color = SortedColumnShade(color);
   if (!IsCellHighlighted(ACol, ARow)) return color;
   if (!GridFocused()) return FInactiveSelectionColor;
   if (HasAppearance(aoAlphaBlendedSelection)) {

@@ -59,19 +59,19 @@ public:
     int32_t OwnerHandle() override { return int32_t(::getpid()); }
 };
 
-TClipboardService* g_service = nullptr;
+TClipboardService* g_clipboard = nullptr;
 
 } // namespace
 
 TClipboardService& Clipboard()
 {
     static DesktopClipboard desktop;
-    return g_service ? *g_service : desktop;
+    return g_clipboard ? *g_clipboard : desktop;
 }
 
 void SetClipboard(TClipboardService* service)
 {
-    g_service = service;
+    g_clipboard = service;
 }
 
 struct TMemoryClipboard::Store {

@@ -90,17 +90,17 @@ private:
     }
 };
 
-TFileDialogService* g_service = nullptr;
+TFileDialogService* g_fileDialogs = nullptr;
 
 } // namespace
 
 TFileDialogService& FileDialogs()
 {
     static DesktopFileDialogs desktop;
-    return g_service ? *g_service : desktop;
+    return g_fileDialogs ? *g_fileDialogs : desktop;
 }
 
-void SetFileDialogs(TFileDialogService* service) { g_service = service; }
+void SetFileDialogs(TFileDialogService* service) { g_fileDialogs = service; }
 
 std::string QtFileFilter(const std::string& filter)
 {

@@ -73,6 +73,12 @@ uint32_t GetTickCount()
     return uint32_t(Clock().NowMs());
 }
 
+uint64_t SteadyMs()
+{
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
 // ---------------------------------------------------------------- manual clock
 
 struct TManualClock::Impl {

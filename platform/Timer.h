@@ -29,6 +29,10 @@ void SetClock(TClock* clock);
 // Milliseconds since an arbitrary start, wrapping at 2^32 as on Windows.
 uint32_t GetTickCount();
 
+// The machine's own monotonic milliseconds, whatever clock is installed:
+// how long work really took, which a hand-driven clock cannot say.
+uint64_t SteadyMs();
+
 // A clock that moves only when told to; due timers fire inside Advance in
 // time order.
 class TManualClock : public TClock {

@@ -174,11 +174,6 @@ std::string_view CutUtf8(std::string_view s, size_t max)
     return s.substr(0, n);
 }
 
-std::string Hex(std::uint32_t value, int digits)
-{
-    return HexUpper(value, digits);
-}
-
 std::string BaseName(std::string_view path)
 {
     size_t slash = path.rfind('/');
@@ -675,7 +670,7 @@ void Load_UB_Radio()
 
 std::string UserBouquetId(std::int32_t position)
 {
-    return Hex(static_cast<std::uint32_t>(UserBouquetBaseId + position), 4);
+    return HexUpper(static_cast<std::uint32_t>(UserBouquetBaseId + position), 4);
 }
 
 std::string FormatBouquetList(const ARR_ENIG_UB& bouquets, bool radio, std::int32_t version,
@@ -712,7 +707,7 @@ TBouquetRefs::TBouquetRefs(const ARR_ENIG_CH& services, const ARR_ENIG_TP& trans
         text_ += "#SERVICE: 1:0:";
         // Hexadecimal, as both receiver generations read it: Enigma 2's own
         // files pad it to two digits, Enigma 1's do not.
-        text_ += Hex(static_cast<std::uint32_t>(ch.ServiceType), version == 2 ? 1 : 2);
+        text_ += HexUpper(static_cast<std::uint32_t>(ch.ServiceType), version == 2 ? 1 : 2);
         text_ += ':';
         text_ += ch.Sid;
         text_ += ':';
@@ -788,7 +783,7 @@ void AppendUserBouquet(std::string& out, const TY_ENIG_UB& bouquet, const TBouqu
         }
         if (entry[0] == UB_ENTRY_MARKER) {
             out += "#SERVICE: 1:64:";
-            out += Hex(static_cast<std::uint32_t>(markerNumber++), 3);
+            out += HexUpper(static_cast<std::uint32_t>(markerNumber++), 3);
             out += ":0:0:0:0:0:0:0:\n#DESCRIPTION: ";
             out += entry[1];
             out += '\n';

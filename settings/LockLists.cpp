@@ -14,11 +14,6 @@
 
 namespace {
 
-std::string Hex(std::uint32_t value, int digits)
-{
-    return HexUpper(value, digits);
-}
-
 std::int32_t& Mark(std::int32_t& black, std::int32_t& white, char kind)
 {
     return kind == 'W' ? white : black;
@@ -238,13 +233,13 @@ std::string FormatLockList(char kind, const ARR_ENIG_CH& services, const ARR_ENI
             continue;
         // The type is hexadecimal here as in every service reference: a
         // receiver reading 25 for an HD service (19) would not lock it.
-        out += "1:0:" + Hex(static_cast<std::uint32_t>(ch.ServiceType), 1) + ":" + ch.Sid + ":" + tp->Tsid + ":" +
+        out += "1:0:" + HexUpper(static_cast<std::uint32_t>(ch.ServiceType), 1) + ":" + ch.Sid + ":" + tp->Tsid + ":" +
                tp->Onid + ":" + tp->Namespace + ":0:0:0:\n";
     }
     for (const auto& pr : providers) {
         if (kind == 'W' ? pr.White != 1 : pr.Black != 1)
             continue;
-        out += "1:15:fffffffd:12:" + Hex(static_cast<std::uint32_t>(pr.Id), 2) + ":ffffffff:0:0:0:0:\n";
+        out += "1:15:fffffffd:12:" + HexUpper(static_cast<std::uint32_t>(pr.Id), 2) + ":ffffffff:0:0:0:0:\n";
     }
     for (bool radio : {false, true}) {
         for (const auto& ub : radio ? radioBouquets : tvBouquets) {

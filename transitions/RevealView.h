@@ -124,7 +124,7 @@ public:
   cf::TRect PictureRect() const;
 
   TRevealNotifyEvent OnChange, OnProgress, OnComplete, OnStop;
-  TCustomDrawEvent OnCustomDraw, OnBeforeNewFrame, OnAfterNewFrame, OnStart;
+  ::TCustomDrawEvent OnCustomDraw, OnBeforeNewFrame, OnAfterNewFrame, OnStart;
 
   // ---- used by TAnimateThread
   bool StepProgress(int S);

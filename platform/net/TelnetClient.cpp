@@ -3,7 +3,8 @@
 namespace cf::net {
 
 namespace {
-constexpr unsigned char IAC = 255;
+// Telnet's escape byte: one in the text to send goes out doubled.
+constexpr unsigned char EscapeByte = 255;
 } // namespace
 
 void TIdTelnet::Status(const std::string& text)
@@ -38,7 +39,7 @@ void TIdTelnet::Send(const std::string& text)
     std::string wire;
     for (char c : text) {
         wire += c;
-        if (static_cast<unsigned char>(c) == IAC)
+        if (static_cast<unsigned char>(c) == EscapeByte)
             wire += c;
     }
     try {

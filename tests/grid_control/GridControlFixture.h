@@ -63,3 +63,20 @@ struct GridHarness {
 };
 
 inline cf::TColor PixelAt(const QImage& image, int x, int y) { return cf::FromPixel(cf::ReadPixel(image, x, y)); }
+
+// Colours of the fixed system table the paints are worked out against:
+// window white, button face 240, shadow 160.
+inline constexpr cf::TColor kWhite = cf::RGB(255, 255, 255);
+inline constexpr cf::TColor kFace = cf::RGB(240, 240, 240);
+inline constexpr cf::TColor kShadow = cf::RGB(160, 160, 160);
+
+// One pixel of a paint and the colour it must have.
+struct Px {
+  int x, y;
+  cf::TColor color;
+};
+
+inline void ExpectPixels(const QImage& image, const std::vector<Px>& pixels, const std::string& what) {
+  for (const Px& p : pixels)
+    EXPECT_EQ(PixelAt(image, p.x, p.y), p.color) << what << " at (" << p.x << ", " << p.y << ")";
+}

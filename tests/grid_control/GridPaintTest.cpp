@@ -11,9 +11,6 @@
 using namespace cf;
 
 namespace {
-constexpr TColor kWhite = RGB(255, 255, 255);
-constexpr TColor kFace = RGB(240, 240, 240);
-constexpr TColor kShadow = RGB(160, 160, 160);
 constexpr TColor kHighlight = RGB(51, 153, 255);
 constexpr TColor kBlack = RGB(0, 0, 0);
 constexpr TColor kRed = RGB(255, 0, 0);
@@ -30,15 +27,6 @@ struct PaintGrid : GridHarness {
   }
 };
 
-struct Px {
-  int x, y;
-  TColor color;
-};
-
-void ExpectPixels(const QImage& image, std::initializer_list<Px> pixels, const char* what) {
-  for (const Px& p : pixels)
-    EXPECT_EQ(PixelAt(image, p.x, p.y), p.color) << what << " at (" << p.x << ", " << p.y << ")";
-}
 }  // namespace
 
 TEST(GridPaint, HeaderCellsInRelief) {

@@ -13,9 +13,6 @@
 using namespace cf;
 
 namespace {
-constexpr TColor kWhite = RGB(255, 255, 255);
-constexpr TColor kFace = RGB(240, 240, 240);
-constexpr TColor kShadow = RGB(160, 160, 160);
 constexpr TColor kSC2 = RGB(101, 147, 207);
 constexpr TColor kSC10 = RGB(154, 198, 255);
 constexpr TColor kSC11 = RGB(175, 210, 255);
@@ -35,15 +32,6 @@ struct StyleGrid : GridHarness {
   TStyleDisplay& Display() { return *Grid->StyleDisplay(Grid->HeaderStyle()); }
 };
 
-struct Px {
-  int x, y;
-  TColor color;
-};
-
-void ExpectPixels(const QImage& image, const std::vector<Px>& pixels, const std::string& what) {
-  for (const Px& p : pixels)
-    EXPECT_EQ(PixelAt(image, p.x, p.y), p.color) << what << " at (" << p.x << ", " << p.y << ")";
-}
 
 }  // namespace
 

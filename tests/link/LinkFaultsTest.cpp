@@ -4,7 +4,7 @@
 
 namespace {
 
-void FillEnigma2(const Receiver& r)
+void FillWithTwoBouquets(const Receiver& r)
 {
     WriteText(r.root / "etc/enigma2/lamedb", "eDVB services /4/\n");
     WriteText(r.root / "etc/enigma2/bouquets.tv", "#NAME tv\n");
@@ -88,7 +88,7 @@ TEST_F(LinkFaults, ServerThatStopsAnsweringDuringTheReadFailsTheRead)
     ReceiverOptions o;
     o.ftpArgs = {"--hang", "RETR"};
     Receiver r(o);
-    FillEnigma2(r);
+    FillWithTwoBouquets(r);
     auto link = MakeLink(r.Profile(3));
     link->Timeouts.FtpRead = 300;
     auto t0 = std::chrono::steady_clock::now();
@@ -106,7 +106,7 @@ TEST_F(LinkFaults, FailedListingKeepsTheDialogOpen)
     ReceiverOptions o;
     o.ftpArgs = {"--fail", "NLST"};
     Receiver r(o);
-    FillEnigma2(r);
+    FillWithTwoBouquets(r);
     auto link = MakeLink(r.Profile(3));
     EXPECT_FALSE(link->Read());
     EXPECT_TRUE(Logged(*link, "550 Listing refused."));
@@ -121,7 +121,7 @@ TEST_F(LinkFaults, FailedUploadKeepsTheReceiversBouquetsAndTheUnsavedMark)
     ReceiverOptions o;
     o.ftpArgs = {"--readonly", "etc/tuxbox"};
     Receiver r(o);
-    FillEnigma2(r);
+    FillWithTwoBouquets(r);
     Services.resize(1);
     SetEnigmaVer(4);
     Modified = true;
@@ -142,7 +142,7 @@ TEST_F(LinkFaults, FailedUploadKeepsTheReceiversBouquetsAndTheUnsavedMark)
 TEST_F(LinkFaults, SaveFailureUploadsNothing)
 {
     Receiver r;
-    FillEnigma2(r);
+    FillWithTwoBouquets(r);
     Services.resize(1);
     SetEnigmaVer(4);
     Modified = true;
@@ -195,7 +195,7 @@ TEST_F(LinkFaults, ReceiverLostAtTheLastDownloadFailsTheRead)
 {
     LoadSomething();
     Receiver r(ReceiverOptions().Ftp({"--hang-retr-of", "userbouquet.dbe01.tv"}));
-    FillEnigma2(r);
+    FillWithTwoBouquets(r);
     auto link = MakeLink(r.Profile(3));
     link->Timeouts.FtpRead = 300;
     EXPECT_FALSE(link->Read());

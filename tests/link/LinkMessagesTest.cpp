@@ -10,7 +10,7 @@ using cf::TScriptedMessages;
 
 namespace {
 
-void FillEnigma2(const Receiver& r)
+void FillWithOneBouquet(const Receiver& r)
 {
     WriteText(r.root / "etc/enigma2/lamedb", "eDVB services /4/\n");
     WriteText(r.root / "etc/enigma2/userbouquet.dbe00.tv", "#NAME Sport\n");
@@ -39,7 +39,7 @@ protected:
 TEST_F(LinkMessages, NoToTheUnsavedChangesQuestionReadsNothing)
 {
     Receiver r;
-    FillEnigma2(r);
+    FillWithOneBouquet(r);
     auto link = MakeLink(r.Profile(3), nullptr, &dialogs);
     Modified = true;
 
@@ -68,7 +68,7 @@ TEST_F(LinkMessages, AFailedUploadEndsInTheRetryErrorBox)
     ReceiverOptions o;
     o.ftpArgs = {"--readonly", "etc/tuxbox"};
     Receiver r(o);
-    FillEnigma2(r);
+    FillWithOneBouquet(r);
     Services.resize(1);
     SetEnigmaVer(4);
     host.SaveFiles = {{"lamedb", "new"}, {"satellites.xml", "<satellites/>"}};

@@ -18,7 +18,7 @@ TFxBitmap Plain(int w, int h, uint32_t c)
 }
 
 // Each pixel tells where it came from: red = x, green = y.
-TFxBitmap Coords(int w, int h) { return Make(w, h, [](int x, int y) { return Rgb(x, y, 200); }); }
+TFxBitmap CoordPicture(int w, int h) { return Make(w, h, [](int x, int y) { return Rgb(x, y, 200); }); }
 
 TFxBitmap Draw(int style, TFxBitmap screen, const TFxBitmap& picture, int p, uint32_t seed = 1)
 {
@@ -43,7 +43,7 @@ TEST(HandFrames, ExpandFromRightHalfwaySqueezesTheWholePictureIntoTheRightHalf)
 TEST(HandFrames, RevealFromLeftCopiesTheFirstXColumns)
 {
   // 10 x 4 at P 30: X 3.
-  const TFxBitmap f = Draw(5, Plain(10, 4, Old), Coords(10, 4), 30);
+  const TFxBitmap f = Draw(5, Plain(10, 4, Old), CoordPicture(10, 4), 30);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 10; ++x)
       EXPECT_EQ(Pixel(f, x, y), x < 3 ? Rgb(x, y, 200) : Old);
@@ -52,7 +52,7 @@ TEST(HandFrames, RevealFromLeftCopiesTheFirstXColumns)
 TEST(HandFrames, SlideInFromRightPlacesTheCornerAtWMinusX)
 {
   // 20 x 10 at P 25: X 5, the picture's corner at (15, 0).
-  const TFxBitmap f = Draw(3, Plain(20, 10, Old), Coords(20, 10), 25);
+  const TFxBitmap f = Draw(3, Plain(20, 10, Old), CoordPicture(20, 10), 25);
   EXPECT_EQ(Pixel(f, 14, 3), Old);
   EXPECT_EQ(Pixel(f, 15, 3), Rgb(0, 3, 200));
   EXPECT_EQ(Pixel(f, 19, 9), Rgb(4, 9, 200));
@@ -62,7 +62,7 @@ TEST(HandFrames, PushRightMovesTheOldFrameAlong)
 {
   // 20 x 10 at P 50: X 10; old (0..9) moves to (10..19), picture (10..19) to (0..9).
   const TFxBitmap old = Make(20, 10, [](int x, int y) { return Rgb(x, y, 1); });
-  const TFxBitmap f = Draw(129, old, Coords(20, 10), 50);
+  const TFxBitmap f = Draw(129, old, CoordPicture(20, 10), 50);
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 20; ++x)
       EXPECT_EQ(Pixel(f, x, y), x < 10 ? Rgb(x + 10, y, 200) : Rgb(x - 10, y, 1));
@@ -72,7 +72,7 @@ TEST(HandFrames, PushUpMovesTheOldFrameUp)
 {
   // 10 x 20 at P 25: Y 5; old rows 5..19 to 0..14, picture rows 0..4 to 15..19.
   const TFxBitmap old = Make(10, 20, [](int x, int y) { return Rgb(x, y, 1); });
-  const TFxBitmap f = Draw(134, old, Coords(10, 20), 25);
+  const TFxBitmap f = Draw(134, old, CoordPicture(10, 20), 25);
   EXPECT_EQ(Pixel(f, 3, 0), Rgb(3, 5, 1));
   EXPECT_EQ(Pixel(f, 3, 14), Rgb(3, 19, 1));
   EXPECT_EQ(Pixel(f, 3, 15), Rgb(3, 0, 200));
@@ -135,14 +135,14 @@ TEST(HandFrames, UnevenBlindWithXZeroDrawsNothing)
 {
   // 10 x 10 at P 4: X = 0.4 -> 0.
   const TFxBitmap old = Plain(10, 10, Old);
-  EXPECT_EQ(Draw(139, old, Coords(10, 10), 4), old);
-  EXPECT_EQ(Draw(140, old, Coords(10, 10), 1), old);
+  EXPECT_EQ(Draw(139, old, CoordPicture(10, 10), 4), old);
+  EXPECT_EQ(Draw(140, old, CoordPicture(10, 10), 1), old);
 }
 
 TEST(HandFrames, UnevenBlindFromLeftOpensEachPeriod)
 {
   // 20 x 2 at P 50: X 10, A 5: columns 0..4 and 10..14.
-  const TFxBitmap f = Draw(139, Plain(20, 2, Old), Coords(20, 2), 50);
+  const TFxBitmap f = Draw(139, Plain(20, 2, Old), CoordPicture(20, 2), 50);
   for (int x = 0; x < 20; ++x)
     EXPECT_EQ(Pixel(f, x, 1), x % 10 < 5 ? Rgb(x, 1, 200) : Old) << x;
 }
@@ -150,12 +150,12 @@ TEST(HandFrames, UnevenBlindFromLeftOpensEachPeriod)
 TEST(HandFrames, SweepsAQuarterAtTwentyFive)
 {
   const TFxBitmap old = Plain(100, 100, Old);
-  const TFxBitmap cw = Draw(144, old, Coords(100, 100), 25);
+  const TFxBitmap cw = Draw(144, old, CoordPicture(100, 100), 25);
   EXPECT_EQ(Pixel(cw, 75, 25), Rgb(75, 25, 200));
   EXPECT_EQ(Pixel(cw, 25, 25), Old);
   EXPECT_EQ(Pixel(cw, 25, 75), Old);
   EXPECT_EQ(Pixel(cw, 75, 75), Old);
-  const TFxBitmap acw = Draw(145, old, Coords(100, 100), 25);
+  const TFxBitmap acw = Draw(145, old, CoordPicture(100, 100), 25);
   EXPECT_EQ(Pixel(acw, 25, 25), Rgb(25, 25, 200));
   EXPECT_EQ(Pixel(acw, 75, 25), Old);
 }
@@ -163,7 +163,7 @@ TEST(HandFrames, SweepsAQuarterAtTwentyFive)
 TEST(HandFrames, BarsInFromRightSecondPhase)
 {
   // 10 x 10 at P 70: X 7, A 14: even rows whole, odd rows from column 6.
-  const TFxBitmap f = Draw(60, Plain(10, 10, Old), Coords(10, 10), 70);
+  const TFxBitmap f = Draw(60, Plain(10, 10, Old), CoordPicture(10, 10), 70);
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 10; ++x)
       EXPECT_EQ(Pixel(f, x, y), (y % 2 == 0 || x >= 6) ? Rgb(x, y, 200) : Old) << x << "," << y;
@@ -172,7 +172,7 @@ TEST(HandFrames, BarsInFromRightSecondPhase)
 TEST(HandFrames, RevealDiagonalFromTopLeft)
 {
   // 20 x 20 at P 50: X = Y = 10, triangle (0, 0), (20, 0), (0, 20).
-  const TFxBitmap f = Draw(110, Plain(20, 20, Old), Coords(20, 20), 50);
+  const TFxBitmap f = Draw(110, Plain(20, 20, Old), CoordPicture(20, 20), 50);
   EXPECT_EQ(Pixel(f, 2, 2), Rgb(2, 2, 200));
   EXPECT_EQ(Pixel(f, 15, 1), Rgb(15, 1, 200));
   EXPECT_EQ(Pixel(f, 15, 15), Old);
@@ -182,7 +182,7 @@ TEST(HandFrames, RevealDiagonalFromTopLeft)
 TEST(HandFrames, RevealInToCentreLeavesTheMiddle)
 {
   // 20 x 10 at P 50: X 10, Y 5; everything but (5, 2)-(15, 8).
-  const TFxBitmap f = Draw(54, Plain(20, 10, Old), Coords(20, 10), 50);
+  const TFxBitmap f = Draw(54, Plain(20, 10, Old), CoordPicture(20, 10), 50);
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 20; ++x) {
       const bool middle = x >= 5 && x < 15 && y >= 2 && y < 8;
@@ -212,7 +212,7 @@ TEST(HandFrames, PixelateHalfwayShowsFourBlocksOfTheBlendedMiddle)
 TEST(HandFrames, RandomSquaresAreWholeSquares)
 {
   // 200 x 100: side 100 / 50 * 2 + 2 = 6; each 6 x 6 cell is all old or all new.
-  const TFxBitmap picture = Coords(200, 100);
+  const TFxBitmap picture = CoordPicture(200, 100);
   const TFxBitmap f = Draw(128, Plain(200, 100, Old), picture, 50);
   int shown = 0, cells = 0;
   for (int cy = 0; cy < 100; cy += 6)
@@ -231,7 +231,7 @@ TEST(HandFrames, RandomSquaresAreWholeSquares)
 TEST(HandFrames, DissolveAndRandomBarsRevealAboutPPercent)
 {
   const TFxBitmap old = Plain(200, 100, Old);
-  const TFxBitmap picture = Coords(200, 100);
+  const TFxBitmap picture = CoordPicture(200, 100);
   const TFxBitmap d = Draw(169, old, picture, 30);
   int shown = 0;
   for (int y = 0; y < 100; ++y)
@@ -256,7 +256,7 @@ TEST(HandFrames, PivotNearTheEndIsAlmostInPlace)
   // 31 * 1029) >> 16 = -1 + 50, y = -1 + (51 * 1029 + 31 * 65528) >> 16 = -1 +
   // 31, so it shows the picture's (49, 30). Pixel (0, 0) reads (-1, -1),
   // outside the picture, and keeps the old frame.
-  const TFxBitmap picture = Coords(100, 100);
+  const TFxBitmap picture = CoordPicture(100, 100);
   const TFxBitmap f = Draw(120, Plain(100, 100, Old), picture, 99);
   EXPECT_EQ(Pixel(f, 50, 30), Pixel(picture, 49, 30));
   EXPECT_EQ(Pixel(f, 3, 3), Pixel(picture, 2, 3));
@@ -268,7 +268,7 @@ TEST(HandFrames, RotatingRectangleTurnsWithTheTransitionsBit)
   // 100 x 100 at P 25: a 25 x 25 square about the centre turned a half turn
   // (pi / 2 per 25): it covers itself again whichever way it turns.
   const TFxBitmap old = Plain(100, 100, Old);
-  const TFxBitmap picture = Coords(100, 100);
+  const TFxBitmap picture = CoordPicture(100, 100);
   for (uint32_t seed : {2u, 3u}) {
     const TFxBitmap f = Draw(150, old, picture, 25, seed);
     EXPECT_EQ(Pixel(f, 50, 50), Pixel(picture, 50, 50));
@@ -282,6 +282,6 @@ TEST(HandFrames, RegionEffectWithAnEmptyRegionLeavesTheOldFrame)
   // A sweep at P 1 has a single segment, so its region is empty; the bars of
   // effect 64 at P 1 on 10 pixels have X 0.
   const TFxBitmap old = Plain(10, 10, Old);
-  EXPECT_EQ(Draw(144, old, Coords(10, 10), 1), old);
-  EXPECT_EQ(Draw(64, old, Coords(10, 10), 1), old);
+  EXPECT_EQ(Draw(144, old, CoordPicture(10, 10), 1), old);
+  EXPECT_EQ(Draw(64, old, CoordPicture(10, 10), 1), old);
 }
