@@ -19,8 +19,9 @@ inline constexpr const char* TvBouquetMissingPrefix = "- Some channels in Tv Bou
 inline constexpr const char* RadioBouquetMissingPrefix = "- Some channels in Radio Bouquet <";
 inline constexpr const char* BouquetMissingSuffix = "> not loaded (no channel reference)";
 
-// The bouquet files of TheLoadDir that the last load could not read (as
-// named in the folder). A save into that folder leaves them in place.
+// The files of TheLoadDir that the last load could not read (bouquet
+// files, lists, tuning lists; as named in the folder). A save into that
+// folder leaves them in place unless it writes a file of the same name.
 extern std::vector<std::string> UnreadBouquetFiles;
 
 // Size estimate of a bouquet file: its "#DESCRIPTION" lines plus its
@@ -32,10 +33,12 @@ std::int32_t CountUBouquetText(std::string_view text);
 // triple per bouquet it names whose file `exists` ([0] "/" + upper-cased
 // file name, [1] the upper-cased id, [2] empty). A reference line that names
 // no file (cut off, say) is left out; its number (from 1) goes to `damaged`
-// when given. Marker lines are no references.
+// when given, and so does a line no reader takes. Marker lines are no
+// references. A first line whose "#NAME" runs on into a "#SERVICE" is read
+// as the two lines it should be, and `nameRunOn` is set when given.
 void ParseBouquetList(std::string_view text, std::int32_t version, bool radio, std::string& listName,
                       ARR_ARR_OF_STRING& entries, const std::function<bool(const std::string&)>& exists,
-                      std::vector<std::size_t>* damaged = nullptr);
+                      std::vector<std::size_t>* damaged = nullptr, bool* nameRunOn = nullptr);
 
 // Reads one bouquet file into `bouquet` (name, entries, service count).
 // `missing` is set when an entry named an unknown service (the entry and

@@ -209,7 +209,7 @@ TEST_F(BouquetFilesTest, CountUBouquetCountsServicesAndDescriptionsNotMarkers)
     EXPECT_EQ(CountUBouquet((temp / "none").string()), 0);
 }
 
-TEST_F(BouquetFilesTest, DamagedBouquetLinesAreDroppedAndReported)
+TEST_F(BouquetFilesTest, DamagedBouquetLinesAreKeptAsReadAsReceiversKeepThem)
 {
     LoadServicesOf(GoldenDir() / "e2-in");
     TServiceKeyIndex index(Services);
@@ -221,8 +221,9 @@ TEST_F(BouquetFilesTest, DamagedBouquetLinesAreDroppedAndReported)
     };
     std::vector<Case> cases = {
         {"truncated line", "#NAME b\n#SERVICE 1:0:1:64:43\n#SERVICE 1:0:2:1234:437:1:c00000:0:0:0:\n",
-         {{"S", Num("1234"), ""}}, true},
-        {"type not hex", "#NAME b\n#SERVICE 1:0:zz:64:437:1:c00000:0:0:0:\n", {}, true},
+         {{"R", "1:0:1:64:43", ""}, {"S", Num("1234"), ""}}, false},
+        {"type not hex", "#NAME b\n#SERVICE 1:0:zz:64:437:1:c00000:0:0:0:\n", {{"R", "1:0:zz:64:437:1:c00000:0:0:0:", ""}},
+         false},
         {"description first", "#NAME b\n#DESCRIPTION: nobody\n#SERVICE 1:0:2:1234:437:1:c00000:0:0:0:\n",
          {{"S", Num("1234"), ""}}, false},
         // Not damaged: kept as read, with its description.
