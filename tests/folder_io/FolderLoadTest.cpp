@@ -425,33 +425,6 @@ TEST_F(FolderLoad, FileNamesInAnyCaseLoadAsTheUsualNames)
     }
 }
 
-namespace {
-
-// Runs `body` as an ordinary user when the tests run as root (root reads
-// every file, so an unreadable one needs someone else); gives what `body`
-// gave: empty for success, else what went wrong.
-std::string AsOrdinaryUser(const fs::path& scratch, const std::function<std::string()>& body)
-{
-    if (geteuid() != 0)
-        return body();
-    const fs::path result = scratch / "result.txt";
-    fs::permissions(scratch, fs::perms::all, fs::perm_options::add);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(3);
-        const std::string failure = body();
-        std::ofstream(result) << (failure.empty() ? "ok" : failure);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "the ordinary user's process failed";
-    return ReadBytes(result) == "ok" ? std::string() : ReadBytes(result);
-}
-
-} // namespace
 
 TEST_F(FolderLoad, EveryBouquetOrLineALoadLeavesOutIsNamedAndAnUnreadFileOutlivesASave)
 {
