@@ -180,33 +180,100 @@ std::string BaseName(std::string_view path)
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-// The lines of a bouquet file that no reader takes: not blank and not a
-// "#" line ("#SERVICE", "#DESCRIPTION", "#NAME" and the receivers' other
-// marks). As "line 4" or "lines 4, 9, 12"; empty when there are none.
-std::string DamagedLines(std::string_view text)
+// The reference of a "#SERVICE" line as a receiver takes it: the line
+// from one character past "#SERVICE" (two when that one is a ":"), so a
+// stray byte in the place of that separator costs nothing; blanks in front
+// skipped as well.
+std::string_view ReceiverReference(std::string_view line)
 {
-    constexpr int Shown = 10;
+    line.remove_prefix(std::string_view("#SERVICE").size());
+    if (!line.empty() && line.front() == ':')
+        line.remove_prefix(1);
+    if (!line.empty() && !(line.front() >= '0' && line.front() <= '9'))
+        line.remove_prefix(1);
+    return TrimLeft(line);
+}
+
+// Whether a reference is damaged inside: a control byte (a NUL, say), or
+// one of its ten fields missing or holding a byte no receiver writes there
+// (a ";" for a ":", a stray letter). Fields 0 and 1 are decimal, the eight
+// after them hexadecimal; what follows (a path, a name) is free text.
+bool IsDamagedReference(std::string_view ref)
+{
+    while (!ref.empty() && (ref.back() == ' ' || ref.back() == '\t' || ref.back() == '\r'))
+        ref.remove_suffix(1);
+    for (char c : ref)
+        if (static_cast<unsigned char>(c) < ' ' && c != '\t')
+            return true;
+    for (int field = 0; field < 10; ++field) {
+        const size_t colon = bytescan::FindShort(ref, ':');
+        if (colon == std::string_view::npos && field < 9)
+            return true;
+        const std::string_view f = ref.substr(0, colon);
+        if (field < 2 && f.empty())
+            return true;
+        for (char c : f)
+            if (!(c >= '0' && c <= '9') &&
+                (field < 2 || !((c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))))
+                return true;
+        ref.remove_prefix(colon == std::string_view::npos ? ref.size() : colon + 1);
+    }
+    return false;
+}
+
+// A "#" line a receiver writes and reads: "#" and a word of capitals
+// ("#SERVICE", "#DESCRIPTION", "#NAME", "#TYPE", "#END_DESCRIPTION", ...)
+// that ends the line or is followed by a blank or a ":". A "#NAME" that runs
+// on into a "#SERVICE", or some other word before a reference (a "#SERVICE"
+// hit in its word), is no such line: the reference in it is not read.
+bool IsMarkLine(std::string_view t)
+{
+    size_t n = 1;
+    while (n < t.size() && ((t[n] >= 'A' && t[n] <= 'Z') || t[n] == '_'))
+        ++n;
+    if (n == 1 || (n < t.size() && t[n] != ' ' && t[n] != '\t' && t[n] != ':' && t[n] != '\r'))
+        return false;
+    const std::string_view word = t.substr(1, n - 1);
+    if (word == "SERVICE" || word == "DESCRIPTION")
+        return true;
+    if (word == "NAME")
+        return t.find("#SERVICE") == std::string_view::npos;
+    return std::count(t.begin() + static_cast<std::ptrdiff_t>(n), t.end(), ':') < 5;
+}
+
+// The damaged lines of a bouquet file, by number from 1: those no reader
+// takes (not blank, not a receiver's "#" line: cut text, a "#SERVICE" hit
+// in its word) and the "#SERVICE" lines damaged inside, which are kept as
+// read, as a receiver keeps an entry for each.
+struct TDamagedLines {
+    std::vector<std::size_t> notLoaded, keptAsRead;
+};
+
+TDamagedLines DamagedLines(std::string_view text)
+{
+    TDamagedLines found;
     // Line by line over the text, as SplitListLines would cut it; the line
     // end does not matter here (a CR counts as blank).
     text = WithoutBom(text);
-    std::string list;
-    int count = 0;
+    TRefFields ref;
     size_t n = 0;
     for (size_t start = 0; start < text.size(); ++n) {
         const size_t end = static_cast<size_t>(bytescan::Find(text.data() + start, text.data() + text.size(), '\n') -
                                                text.data());
         const std::string_view t = TrimLeft(text.substr(start, end - start));
         start = end + 1;
-        if (t.empty() || t.front() == '#')
+        if (t.empty())
             continue;
-        if (++count <= Shown)
-            list += (count > 1 ? ", " : "") + std::to_string(n + 1);
+        if (t.starts_with("#SERVICE")) {
+            SplitReference(t.substr(8), ref);
+            if (!IsMarker(ref) && IsDamagedReference(ReceiverReference(t)))
+                found.keptAsRead.push_back(n + 1);
+            continue;
+        }
+        if (t.front() != '#' || !IsMarkLine(t))
+            found.notLoaded.push_back(n + 1);
     }
-    if (count == 0)
-        return {};
-    if (count > Shown)
-        list += " and " + std::to_string(count - Shown) + " more";
-    return (count == 1 ? "line " : "lines ") + list;
+    return found;
 }
 
 // "line 4" or "lines 4, 9, 12", the first ten of them.
@@ -275,6 +342,7 @@ void LoadUserBouquets(bool radio)
     bouquets.clear();
     const std::string kind = radio ? "Radio Bouquet" : "Tv Bouquet";
     std::vector<std::size_t> damaged;
+    bool nameRunOn = false;
     ParseBouquetList(
         listText, EnigmaVersion, radio, listName, entries,
         [&](const std::string& path) {
@@ -289,7 +357,9 @@ void LoadUserBouquets(bool radio)
                 AddToErrorReport("- " + kind + " file <" + name + "> not found : bouquet not loaded");
             return false;
         },
-        &damaged);
+        &damaged, &nameRunOn);
+    if (nameRunOn)
+        AddToErrorReport(LoadRsFmt(rs::ListNameRunOn, {std::filesystem::path(listPath).filename().string()}));
     if (!damaged.empty())
         AddToErrorReport(LoadRsFmt(rs::ListLinesNotLoaded,
                                    {std::filesystem::path(listPath).filename().string(), LineNumbers(damaged)}));
@@ -328,8 +398,12 @@ void LoadUserBouquets(bool radio)
         bool missing = false;
         std::int32_t unresolved = 0;
         ParseUserBouquet(text, EnigmaVersion, *index, bouquet, missing, &unresolved);
-        if (const std::string damaged = DamagedLines(text); !damaged.empty())
-            AddToErrorReport("- " + kind + " <" + bouquet.Name + "> : damaged " + damaged + " not loaded");
+        const TDamagedLines damaged = DamagedLines(text);
+        const std::string where = "- " + kind + " <" + bouquet.Name + "> in " + fileName + " : damaged ";
+        if (!damaged.notLoaded.empty())
+            AddToErrorReport(where + LineNumbers(damaged.notLoaded) + " not loaded");
+        if (!damaged.keptAsRead.empty())
+            AddToErrorReport(where + LineNumbers(damaged.keptAsRead) + " kept as read");
         KeepSubBouquets(bouquet, folder);
         bouquet.FileId = entries[c][1];
         std::int32_t id = 0;
@@ -449,23 +523,37 @@ std::int32_t CountUBouquet(const std::string& path)
 
 void ParseBouquetList(std::string_view text, std::int32_t version, bool radio, std::string& listName,
                       ARR_ARR_OF_STRING& entries, const std::function<bool(const std::string&)>& exists,
-                      std::vector<std::size_t>* damaged)
+                      std::vector<std::size_t>* damaged, bool* nameRunOn)
 {
     std::vector<std::string_view> lines = SplitListLines(WithoutBom(text));
     listName.clear();
     size_t i = 0;
     if (!lines.empty() && TrimLeft(lines[0]).starts_with("#NAME")) {
         std::string_view first = TrimLeft(lines[0]);
+        // A name line that runs on into the first reference (its line end
+        // lost) holds a bouquet as well: both are read.
+        const size_t runOn = first.find("#SERVICE");
+        if (runOn != std::string_view::npos) {
+            lines[0] = first.substr(runOn);
+            first = first.substr(0, runOn);
+            if (nameRunOn)
+                *nameRunOn = true;
+        }
         listName = std::string(CutUtf8(first.size() > 6 ? first.substr(6) : std::string_view(), 100));
-        i = 1;
+        i = runOn == std::string_view::npos ? 1 : 0;
     }
     const std::string suffix = radio ? ".RADIO" : ".TV";
     std::vector<std::string> fields;
     for (; i < lines.size(); ++i) {
         std::string_view line = lines[i];
         size_t at = line.find("#SERVICE");
-        if (at == std::string_view::npos)
+        if (at == std::string_view::npos) {
+            // Enigma 1 lists give each file's path on a line of its own.
+            const std::string_view t = TrimLeft(line);
+            if (damaged && !t.empty() && (t.front() == '#' ? !IsMarkLine(t) : version != 2))
+                damaged->push_back(i + 1);
             continue;
+        }
         SplitFieldsTo(fields, line.substr(at + 8), {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, ':');
         // A line that names no file is no bouquet; unless it is a marker,
         // it is damaged (a list cut off in it, say).
@@ -556,6 +644,12 @@ void ParseUserBouquet(std::string_view text, std::int32_t version, const TServic
                 kinds[l].kind = TKind::Marker;
                 continue;
             }
+            // Damaged inside (a ";" for a ":", a NUL): kept as read, as a
+            // receiver keeps an entry for every such line; the load names it.
+            if (IsDamagedReference(ReceiverReference(line))) {
+                kinds[l].kind = TKind::Kept;
+                continue;
+            }
             // A well-formed reference that names no service of the file (a
             // stream, a sub-bouquet, a spacer, a service with a name of its
             // own) stays as it is.
@@ -629,7 +723,8 @@ void ParseUserBouquet(std::string_view text, std::int32_t version, const TServic
                         ++*unresolved;
                     break;
                 }
-                // A damaged entry is dropped, and with it a description that
+                // A reference short of a key to look up (a key field left
+                // empty, say) is dropped, and with it a description that
                 // belongs to it.
                 missing = true;
                 break;

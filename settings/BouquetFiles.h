@@ -26,8 +26,9 @@ std::string BouquetKeptEntriesLine(bool radio, const std::string& name, std::int
 // True for such a line: it names no loss.
 bool IsBouquetKeptEntriesLine(std::string_view line);
 
-// The bouquet files of TheLoadDir that the last load could not read (as
-// named in the folder). A save into that folder leaves them in place.
+// The files of TheLoadDir that the last load could not read (bouquet
+// files, lists, tuning lists; as named in the folder). A save into that
+// folder leaves them in place unless it writes a file of the same name.
 extern std::vector<std::string> UnreadBouquetFiles;
 
 // Size estimate of a bouquet file: its "#DESCRIPTION" lines plus its
@@ -39,16 +40,20 @@ std::int32_t CountUBouquetText(std::string_view text);
 // triple per bouquet it names whose file `exists` ([0] "/" + upper-cased
 // file name, [1] the upper-cased id, [2] empty). A reference line that names
 // no file (cut off, say) is left out; its number (from 1) goes to `damaged`
-// when given. Marker lines are no references.
+// when given, and so does a line no reader takes. Marker lines are no
+// references. A first line whose "#NAME" runs on into a "#SERVICE" is read
+// as the two lines it should be, and `nameRunOn` is set when given.
 void ParseBouquetList(std::string_view text, std::int32_t version, bool radio, std::string& listName,
                       ARR_ARR_OF_STRING& entries, const std::function<bool(const std::string&)>& exists,
-                      std::vector<std::size_t>* damaged = nullptr);
+                      std::vector<std::size_t>* damaged = nullptr, bool* nameRunOn = nullptr);
 
 // Reads one bouquet file into `bouquet` (name, entries, service count).
 // An entry whose service `index` lacks is kept as read (a kept entry, like
-// a stream), with its description, and counted in `unresolved` when given;
-// `missing` is set when a service reference is damaged (the entry and its
-// description are dropped).
+// a stream), with its description, and counted in `unresolved` when given.
+// A reference damaged inside (a ";" for a ":", a NUL, a stray byte, a field
+// missing) is kept as read as well, but not counted there: the load names
+// its line. `missing` is set when some other reference names no service it
+// can look up (the entry and its description are dropped).
 void ParseUserBouquet(std::string_view text, std::int32_t version, const TServiceKeyIndex& index,
                       TY_ENIG_UB& bouquet, bool& missing, std::int32_t* unresolved = nullptr);
 

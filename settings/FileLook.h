@@ -16,5 +16,6 @@ struct TFileFound {
 
 // Looks for `name` in `dir` whatever the case of its letters (receivers do
 // not care about case, Linux does). Readable when a plain file of that name
-// is there; Unreadable when only something else is.
+// is there and opens for reading; Unreadable when it does not (no read
+// permission) or when only something else is.
 TFileFound LookForFile(const std::string& dir, const std::string& name);

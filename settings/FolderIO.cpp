@@ -83,20 +83,29 @@ enum SaveStep { S_SERVICES = 1, S_PROVIDERS, S_LIST, S_BOUQUETS, S_RADIO, S_BLAC
 // Receivers and Windows do not care about the case of file names; Linux does.
 bool FileThere(const std::string& name) { return !FindFileNoCase(TheLoadDir, name).empty(); }
 
+// Names a file the load could not read; a save into the folder leaves it
+// where it is unless it writes one of that name.
+void NotReadHere(const TFileFound& f)
+{
+    AddToErrorReport(LoadRsFmt(rs::FileNotLoaded, {f.Name, f.Why}));
+    UnreadBouquetFiles.push_back(f.Name);
+}
+
 // Whether a step of the load reads `name`: one that is there but is no file
 // to read is named in the report, so its data is not silently gone.
 bool ReadableHere(const std::string& name)
 {
     const TFileFound f = LookForFile(TheLoadDir, name);
     if (f.Look == TFileLook::Unreadable)
-        AddToErrorReport(LoadRsFmt(rs::FileNotLoaded, {name, f.Why}));
+        NotReadHere(f);
     return f.Look == TFileLook::Readable;
 }
 
 // Whether every line of a load's report tells of something put right, with
 // nothing of the folder left out: a missing satellite list (the settings'
-// own satellites stand in), a header read as a version, or bouquet entries
-// kept without their service.
+// own satellites stand in), a header read as a version, bouquet entries
+// kept without their service, or a list's name line read apart from the
+// reference run on into it.
 bool OnlyFixesIn(const std::string& report)
 {
     for (std::size_t start = 0; start < report.size();) {
@@ -106,7 +115,7 @@ bool OnlyFixesIn(const std::string& report)
         const std::string_view line(report.data() + start, end - start);
         start = end + 1;
         if (!line.empty() && line != NoSatellitesXmlText && !line.starts_with(BadVersionTextStart) &&
-            !IsBouquetKeptEntriesLine(line))
+            !IsBouquetKeptEntriesLine(line) && !line.ends_with(" : read as the two lines"))
             return false;
     }
     return true;
@@ -422,7 +431,7 @@ bool OpenFile(const ARR_ENIG_NEW_CH* newFromReceiver)
             if (SatListHeld)
                 ReadSatXML();
             else if (sat.Look == TFileLook::Unreadable)
-                AddToErrorReport(LoadRsFmt(rs::FileNotLoaded, {SatellitesFileName, sat.Why}));
+                NotReadHere(sat);
             else
                 AddToErrorReport(NoSatellitesXmlText);
             run.Step(L_TERXML);

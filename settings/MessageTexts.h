@@ -104,6 +104,10 @@ inline constexpr TResStringRec ReportNotAllLoaded{
 inline constexpr TResStringRec IsAFolder{1424, "it is a folder"};
 inline constexpr TResStringRec NotAPlainFile{1425, "it is not a plain file"};
 inline constexpr TResStringRec ListLinesNotLoaded{1426, "- File <%s> : damaged %s not loaded"};
+inline constexpr TResStringRec ListNameRunOn{
+    1431, "- File <%s> : line 1 runs its #NAME line into a #SERVICE line : read as the two lines"};
+inline constexpr TResStringRec BadServiceIds{
+    1432, "- Channels in %s not loaded (service id negative or longer than eight hex digits) : %s"};
 
 // The receiver link: its error boxes and the lines of its log.
 inline constexpr TResStringRec ConnectFailed{
@@ -168,6 +172,7 @@ inline constexpr std::array All{
     SaveFolderNotWritable, NewFilesNotListed, SaveFolderNotReadable, SaveNotSettled, SaveCompleted, SaveUndone,
     FolderLookedAt, FilesMissing, FileUnreadable, FileNotLoaded, ServicesFileEndsEarly, ReportNotAllLoaded, IsAFolder,
     NotAPlainFile, ListLinesNotLoaded, CompareFolderLookedAt, FormatLossHeading, DvbS2Lost, FecLost,
+    ListNameRunOn, BadServiceIds,
     ConnectFailed, LoginFailed, RetrySending, ReloadFailed, NothingSent, PartlySent, ReceiverFull, BouquetsNotRemoved,
     ReloadingFromMemory, ReceiverResponse, FileNameRefused, UnusedBouquetRemoved, UnusedBouquetNotRemoved,
     LeftoverRemoved, LeftoverNotRemoved, SendingFile, SendingFailed, SizesUntold, ReceiverHoldsPart,

@@ -143,9 +143,9 @@ void ParseSatellitesXml(std::string_view text, ARR_ENIG_SAT& sats, std::vector<s
         sats.back().Transponders.push_back(std::move(tp));
         return true;
     };
-    const TXmlListScan scan = ScanXmlList(text, "satellites", "sat", onSatellite, onTransponder);
+    const TXmlListScan scan = ScanXmlList(text, "satellites", "sat", onSatellite, onTransponder, "frequency", "transponder");
     if (scan.damaged)
-        problems.push_back(SatXmlErrorText);
+        problems.push_back(XmlErrorLine(SatXmlErrorText, scan));
     for (auto& line : XmlLossLines(losses, "Satellite", "transponder", SatellitesFileName))
         problems.push_back(std::move(line));
     if (scan.orphan)

@@ -17,6 +17,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -79,6 +80,65 @@ private:
     std::vector<std::string> pending_;
     int count_ = 0;
 };
+
+// What a report line names, the first ten of them: "a, b" or
+// "a, b, ... and 4 more".
+class TShownList {
+public:
+    void Add(const std::function<std::string()>& item)
+    {
+        if (++count_ <= kShown)
+            text_ += (count_ > 1 ? ", " : "") + item();
+    }
+    bool Empty() const { return count_ == 0; }
+    std::string Text() const
+    {
+        return count_ > kShown ? text_ + " and " + std::to_string(count_ - kShown) + " more" : text_;
+    }
+
+private:
+    static constexpr int kShown = 10;
+    std::string text_;
+    int count_ = 0;
+};
+
+// A service's name as a report line shows it: its bytes, control bytes
+// made "?", a very long one cut.
+std::string ShownName(std::string_view name)
+{
+    std::string shown(name.substr(0, 60));
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < ' ')
+            c = '?';
+    return shown;
+}
+
+// The service id field of a reference line as written.
+std::string_view SidField(std::string_view ref)
+{
+    if (!ref.empty() && ref.front() == ':')
+        ref.remove_prefix(1);
+    return Trim(ref.substr(0, ref.find(':')));
+}
+
+// A service id no receiver writes: negative, or more than eight hex digits
+// (past any 32-bit number). Read on, it would be cut to its last four
+// digits and saved so.
+bool IsBadSid(std::string_view ref)
+{
+    std::string_view sid = SidField(ref);
+    if (!sid.empty() && sid.front() == '-')
+        return true;
+    while (sid.size() > 1 && sid.front() == '0')
+        sid.remove_prefix(1);
+    return sid.size() > 8;
+}
+
+// "Name (SID 0001)" for a service's reference and name lines.
+std::string ServiceLabel(std::string_view ref, std::string_view name)
+{
+    return ShownName(name) + " (SID " + ShownName(SidField(ref)) + ")";
+}
 
 bool IsHexText(std::string_view s)
 {
@@ -455,7 +515,8 @@ private:
 // line may be only the start of what was written (a type 25 cut to 2 makes
 // a TV service a radio one), so its entry is not taken. Whole lines are,
 // even when the cut leaves the entry without its name or data.
-bool ReadServiceEntry(TLineCursor& lines, TServiceLines& e, bool& repaired, bool& closed)
+bool ReadServiceEntry(TLineCursor& lines, TServiceLines& e, bool& repaired, bool& closed,
+                      std::vector<std::string_view>* dropped = nullptr)
 {
     if (lines.Eof())
         return false;
@@ -471,12 +532,17 @@ bool ReadServiceEntry(TLineCursor& lines, TServiceLines& e, bool& repaired, bool
     if (!lines.Eof())
         e.data = lines.ReadLine();
     const bool repair = !HasField(e.data, "p:");
-    if (repair)
+    if (repair) {
+        if (dropped)
+            dropped->push_back(e.data);
         while (!lines.Eof()) {
             e.data = lines.ReadLine();
             if (HasField(e.data, "p:"))
                 break;
+            if (dropped)
+                dropped->push_back(e.data);
         }
+    }
     if (!lines.LastEnded())
         return false;
     repaired = repaired || repair;
@@ -1079,7 +1145,8 @@ bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool se
                  const std::string& path)
 {
     const TTextFile file = ServicesTextCache().Take(path);
-    TLineCursor lines(file.Rest());
+    const std::string_view whole = file.Rest();
+    TLineCursor lines(whole);
     const bool hasSection = SkipToServices(lines);
     if (!hasSection)
         AddToErrorReport(NoServiceSectionText);
@@ -1114,10 +1181,34 @@ bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool se
     // Blocks may be read up to the end of the text, past a line's end.
     const char* const textEnd = section.data() + section.size();
     bool closed = false;
-    for (TServiceLines e; ReadServiceEntry(lines, e, repaired, closed);) {
+    // What the report names: services without their transponder, those
+    // with a service id no receiver writes, and the lines repairs dropped.
+    TShownList noTp, badSids, dropped;
+    std::vector<std::string_view> droppedLines;
+    const auto lineNumber = [&](std::string_view line) {
+        return std::to_string(CountLineEnds(whole.substr(0, static_cast<std::size_t>(line.data() - whole.data()))) + 1);
+    };
+    for (TServiceLines e; ReadServiceEntry(lines, e, repaired, closed, &droppedLines);) {
         const std::string_view ref = e.ref, name = e.name, data = e.data;
         if (view)
             view->ProgressPosition(++position);
+        if (!droppedLines.empty()) {
+            // A reference line among them took its service with it: the
+            // service is named, by the name line after it; any other line
+            // by its number.
+            for (std::size_t d = 0; d < droppedLines.size(); ++d) {
+                const std::string_view line = droppedLines[d];
+                TRefKey lost;
+                if (std::count(line.begin(), line.end(), ':') >= 5 && lost.Read(line) &&
+                    d + 1 < droppedLines.size()) {
+                    dropped.Add([&] { return ServiceLabel(line, droppedLines[d + 1]); });
+                    ++d;
+                } else {
+                    dropped.Add([&] { return "line " + lineNumber(line); });
+                }
+            }
+            droppedLines.clear();
+        }
 
         // The key fields as the settings splitter gives them (zero-padded
         // to their width, the rightmost digits kept, upper case), made in
@@ -1125,6 +1216,12 @@ bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool se
         TRefKey refKey;
         if (!refKey.Read(ref)) {
             bad.Add(ref);
+            continue;
+        }
+        if (!refKey.sidDigits && IsBadSid(ref)) {
+            badSids.Add([&] {
+                return ShownName(name) + " (SID " + ShownName(SidField(ref)) + ", line " + lineNumber(ref) + ")";
+            });
             continue;
         }
         const std::int32_t type = refKey.type;
@@ -1137,6 +1234,7 @@ bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool se
         const std::int32_t tp = lastTp;
         if (tp < 0) {
             ++skipped;
+            noTp.Add([&] { return ServiceLabel(ref, name); });
             continue;
         }
 
@@ -1169,10 +1267,12 @@ bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool se
         view->ProgressPosition(position);
     }
     if (repaired)
-        AddToErrorReport("- Error(s) in services file");
+        AddToErrorReport("- Error(s) in services file" + (dropped.Empty() ? "" : " : not loaded : " + dropped.Text()));
     bad.Flush();
+    if (!badSids.Empty())
+        AddToErrorReport(LoadRsFmt(rs::BadServiceIds, {FileNameOf(path), badSids.Text()}));
     if (skipped > 0)
-        AddToErrorReport("- Some channels in services not loaded (no tp reference)");
+        AddToErrorReport("- Some channels in services not loaded (no tp reference) : " + noTp.Text());
     // Receivers write the final "end" last: without it the file was cut off
     // and what followed the cut is missing.
     if (!closed)

@@ -80,9 +80,9 @@ void ParseTerrestrialXml(std::string_view text, ARR_ENIG_TER& locations, std::ve
         locations.back().Transponders.push_back(std::move(tp));
         return true;
     };
-    const TXmlListScan scan = ScanXmlList(text, "locations", "terrestrial", onLocation, onTransponder);
+    const TXmlListScan scan = ScanXmlList(text, "locations", "terrestrial", onLocation, onTransponder, "centre_frequency", "channel");
     if (scan.damaged)
-        problems.push_back(TerXmlErrorText);
+        problems.push_back(XmlErrorLine(TerXmlErrorText, scan));
     for (auto& line : XmlLossLines(losses, "Location", "channel", TerrestrialFileName))
         problems.push_back(std::move(line));
     if (scan.orphan)

@@ -1,8 +1,30 @@
 #include "settings/XmlListScan.h"
 
+namespace {
+
+// An attribute's value in the text of a malformed tag, when its quotes are
+// both there; empty otherwise.
+std::string LooseAttribute(std::string_view tag, std::string_view name)
+{
+    const std::string key = " " + std::string(name) + "=\"";
+    std::size_t at = tag.find(key);
+    if (at == std::string_view::npos) {
+        const std::string tabbed = "\t" + key.substr(1);
+        at = tag.find(tabbed);
+    }
+    if (at == std::string_view::npos)
+        return {};
+    at += key.size();
+    const std::size_t end = tag.find('"', at);
+    return end == std::string_view::npos ? std::string() : std::string(tag.substr(at, end - at));
+}
+
+} // namespace
+
 TXmlListScan ScanXmlList(std::string_view text, std::string_view root, std::string_view group,
                          const std::function<bool(const XmlTag&)>& onGroup,
-                         const std::function<bool(const XmlTag&)>& onTransponder)
+                         const std::function<bool(const XmlTag&)>& onTransponder, std::string_view frequency,
+                         std::string_view item)
 {
     enum class Group { None, Taken, Dropped };
     TXmlListScan result;
@@ -11,8 +33,30 @@ TXmlListScan ScanXmlList(std::string_view text, std::string_view root, std::stri
     bool inRoot = false;
     bool closed = false;
     Group current = Group::None;
+    std::string groupName; // of the latest group, as read
+    const std::string groupOpen = "<" + std::string(group);
+    // Names what the malformed tags passed over since the last call cost.
+    const auto nameBroken = [&] {
+        for (std::string_view b : scanner.TakeBroken()) {
+            if (!inRoot || closed)
+                continue;
+            const auto opens = [&](std::string_view name) {
+                return b.starts_with(name) && b.size() > name.size() &&
+                       (b[name.size()] == ' ' || b[name.size()] == '\t' || b[name.size()] == '\r' ||
+                        b[name.size()] == '\n' || b[name.size()] == '/' || b[name.size()] == '>');
+            };
+            if (opens("<transponder")) {
+                const std::string f = LooseAttribute(b, frequency);
+                result.broken.push_back("<" + groupName + "> " + (f.empty() ? std::string(item) : f));
+            } else if (opens(groupOpen)) {
+                groupName = LooseAttribute(b, "name");
+                result.broken.push_back("<" + groupName + ">");
+            }
+        }
+    };
 
     while (scanner.Next(tag)) {
+        nameBroken();
         if (!inRoot) {
             inRoot = tag.name == root && tag.kind == XmlTag::Start;
             continue;
@@ -24,6 +68,8 @@ TXmlListScan ScanXmlList(std::string_view text, std::string_view root, std::stri
         if (tag.kind == XmlTag::End)
             continue;
         if (tag.name == group) {
+            const std::string* name = tag.Find("name");
+            groupName = name ? *name : std::string();
             current = onGroup(tag) ? Group::Taken : Group::Dropped;
             if (current == Group::Dropped)
                 result.damaged = true;
@@ -34,9 +80,23 @@ TXmlListScan ScanXmlList(std::string_view text, std::string_view root, std::stri
                 result.damaged = true;
         }
     }
+    nameBroken();
     if (scanner.HadErrors() || !inRoot || !closed)
         result.damaged = true;
     return result;
+}
+
+std::string XmlErrorLine(const std::string& text, const TXmlListScan& scan)
+{
+    constexpr std::size_t Shown = 10;
+    if (scan.broken.empty())
+        return text;
+    std::string line = text + " : not loaded : ";
+    for (std::size_t i = 0; i < scan.broken.size() && i < Shown; ++i)
+        line += (i ? ", " : "") + scan.broken[i];
+    if (scan.broken.size() > Shown)
+        line += " and " + std::to_string(scan.broken.size() - Shown) + " more";
+    return line;
 }
 
 namespace {

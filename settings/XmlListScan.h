@@ -17,15 +17,26 @@ struct TXmlListScan {
     bool damaged = false;
     // A transponder before any group: there is nothing to add it to.
     bool orphan = false;
+    // What malformed tags cost, in file order: a group as "<name>", a
+    // transponder as "<group name> " + its frequency (or the item word when
+    // the frequency cannot be made out either).
+    std::vector<std::string> broken;
 };
 
 // Scans `text`. `onGroup` gets each group's start tag and gives false to
 // reject it: the transponders inside then go with it. `onTransponder` gets
 // each transponder of an accepted group (the latest one) and gives false
 // when its values are bad. Nothing else is looked at.
+// `frequency` names a transponder's frequency attribute and `item` what a
+// transponder is called, for naming a malformed one.
 TXmlListScan ScanXmlList(std::string_view text, std::string_view root, std::string_view group,
                          const std::function<bool(const XmlTag&)>& onGroup,
-                         const std::function<bool(const XmlTag&)>& onTransponder);
+                         const std::function<bool(const XmlTag&)>& onTransponder,
+                         std::string_view frequency = "frequency", std::string_view item = "transponder");
+
+// The reader's "- Error(s) in ..." line `text`, followed by what malformed
+// tags cost when they cost anything: the first ten, then "and N more".
+std::string XmlErrorLine(const std::string& text, const TXmlListScan& scan);
 
 // What a tuning-list reader could not keep of one group (a satellite or a
 // location), gathered while it reads and told in the load's report by name.

@@ -111,7 +111,10 @@ void XmlScanner::SkipBrokenTag()
     // Resume at the next "<" so a damaged element costs only itself.
     errors_ = true;
     size_t next = text_.find('<', pos_ + 1);
-    pos_ = next == std::string_view::npos ? text_.size() : next;
+    if (next == std::string_view::npos)
+        next = text_.size();
+    broken_.push_back(text_.substr(pos_, next - pos_));
+    pos_ = next;
 }
 
 bool XmlScanner::ParseTag(XmlTag& tag)

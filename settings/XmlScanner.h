@@ -42,6 +42,15 @@ public:
     // closes, an attribute without a quoted value, a stray "<").
     bool HadErrors() const { return errors_; }
 
+    // The text of each malformed tag passed over since the last call, from
+    // its "<" to where reading went on; each one is given once.
+    std::vector<std::string_view> TakeBroken()
+    {
+        std::vector<std::string_view> taken;
+        taken.swap(broken_);
+        return taken;
+    }
+
     // True when the declaration names ISO-8859-1 (or Latin-1): bytes above
     // 0x7F are then single characters and are converted to UTF-8.
     bool Latin1() const { return latin1_; }
@@ -57,6 +66,7 @@ private:
     size_t pos_ = 0;
     bool errors_ = false;
     bool latin1_ = false;
+    std::vector<std::string_view> broken_;
 };
 
 // Escapes &, <, > and " for an attribute value written in double quotes.

@@ -75,7 +75,7 @@ TEST_F(FolderMessages, TheErrorReportIsShownOnceWithItsExactText)
     ASSERT_EQ(messages.Log().size(), 1u);
     EXPECT_TRUE(IsErrorBox(messages.Log()[0]));
     EXPECT_EQ(messages.Log()[0].Text, " Error report\n\n"
-                                      "\n- Some channels in services not loaded (no tp reference)"
+                                      "\n- Some channels in services not loaded (no tp reference) : Lost Channel (SID 0c00)"
                                       "\n- File <satellites.xml> not found : only the sat in settings willl be used"
                                       "\n\n Not everything could be loaded : the settings shown lack what "
                                       "the lines above name");

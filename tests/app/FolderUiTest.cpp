@@ -225,7 +225,7 @@ TEST_F(FolderUi, TheRealErrorBoxShowsTheReportUntilTheUserClosesIt)
     CloseModalsAfter(5000);
     ASSERT_TRUE(OpenFile());
     EXPECT_EQ(shown, " Error report\n\n"
-                     "\n- Some channels in services not loaded (no tp reference)"
+                     "\n- Some channels in services not loaded (no tp reference) : Lost Channel (SID 0c00)"
                      "\n- File <satellites.xml> not found : only the sat in settings willl be used"
                      "\n\n Not everything could be loaded : the settings shown lack what the lines above name");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

@@ -1,7 +1,10 @@
-// Real receiver sets damaged the way transfers and full disks damage them: a
-// file cut off at some byte, or a folder standing under a file's name. Every
-// load of such a copy either names the damaged file to the user or reads all
-// that the damaged file still holds; nothing is lost without a word.
+// Real receiver sets damaged the way transfers, full disks and flipped bits
+// damage them: a file cut off at some byte, a folder standing under a file's
+// name, a bouquet's "#SERVICE" line with a ";" for a ":", a NUL or a stray
+// byte in it, a service id made negative or longer than eight hex digits.
+// Every load of such a copy either names the damaged file to the user or
+// reads all that the damaged file still holds; a damaged line or service
+// is named by its line. Nothing is lost without a word.
 //
 // The cut points come from a fixed seed, a few per file, so every run checks
 // the same copies and the whole test stays short under sanitizers.
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -73,11 +77,93 @@ struct TDamage {
     std::string file;
     std::size_t cut = 0; // bytes kept; ignored for a folder
     bool folder = false;
+    // A damaged line: the file's damaged text, what it is, and what the
+    // report must say of it.
+    std::string text, what, told;
 };
 
 std::string Describe(const TDamage& d)
 {
+    if (!d.what.empty())
+        return d.file + ": " + d.what;
     return d.file + (d.folder ? " replaced by a folder" : " cut to " + std::to_string(d.cut) + " bytes");
+}
+
+// The number (from 1) of each line of `text` that `keep` takes, with the
+// offset where it starts.
+std::vector<std::pair<std::size_t, std::size_t>> LinesWhere(const std::string& text,
+                                                             const std::function<bool(const std::string&)>& keep)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> found;
+    std::size_t number = 1;
+    for (std::size_t start = 0; start < text.size(); ++number) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (keep(text.substr(start, end - start)))
+            found.emplace_back(number, start);
+        start = end + 1;
+    }
+    return found;
+}
+
+// A bouquet's service lines, each damaged inside one way in turn: a ";"
+// for one of its ":", a NUL byte or a stray letter among its fields.
+std::vector<TDamage> DamagedServiceLines(const std::string& file, const std::string& original, std::mt19937& random)
+{
+    const auto lines = LinesWhere(original, [](const std::string& l) {
+        return l.starts_with("#SERVICE ") && l.find(":64:") == std::string::npos &&
+               std::count(l.begin(), l.end(), ':') >= 10;
+    });
+    std::vector<TDamage> damages;
+    for (int variant = 0; variant < 3 && !lines.empty(); ++variant) {
+        const auto [number, start] = lines[std::uniform_int_distribution<std::size_t>(0, lines.size() - 1)(random)];
+        std::string text = original;
+        // The reference runs from after "#SERVICE " to its tenth ":".
+        const std::size_t from = start + 9;
+        std::size_t last = from;
+        for (int colons = 0; colons < 10; ++colons)
+            last = text.find(':', last) + 1;
+        const std::size_t at = std::uniform_int_distribution<std::size_t>(from, last - 2)(random);
+        std::string what;
+        if (variant == 0) {
+            const std::size_t colon = text.find(':', at);
+            text[colon] = ';';
+            what = "a ';' for a ':'";
+        } else if (variant == 1) {
+            text.insert(at, 1, '\0');
+            what = "a NUL byte";
+        } else {
+            text.insert(at, 1, 'Z');
+            what = "a stray byte";
+        }
+        damages.push_back({file, 0, false, text, what + " in line " + std::to_string(number),
+                           "in " + file + " : damaged line " + std::to_string(number) + " kept as read"});
+    }
+    return damages;
+}
+
+// Services of lamedb whose service id is made negative or nine hex digits
+// long.
+std::vector<TDamage> BadServiceIds(const std::string& original, std::mt19937& random)
+{
+    const std::size_t services = original.find("\nservices\n");
+    const auto refs = LinesWhere(original, [](const std::string& l) {
+        return l.size() > 5 && l[4] == ':' && std::count(l.begin(), l.end(), ':') >= 5;
+    });
+    std::vector<TDamage> damages;
+    for (int variant = 0; variant < 4 && !refs.empty() && refs.back().second > services; ++variant) {
+        std::pair<std::size_t, std::size_t> ref;
+        do
+            ref = refs[std::uniform_int_distribution<std::size_t>(0, refs.size() - 1)(random)];
+        while (ref.second < services);
+        std::string text = original;
+        const std::string sid = (variant % 2 ? "10000" : "-") + text.substr(ref.second, 4);
+        text.replace(ref.second, 4, sid);
+        damages.push_back({"lamedb", 0, false, text, "service id " + sid + " in line " + std::to_string(ref.first),
+                           "(SID " + sid + ", line " + std::to_string(ref.first) + ")"});
+    }
+    return damages;
 }
 
 class DamagedSets : public ::testing::TestWithParam<const char*> {
@@ -92,6 +178,11 @@ protected:
 std::string SilentLoss(const TDamage& d, const std::string& damaged, const TModelState& whole,
                        const TRecordingUi& ui, bool loaded)
 {
+    if (!d.told.empty()) {
+        if (Told(ui).find(d.told) != std::string::npos)
+            return {};
+        return "the report does not say \"" + d.told + "\": " + Told(ui);
+    }
     const std::string told = Lower(Told(ui));
     if (told.find(Lower(d.file)) != std::string::npos)
         return {};
@@ -158,6 +249,8 @@ TEST_P(DamagedSets, EveryLoadNamesTheDamagedFileOrReadsItWhole)
         TRecordingUi ui;
         ASSERT_TRUE(LoadFolder(dir));
         whole = CurrentModel();
+        // The set as published has no line that reads as damaged.
+        EXPECT_EQ(Told(ui).find("damaged"), std::string::npos) << Told(ui);
     }
 
     // The files a receiver cannot do without, and a few user-bouquet files
@@ -182,6 +275,12 @@ TEST_P(DamagedSets, EveryLoadNamesTheDamagedFileOrReadsItWhole)
         const int cuts = f == "lamedb" ? 8 : f.starts_with("userbouquet.") ? 2 : 3;
         for (int i = 0; size > 1 && i < cuts; ++i)
             damages.push_back({f, std::uniform_int_distribution<std::size_t>(1, size - 1)(random), false});
+        if (f.starts_with("userbouquet."))
+            for (auto& d : DamagedServiceLines(f, ReadBytes(dir / f), random))
+                damages.push_back(std::move(d));
+        if (f == "lamedb")
+            for (auto& d : BadServiceIds(ReadBytes(dir / f), random))
+                damages.push_back(std::move(d));
     }
 
     for (const TDamage& d : damages) {
@@ -192,6 +291,9 @@ TEST_P(DamagedSets, EveryLoadNamesTheDamagedFileOrReadsItWhole)
         if (d.folder) {
             fs::remove(path);
             fs::create_directories(path / "inside");
+        } else if (!d.what.empty()) {
+            damaged = d.text;
+            WriteBytes(path, damaged);
         } else {
             damaged = original.substr(0, d.cut);
             WriteBytes(path, damaged);

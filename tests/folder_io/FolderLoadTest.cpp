@@ -117,7 +117,7 @@ TEST_F(FolderLoad, Enigma1FolderInStepOrderWithReport)
     EXPECT_EQ(ui.window.caption, "Chanforge Ver.1.3.7 - " + dir.string());
 
     const std::string report = " Error report\n\n"
-                               "\n- Some channels in services not loaded (no tp reference)"
+                               "\n- Some channels in services not loaded (no tp reference) : Lost Channel (SID 0c00)"
                                "\n- File <satellites.xml> not found : only the sat in settings willl be used"
                                "\n\n Not everything could be loaded : the settings shown lack what the lines above name";
     EXPECT_EQ(ui.dialogs.errors, std::vector<std::string>{report});
@@ -363,7 +363,8 @@ TEST_F(FolderLoad, AnUnreadableFileStopsTheLoadAndKeepsTheEarlierModel)
     Modified = true;
     const TModelState before = CurrentModel();
     fs::path bad = Copy("v3");
-    fs::permissions(bad / "bouquets.tv", fs::perms::none);
+    // The services file is the one file a set cannot do without.
+    fs::permissions(bad / "lamedb", fs::perms::none);
     ui.dialogs.errors.clear();
     ui.log.calls.clear();
     auto check = [&]() {
@@ -426,33 +427,6 @@ TEST_F(FolderLoad, FileNamesInAnyCaseLoadAsTheUsualNames)
     }
 }
 
-namespace {
-
-// Runs `body` as an ordinary user when the tests run as root (root reads
-// every file, so an unreadable one needs someone else); gives what `body`
-// gave: empty for success, else what went wrong.
-std::string AsOrdinaryUser(const fs::path& scratch, const std::function<std::string()>& body)
-{
-    if (geteuid() != 0)
-        return body();
-    const fs::path result = scratch / "result.txt";
-    fs::permissions(scratch, fs::perms::all, fs::perm_options::add);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(3);
-        const std::string failure = body();
-        std::ofstream(result) << (failure.empty() ? "ok" : failure);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "the ordinary user's process failed";
-    return ReadBytes(result) == "ok" ? std::string() : ReadBytes(result);
-}
-
-} // namespace
 
 TEST_F(FolderLoad, EveryBouquetOrLineALoadLeavesOutIsNamedAndAnUnreadFileOutlivesASave)
 {
@@ -484,7 +458,7 @@ TEST_F(FolderLoad, EveryBouquetOrLineALoadLeavesOutIsNamedAndAnUnreadFileOutlive
         const std::string want =
             " Error report\n\n"
             "\n- Tv Bouquet file <USERBOUQUET.GONE.TV> not found : bouquet not loaded"
-            "\n- Tv Bouquet <Germany> : damaged lines 4, 6 not loaded"
+            "\n- Tv Bouquet <Germany> in userbouquet.dbe00.tv : damaged lines 4, 6 not loaded"
             "\n- Sub-bouquet file <subbouquet.sub.tv> cannot be read : not loaded (Cannot open file \"" +
             (dir / "subbouquet.sub.tv").string() +
             "\": Permission denied)"

@@ -8,9 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace cftest {
 
@@ -107,6 +111,30 @@ inline bool SaveFolder(const std::filesystem::path& dir, int version)
         SetEnigmaVer(version);
     TheSaveDir = dir.string();
     return SaveFile();
+}
+
+// Runs `body` as an ordinary user when the tests run as root (root reads
+// every file, so an unreadable one needs someone else); gives what `body`
+// gave: empty for success, else what went wrong.
+inline std::string AsOrdinaryUser(const std::filesystem::path& scratch, const std::function<std::string()>& body)
+{
+    if (geteuid() != 0)
+        return body();
+    const std::filesystem::path result = scratch / "result.txt";
+    std::filesystem::permissions(scratch, std::filesystem::perms::all, std::filesystem::perm_options::add);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(3);
+        const std::string failure = body();
+        std::ofstream(result) << (failure.empty() ? "ok" : failure);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the ordinary user's process failed";
+    return ReadBytes(result) == "ok" ? std::string() : ReadBytes(result);
 }
 
 } // namespace cftest

@@ -1,9 +1,11 @@
 // What a load cannot take from a folder is named in what the user is told:
-// a services file cut off before its final "end", a folder standing where a
-// settings file should be, a folder without the files a set needs. Each case
-// is a small folder written by hand with one fault; the test checks the exact
-// text shown, the bytes a save then writes and that a reload of the saved
-// folder gives the same settings with nothing more to report.
+// a services file cut off before its final "end", a folder or a file without
+// read permission standing where a settings file should be, a folder without
+// the files a set needs, damaged lines and the services, satellites and
+// channels they cost. Each case is a small folder written by hand with one
+// fault; the test checks the exact text shown, the bytes a save then writes
+// and that a reload of the saved folder gives the same settings with nothing
+// more to report than what the save kept as read.
 
 #include "FolderRecorders.h"
 #include "FolderTestSupport.h"
@@ -12,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace fs = std::filesystem;
 using namespace cftest;
@@ -21,6 +25,8 @@ namespace {
 
 // Stands for a folder created under a file's name.
 const std::string kFolder = "<folder>";
+// Appended to a file's text: the file is written without read permission.
+const std::string kUnreadable = "<unreadable>";
 
 // Written as the editor writes it, so a save of the whole set gives these
 // bytes back. The first name carries the DVB emphasis codes around "Das".
@@ -94,11 +100,63 @@ struct Case {
     std::string lamedb;
     std::vector<std::pair<std::string, std::string>> contains;
     std::vector<std::string> absent;
+    // The report of the reload of the saved folder.
+    std::vector<std::string> reload = {"- File <satellites.xml> not found : only the sat in settings willl be used"};
+    // Set by the test: the file without read permission.
+    std::string unreadable = {};
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 const std::string kCutInLine = kLamedbHead + kLamedbLast.substr(0, 14); // "0003:00C00000:"
+
+// The TV bouquet with ZDF's line (line 5) as given.
+std::string FavWith(const std::string& zdfLine)
+{
+    return "#NAME Favourites\n"
+           "#SERVICE 1:0:1:1:1:1:C00000:0:0:0:\n"
+           "#SERVICE 1:64:1:0:0:0:0:0:0:0:\n"
+           "#DESCRIPTION \xC2\x86News\xC2\x87 and more\n" +
+           zdfLine + "\n";
+}
+
+const std::string kNul(1, '\0');
+// The bouquet entry of a service the load left out stays, as read.
+const std::string kFavKept =
+    "- Tv Bouquet <Favourites> : 1 channel not in lamedb : kept as read, listed by their reference";
+const std::string kRadioKept =
+    "- Radio Bouquet <Radio Favourites> : 1 channel not in lamedb : kept as read, listed by their reference";
+
+// A set whose lamedb gives each service in `refs` (reference line, name)
+// on transponder 0009, which it does not have.
+std::string LamedbWithLost(int count)
+{
+    std::string lost;
+    for (int i = 1; i <= count; ++i) {
+        char ref[40];
+        std::snprintf(ref, sizeof ref, "%04X:00C00000:0009:0001:1:0\n", 0x10 + i);
+        lost += ref + std::string("Lost ") + std::to_string(i) + "\np:X\n";
+    }
+    return kLamedbHead + kLamedbLast + lost + kLamedbEnd;
+}
+
+const std::string kSatXml = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n"
+                            "<satellites>\n"
+                            "\t<sat name=\"Astra 19.2E\" flags=\"0\" position=\"192\">\n"
+                            "\t\t<transponder frequency=\"11778000\" symbol_rate=\"27500000\" polarization=\"1\" "
+                            "fec_inner=\"3\"/>\n"
+                            "\t\t<transponder frequency=\"11817000\" symbol_rate=\"27500000 polarization=\"1\" "
+                            "fec_inner=\"3\"/>\n"
+                            "\t</sat>\n"
+                            "</satellites>\n";
+const std::string kTerXml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<locations>\n"
+                            "\t<terrestrial name=\"Berlin\" flags=\"5\">\n"
+                            "\t\t<transponder centre_frequency=\"474000000\" bandwidth=\"0\" constellation=\"3\"/>\n"
+                            "\t\t<transponder centre_frequency=\"482000000\" bandwidth=\"0\" constellation=\"3\"\n"
+                            "\t</terrestrial>\n"
+                            "</locations>\n";
+const std::string kUnreadableLine = "cannot be read : not loaded (Permission denied)";
 
 const Case kCases[] = {
     {"the whole set: names and marker texts keep their emphasis codes",
@@ -207,6 +265,146 @@ const Case kCases[] = {
      {},
      {},
      {}},
+    {"a #SERVICE line with a semicolon for a colon: kept as read, as receivers keep it",
+     {{"userbouquet.fav.tv", FavWith("#SERVICE 1:0:1:2;1:1:C00000:0:0:0:")}},
+     {"- Tv Bouquet <Favourites> in userbouquet.fav.tv : damaged line 5 kept as read", kNoSatList},
+     false,
+     {},
+     {},
+     kLamedb,
+     {{"userbouquet.ED00.tv", "#DESCRIPTION: \xC2\x86News\xC2\x87 and more\n#SERVICE 1:0:1:2;1:1:C00000:0:0:0:\n"}},
+     {},
+     {"- Tv Bouquet <Favourites> in userbouquet.ED00.tv : damaged line 5 kept as read", kNoSatList}},
+    {"a #SERVICE line with a NUL byte: kept as read",
+     {{"userbouquet.fav.tv", FavWith("#SERVICE 1:0:1:2:1:1:C0" + kNul + "0000:0:0:0:")}},
+     {"- Tv Bouquet <Favourites> in userbouquet.fav.tv : damaged line 5 kept as read", kNoSatList},
+     false,
+     {},
+     {},
+     kLamedb,
+     {{"userbouquet.ED00.tv", "#SERVICE 1:0:1:2:1:1:C0" + kNul + "0000:0:0:0:\n"}},
+     {},
+     {"- Tv Bouquet <Favourites> in userbouquet.ED00.tv : damaged line 5 kept as read", kNoSatList}},
+    {"a #SERVICE line with a stray byte in its word: no receiver reads it",
+     {{"userbouquet.fav.tv", FavWith("#SERV" + kNul + "ICE 1:0:1:2:1:1:C00000:0:0:0:")}},
+     {"- Tv Bouquet <Favourites> in userbouquet.fav.tv : damaged line 5 not loaded", kNoSatList},
+     false,
+     {},
+     {},
+     kLamedb,
+     {{"userbouquet.ED00.tv", "and more\n"}},
+     {}},
+    {"a bouquet list whose name line ran into its first reference",
+     {{"bouquets.tv", "#NAME User - bouquets (TV)#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.fav.tv\" "
+                      "ORDER BY bouquet\n"}},
+     {"- File <bouquets.tv> : line 1 runs its #NAME line into a #SERVICE line : read as the two lines", kNoSatList},
+     true,
+     {},
+     {},
+     kLamedb,
+     {{"bouquets.tv", "#NAME User - bouquets (TV)\n#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.ED00.tv\n"},
+      {"userbouquet.ED00.tv", "#NAME Favourites\n"}},
+     {}},
+    {"a negative service id",
+     {{"lamedb", kLamedb.substr(0, kLamedb.find("0002:00C00000")) + "-0002" +
+                     kLamedb.substr(kLamedb.find("0002:00C00000") + 4)}},
+     {"- Channels in lamedb not loaded (service id negative or longer than eight hex digits) : ZDF (SID -0002, "
+      "line 14)",
+      kFavKept, kNoSatList},
+     false,
+     {},
+     {},
+     kLamedb.substr(0, kLamedb.find("0002:00C00000")) + "0003:00C00000:0002:0001:2:201\nBayern 3\np:ARD\n" +
+         kLamedbEnd,
+     {},
+     {}},
+    {"a service id of nine hex digits",
+     {{"lamedb", kLamedbHead + "100000003" + kLamedbLast.substr(4) + kLamedbEnd}},
+     {"- Channels in lamedb not loaded (service id negative or longer than eight hex digits) : Bayern 3 (SID "
+      "100000003, line 17)",
+      kRadioKept, kNoSatList},
+     false,
+     {},
+     {},
+     kLamedbHead + kLamedbEnd,
+     {},
+     {}},
+    {"services on a transponder the file lacks: the first ten named",
+     {{"lamedb", LamedbWithLost(12)}},
+     {"- Some channels in services not loaded (no tp reference) : Lost 1 (SID 0011), Lost 2 (SID 0012), Lost 3 "
+      "(SID 0013), Lost 4 (SID 0014), Lost 5 (SID 0015), Lost 6 (SID 0016), Lost 7 (SID 0017), Lost 8 (SID 0018), "
+      "Lost 9 (SID 0019), Lost 10 (SID 001A) and 2 more",
+      kNoSatList},
+     false,
+     {},
+     {},
+     kLamedb,
+     {},
+     {}},
+    {"a service without its data line takes the next service's",
+     {{"lamedb", kLamedbHead.substr(0, kLamedbHead.rfind("p:ZDF\n")) + kLamedbLast + kLamedbEnd}},
+     {"- Error(s) in services file : not loaded : Bayern 3 (SID 0003)", kRadioKept, kNoSatList},
+     false,
+     {},
+     {},
+     kLamedbHead.substr(0, kLamedbHead.rfind("p:ZDF\n")) + "p:ARD\n" + kLamedbEnd,
+     {},
+     {}},
+    {"a satellites.xml with a malformed transponder",
+     {{"satellites.xml", kSatXml}},
+     {"- Error(s) in satellites.xml : not loaded : <Astra 19.2E> 11817000"},
+     false,
+     {},
+     {},
+     kLamedb,
+     {{"satellites.xml", "frequency=\"11778000\""}},
+     {},
+     {}},
+    {"a terrestrial.xml with a malformed channel",
+     {{"terrestrial.xml", kTerXml}},
+     {kNoSatList, "- Error(s) in terrestrial.xml : not loaded : <Berlin> 482000000"},
+     false,
+     {},
+     {},
+     kLamedb,
+     {{"terrestrial.xml", "centre_frequency=\"474000000\""}},
+     {}},
+    {"an unreadable satellites.xml",
+     {{"satellites.xml", kSatXml + kUnreadable}},
+     {"- File <satellites.xml> " + kUnreadableLine},
+     false,
+     {},
+     {},
+     kLamedb,
+     {},
+     {"satellites.xml"}},
+    {"an unreadable terrestrial.xml",
+     {{"terrestrial.xml", kTerXml + kUnreadable}},
+     {kNoSatList, "- File <terrestrial.xml> " + kUnreadableLine},
+     false,
+     {},
+     {},
+     kLamedb,
+     {},
+     {"terrestrial.xml"}},
+    {"an unreadable bouquets.tv",
+     {{"bouquets.tv", kSet.at("bouquets.tv") + kUnreadable}},
+     {"- File <bouquets.tv> " + kUnreadableLine, kNoSatList},
+     false,
+     {},
+     {},
+     kLamedb,
+     {{"bouquets.radio", "userbouquet.ED00.radio"}},
+     {"bouquets.tv", "userbouquet.ED00.tv"}},
+    {"an unreadable bouquets.radio",
+     {{"bouquets.radio", kSet.at("bouquets.radio") + kUnreadable}},
+     {"- File <bouquets.radio> " + kUnreadableLine, kNoSatList},
+     false,
+     {},
+     {},
+     kLamedb,
+     {{"bouquets.tv", "userbouquet.ED00.tv"}},
+     {"bouquets.radio", "userbouquet.ED00.radio"}},
     {"an Enigma 1 set whose providers file is a folder",
      {{"lamedb", ""}, {"services", "eDVB services /2/\ntransponders\nend\nservices\nend\n"}, {"bouquets", kFolder}},
      {},
@@ -227,6 +425,83 @@ protected:
 
 } // namespace
 
+namespace {
+
+template <typename T>
+std::string Mismatch(const std::string& what, const T& got, const T& want)
+{
+    if (got == want)
+        return {};
+    std::string text = what + ":\n  got:";
+    for (const auto& l : got)
+        text += "\n    [" + l + "]";
+    text += "\n  want:";
+    for (const auto& l : want)
+        text += "\n    [" + l + "]";
+    return text + "\n";
+}
+
+// The case's load, save and reload; what went wrong, or empty. Run apart
+// from the test's own process when files must be unreadable to it.
+std::string LoadSaveReload(const Case& c, const fs::path& in, const fs::path& out)
+{
+    TRecordingUi ui;
+    if (!c.refusedUnreadable.empty()) {
+        if (LoadFolder(in))
+            return "the folder was loaded";
+        return Mismatch("refusal", ui.dialogs.errors,
+                        std::vector<std::string>{Refusal(in, c.refusedMissing, c.refusedUnreadable)});
+    }
+    if (!LoadFolder(in))
+        return "load failed: " + (ui.dialogs.errors.empty() ? "" : ui.dialogs.errors.back());
+    std::string failure =
+        Mismatch("report", ui.dialogs.errors, std::vector<std::string>{Report(c.lines, c.allFixed ? kAllFixed : kNotAll)});
+
+    fs::create_directories(out);
+    if (!SaveFolder(out, 4))
+        return failure + "save failed";
+    if (ReadBytes(out / "lamedb") != c.lamedb)
+        failure += "lamedb written:\n" + ReadBytes(out / "lamedb") + "\n";
+    for (const auto& [name, text] : c.contains)
+        if (ReadBytes(out / name).find(text) == std::string::npos)
+            failure += name + " lacks " + text + "\n";
+    for (const auto& name : c.absent)
+        if (fs::exists(out / name))
+            failure += name + " was written\n";
+    const TModelState saved = CurrentModel();
+
+    // The saved folder is whole: it loads with nothing to report beyond the
+    // missing satellite list, what was kept as read and the bouquet entries
+    // still kept without their service, and gives the same settings.
+    ui.dialogs.errors.clear();
+    if (!LoadFolder(out))
+        return failure + "reload failed";
+    std::vector<std::string> again;
+    for (const auto& line : c.lines)
+        if (IsBouquetKeptEntriesLine(line))
+            again.push_back(line);
+    again.insert(again.end(), c.reload.begin(), c.reload.end());
+    const bool onlyFixes = std::all_of(again.begin(), again.end(), [](const std::string& line) {
+        return line == kNoSatList || IsBouquetKeptEntriesLine(line);
+    });
+    failure += Mismatch("reload report", ui.dialogs.errors,
+                        again.empty() ? std::vector<std::string>{}
+                                      : std::vector<std::string>{Report(again, onlyFixes ? kAllFixed : kNotAll)});
+    if (!(CurrentModel() == saved))
+        failure += "the reload gives other settings\n";
+
+    // A save into the folder itself leaves a file it could not read there.
+    if (!c.unreadable.empty()) {
+        if (!LoadFolder(in) || !SaveFolder(in, 4))
+            return failure + "load and save in place failed";
+        if (!fs::exists(in / c.unreadable))
+            failure += c.unreadable + " was removed by a save in place\n";
+    }
+    return failure;
+}
+
+} // namespace
+
 TEST_P(LoadLoss, IsNamedAndTheSaveAndReloadKeepWhatWasRead)
 {
     const Case& c = GetParam();
@@ -235,46 +510,32 @@ TEST_P(LoadLoss, IsNamedAndTheSaveAndReloadKeepWhatWasRead)
     std::map<std::string, std::string> files = kSet;
     for (const auto& [name, text] : c.changes)
         files[name] = text;
-    for (const auto& [name, text] : files) {
-        if (text == kFolder)
+    std::vector<std::pair<std::string, std::string>> unreadable;
+    for (auto& [name, text] : files) {
+        if (text == kFolder) {
             fs::create_directories(in / name / "inside");
-        else if (!text.empty())
+        } else if (text.ends_with(kUnreadable)) {
+            text.resize(text.size() - kUnreadable.size());
             WriteBytes(in / name, text);
+            fs::permissions(in / name, fs::perms::none);
+            unreadable.emplace_back(name, text);
+        } else if (!text.empty()) {
+            WriteBytes(in / name, text);
+        }
     }
-
-    TRecordingUi ui;
-    if (!c.refusedUnreadable.empty()) {
-        EXPECT_FALSE(LoadFolder(in));
-        EXPECT_EQ(ui.dialogs.errors,
-                  std::vector<std::string>{Refusal(in, c.refusedMissing, c.refusedUnreadable)});
+    if (unreadable.empty()) {
+        EXPECT_EQ(LoadSaveReload(c, in, tmp / "out"), "");
         return;
     }
-    ASSERT_TRUE(LoadFolder(in)) << (ui.dialogs.errors.empty() ? "" : ui.dialogs.errors.back());
-    const std::vector<std::string> shown = ui.dialogs.errors;
-    EXPECT_EQ(shown, std::vector<std::string>{Report(c.lines, c.allFixed ? kAllFixed : kNotAll)});
-
-    const fs::path out = tmp / "out";
-    fs::create_directories(out);
-    ASSERT_TRUE(SaveFolder(out, 4));
-    EXPECT_EQ(ReadBytes(out / "lamedb"), c.lamedb);
-    for (const auto& [name, text] : c.contains)
-        EXPECT_NE(ReadBytes(out / name).find(text), std::string::npos) << name << " lacks " << text;
-    for (const auto& name : c.absent)
-        EXPECT_FALSE(fs::exists(out / name)) << name;
-    const TModelState saved = CurrentModel();
-
-    // The saved folder is whole: it loads with nothing to report beyond the
-    // missing satellite list and the bouquet entries still kept without
-    // their service, and gives the same settings.
-    std::vector<std::string> again;
-    for (const auto& line : c.lines)
-        if (IsBouquetKeptEntriesLine(line))
-            again.push_back(line);
-    again.push_back(kNoSatList);
-    ui.dialogs.errors.clear();
-    ASSERT_TRUE(LoadFolder(out));
-    EXPECT_EQ(ui.dialogs.errors, std::vector<std::string>{Report(again, kAllFixed)});
-    EXPECT_TRUE(CurrentModel() == saved);
+    // Root reads every file: the load runs as an ordinary user.
+    for (const auto& e : fs::recursive_directory_iterator(tmp.path()))
+        if (e.path().filename() != unreadable[0].first)
+            fs::permissions(e.path(), fs::perms::all, fs::perm_options::add);
+    Case inPlace = c;
+    inPlace.unreadable = unreadable[0].first;
+    EXPECT_EQ(AsOrdinaryUser(tmp.path(), [&] { return LoadSaveReload(inPlace, in, tmp / "out"); }), "");
+    fs::permissions(in / unreadable[0].first, fs::perms::owner_read, fs::perm_options::add);
+    EXPECT_EQ(ReadBytes(in / unreadable[0].first), unreadable[0].second) << "the unreadable file outlives the save";
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, LoadLoss, ::testing::ValuesIn(kCases), [](const auto& info) {

@@ -577,7 +577,7 @@ TEST_F(ServicesRead, ServicesOnUnknownTranspondersAreDroppedAndReported)
     ASSERT_EQ(Services.size(), 2u);
     EXPECT_EQ(Services[1].Name, "C");
     EXPECT_EQ(Services[1].Number, 201);
-    EXPECT_EQ(ErrorReport, "\n- Some channels in services not loaded (no tp reference)");
+    EXPECT_EQ(ErrorReport, "\n- Some channels in services not loaded (no tp reference) : B (SID 0002)");
     EXPECT_EQ(ServiceCounter, 202);
 }
 
@@ -603,7 +603,8 @@ TEST_F(ServicesRead, DamagedServicesSectionIsRepairedInMemoryOnly)
     EXPECT_EQ(Services[0].Provider, "P1");
     EXPECT_EQ(Services[0].Pids[PID_VIDEO], "0100");
     EXPECT_EQ(Services[1].Name, "Weekend");
-    EXPECT_EQ(ErrorReport, "\n- Error(s) in services file");
+    // Lines 10 and 11 went in the repair.
+    EXPECT_EQ(ErrorReport, "\n- Error(s) in services file : not loaded : line 10, line 11");
     // The user's file is untouched and no copy was made beside it.
     EXPECT_EQ(ReadBytes(path), text);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);

@@ -215,7 +215,7 @@ TEST_F(BouquetFilesTest, CountUBouquetCountsServicesAndDescriptionsNotMarkers)
     EXPECT_EQ(CountUBouquet((temp / "none").string()), 0);
 }
 
-TEST_F(BouquetFilesTest, DamagedBouquetLinesAreDroppedAndReported)
+TEST_F(BouquetFilesTest, DamagedBouquetLinesAreKeptAsReadAsReceiversKeepThem)
 {
     LoadServicesOf(GoldenDir() / "e2-in");
     TServiceKeyIndex index(Services);
@@ -224,16 +224,23 @@ TEST_F(BouquetFilesTest, DamagedBouquetLinesAreDroppedAndReported)
         const char* text;
         Entries entries;
         bool missing;
+        // Entries kept because lamedb lacks their service; a damaged line
+        // kept as read is named by the load on its own, so not counted.
+        std::int32_t unresolved = 0;
     };
     std::vector<Case> cases = {
         {"truncated line", "#NAME b\n#SERVICE 1:0:1:64:43\n#SERVICE 1:0:2:1234:437:1:c00000:0:0:0:\n",
-         {{"S", Num("1234"), ""}}, true},
-        {"type not hex", "#NAME b\n#SERVICE 1:0:zz:64:437:1:c00000:0:0:0:\n", {}, true},
-        {"kind not a number", "#NAME b\n#SERVICE x:0:1:4242:437:1:c00000:0:0:0:\n", {}, true},
+         {{"R", "1:0:1:64:43", ""}, {"S", Num("1234"), ""}}, false},
+        {"type not hex", "#NAME b\n#SERVICE 1:0:zz:64:437:1:c00000:0:0:0:\n", {{"R", "1:0:zz:64:437:1:c00000:0:0:0:", ""}},
+         false},
+        {"kind not a number", "#NAME b\n#SERVICE x:0:1:4242:437:1:c00000:0:0:0:\n",
+         {{"R", "x:0:1:4242:437:1:c00000:0:0:0:", ""}}, false},
+        // Every field there, but a key field empty: nothing to look up, so
+        // the entry and its description are dropped.
         {"namespace missing", "#NAME b\n#SERVICE 1:0:1:64:437:1::0:0:0:\n#DESCRIPTION gone\n", {}, true},
         // Whole, but lamedb lacks the service: kept as read.
         {"service lamedb lacks", "#NAME b\n#SERVICE 1:0:1:4242:437:1:c00000:0:0:0:\n#DESCRIPTION mine\n",
-         {{"R", "1:0:1:4242:437:1:c00000:0:0:0:", "mine"}}, false},
+         {{"R", "1:0:1:4242:437:1:c00000:0:0:0:", "mine"}}, false, 1},
         {"description first", "#NAME b\n#DESCRIPTION: nobody\n#SERVICE 1:0:2:1234:437:1:c00000:0:0:0:\n",
          {{"S", Num("1234"), ""}}, false},
         // Not damaged: kept as read, with its description.
@@ -246,9 +253,11 @@ TEST_F(BouquetFilesTest, DamagedBouquetLinesAreDroppedAndReported)
     for (const auto& c : cases) {
         TY_ENIG_UB ub;
         bool missing = false;
-        ParseUserBouquet(c.text, 4, index, ub, missing);
+        std::int32_t unresolved = -1;
+        ParseUserBouquet(c.text, 4, index, ub, missing, &unresolved);
         EXPECT_EQ(ub.Entries, c.entries) << c.name;
         EXPECT_EQ(missing, c.missing) << c.name;
+        EXPECT_EQ(unresolved, c.unresolved) << c.name;
     }
 }
 
