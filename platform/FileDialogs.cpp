@@ -130,7 +130,10 @@ std::string QtFileFilter(const std::string& filter)
             patterns = "*";
         if (!out.empty())
             out += ";;";
-        out += (description.empty() ? patterns : description) + " (" + patterns + ")";
+        out += description.empty() ? patterns : description;
+        out += " (";
+        out += patterns;
+        out += ')';
     }
     return out;
 }
