@@ -4,12 +4,12 @@
 
 #include "DialogFixture.h"
 
-#include "app/Configuration.h"
-#include "app/DialogBuild.h"
-#include "app/DialogFields.h"
-#include "app/ServiceCommands.h"
-#include "app/ServiceDetails.h"
-#include "app/Unit_ChDetails.h"
+#include "app/options/Configuration.h"
+#include "app/dialog_parts/DialogBuild.h"
+#include "app/dialog_parts/DialogFields.h"
+#include "app/editing/ServiceCommands.h"
+#include "app/service_details/ServiceDetails.h"
+#include "app/service_details/Unit_ChDetails.h"
 #include "controls/CfButton.h"
 #include "controls/CfEdit.h"
 #include "controls/CfLabel.h"

@@ -2,7 +2,7 @@
 
 // Picks a language in the Options window's list by its name, as a user does.
 
-#include "app/Unit_Option.h"
+#include "app/options/Unit_Option.h"
 #include "controls/CfEdit.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // another running copy put it there; two clipboard doubles sharing one store
 // stand for two running copies.
 
-#include "app/BlockClipboard.h"
-#include "app/ClipboardFormat.h"
+#include "app/editing/BlockClipboard.h"
+#include "app/editing/ClipboardFormat.h"
 #include "platform/Clipboard.h"
 #include "settings/Unit_lib.h"
 

@@ -5,8 +5,8 @@
 #include "DialogFixture.h"
 #include "link/LinkFixture.h"
 
-#include "app/CompareSets.h"
-#include "app/Unit_compare.h"
+#include "app/compare/CompareSets.h"
+#include "app/compare/Unit_compare.h"
 #include "controls/CfButton.h"
 #include "controls/CfPanel.h"
 #include "controls_panels/SyntheticInput.h"

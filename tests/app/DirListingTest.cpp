@@ -1,4 +1,4 @@
-#include "app/DirListing.h"
+#include "app/folders/DirListing.h"
 
 #include "common/TestData.h"
 

@@ -5,7 +5,7 @@
 #include "folder_io/FolderTestSupport.h"
 
 #include "controls/ScriptedMessages.h"
-#include "app/FolderMessages.h"
+#include "app/folders/FolderMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // box, in the program's own look, raised by the folder dialog's OK on a
 // folder that is not there.
 
-#include "app/Unit_SelDir.h"
+#include "app/folders/Unit_SelDir.h"
 #include "controls/CfButton.h"
 #include "controls/CfEdit.h"
 #include "controls/CfNativeEdit.h"

@@ -1,10 +1,10 @@
 // The folder drivers with the real progress window over a main window.
 
-#include "app/FolderUi.h"
+#include "app/folders/FolderUi.h"
 
 #include "controls/MessDlgs.h"
 #include "controls/ScriptedMessages.h"
-#include "app/FolderMessages.h"
+#include "app/folders/FolderMessages.h"
 #include "settings/Unit_lib.h"
 
 #include "common/TestData.h"

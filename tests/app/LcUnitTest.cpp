@@ -1,8 +1,8 @@
 // The language module: reading it as untrusted data, choosing a language,
 // message texts through the active language, and rewriting a window's texts.
 
-#include "app/LcUnit.h"
-#include "app/LcidNames.h"
+#include "app/language/LcUnit.h"
+#include "app/language/LcidNames.h"
 #include "app/PeWriter.h"
 #include "controls/CfEdit.h"
 #include "controls/MessDlgTexts.h"

@@ -1,7 +1,7 @@
 // The database login dialog: its texts and limits, OK taking the values
 // back, Cancel leaving them.
 
-#include "app/MySQLLoginDialog.h"
+#include "app/debug/MySQLLoginDialog.h"
 #include "controls/CfButton.h"
 #include "controls/CfEdit.h"
 #include "controls/CfLabel.h"

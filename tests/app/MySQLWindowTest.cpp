@@ -1,7 +1,7 @@
 // Worker notifications reach the GUI thread through the event loop, and a
 // window destroyed before they arrive gets none.
 
-#include "app/MySQLWindow.h"
+#include "app/debug/MySQLWindow.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -2,15 +2,15 @@
 // configuration file, the checks before anything is stored, and switching the
 // interface language of every window from a language module.
 
-#include "app/AppForms.h"
-#include "app/Configuration.h"
-#include "app/LcUnit.h"
-#include "app/OptionProfiles.h"
+#include "app/startup/AppForms.h"
+#include "app/options/Configuration.h"
+#include "app/language/LcUnit.h"
+#include "app/options/OptionProfiles.h"
 #include "app/PeWriter.h"
 #include "app/ChooseLanguage.h"
-#include "app/Unit_Main.h"
-#include "app/Unit_Option.h"
-#include "app/Unit_SelDir.h"
+#include "app/main/Unit_Main.h"
+#include "app/options/Unit_Option.h"
+#include "app/folders/Unit_SelDir.h"
 #include "controls/CfButton.h"
 #include "controls/CfEdit.h"
 #include "controls/CfLabel.h"

@@ -4,7 +4,7 @@
 #include "dbexport/ServerHelpers.h"
 #include "common/TestData.h"
 #include "dbexport/MySQLDataset.h"
-#include "app/SatelliteExport.h"
+#include "app/debug/SatelliteExport.h"
 #include "settings/NameTables.h"
 #include "settings/SatellitesXml.h"
 

@@ -4,7 +4,7 @@
 
 #include "DialogFixture.h"
 
-#include "app/Unit_SelDir.h"
+#include "app/folders/Unit_SelDir.h"
 #include "common/Dvbs2Set.h"
 
 namespace fs = std::filesystem;

@@ -1,5 +1,5 @@
-#include "app/DirListing.h"
-#include "app/Unit_SelDir.h"
+#include "app/folders/DirListing.h"
+#include "app/folders/Unit_SelDir.h"
 
 #include "controls/CfButton.h"
 #include "controls/CfEdit.h"

@@ -1,9 +1,9 @@
 // The start-up splash against a stand-in of the maker's alert server on
 // 127.0.0.1, and the main window's alert box made from what it fetched.
 
-#include "app/StartupAlert.h"
-#include "app/Unit_Splash.h"
-#include "app/Configuration.h"
+#include "app/startup/StartupAlert.h"
+#include "app/startup/Unit_Splash.h"
+#include "app/options/Configuration.h"
 #include "common/TestData.h"
 #include "controls/CfAlertWindow.h"
 #include "link/Peer.h"

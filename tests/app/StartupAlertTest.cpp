@@ -1,9 +1,9 @@
 // The alert box the main window pops at its first show stands wholly inside
 // the screen's work area, wherever the desktop's task bar is.
 
-#include "app/AppForms.h"
-#include "app/Unit_Main.h"
-#include "app/Unit_Splash.h"
+#include "app/startup/AppForms.h"
+#include "app/main/Unit_Main.h"
+#include "app/startup/Unit_Splash.h"
 #include "controls/CfAlertWindow.h"
 #include "platform/Screen.h"
 #include "platform/ScreenArea.h"

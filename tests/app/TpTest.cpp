@@ -4,12 +4,12 @@
 
 #include "DialogFixture.h"
 
-#include "app/Configuration.h"
-#include "app/DialogBuild.h"
-#include "app/DialogFields.h"
-#include "app/ServiceCommands.h"
-#include "app/TransponderEdit.h"
-#include "app/Unit_Tp.h"
+#include "app/options/Configuration.h"
+#include "app/dialog_parts/DialogBuild.h"
+#include "app/dialog_parts/DialogFields.h"
+#include "app/editing/ServiceCommands.h"
+#include "app/transponders/TransponderEdit.h"
+#include "app/transponders/Unit_Tp.h"
 #include "controls/CfButton.h"
 #include "controls/CfEdit.h"
 #include "controls/CfLabel.h"

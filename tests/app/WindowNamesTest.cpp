@@ -2,11 +2,11 @@
 // module's entries are keyed by, so choosing a language in the Options
 // window translates its caption too.
 
-#include "app/AppForms.h"
-#include "app/LcUnit.h"
+#include "app/startup/AppForms.h"
+#include "app/language/LcUnit.h"
 #include "app/PeWriter.h"
-#include "app/Unit_Option.h"
-#include "app/Unit_SelDir.h"
+#include "app/options/Unit_Option.h"
+#include "app/folders/Unit_SelDir.h"
 #include "controls/CfEdit.h"
 #include "controls/CfNativeEdit.h"
 #include "link/Unit_Network.h"

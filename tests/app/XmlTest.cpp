@@ -4,10 +4,10 @@
 
 #include "DialogFixture.h"
 
-#include "app/DialogBuild.h"
-#include "app/TransponderEdit.h"
-#include "app/Unit_Xml.h"
-#include "app/XmlListEdit.h"
+#include "app/dialog_parts/DialogBuild.h"
+#include "app/transponders/TransponderEdit.h"
+#include "app/xml_lists/Unit_Xml.h"
+#include "app/xml_lists/XmlListEdit.h"
 #include "controls/CfButton.h"
 #include "controls/CfEdit.h"
 #include "controls/CfPageControl.h"

@@ -6,11 +6,11 @@
 // window and shows the translated main window; "xml-italian" shows the satellite list editor
 // translated by the same module over it. Runs until killed.
 
-#include "app/AppForms.h"
+#include "app/startup/AppForms.h"
 #include "app/PeWriter.h"
-#include "app/Unit_Main.h"
-#include "app/Unit_Option.h"
-#include "app/Unit_Xml.h"
+#include "app/main/Unit_Main.h"
+#include "app/options/Unit_Option.h"
+#include "app/xml_lists/Unit_Xml.h"
 #include "controls/CfEdit.h"
 #include "controls/MessDlgs.h"
 #include "settings/FolderIO.h"

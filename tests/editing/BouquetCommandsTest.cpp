@@ -4,8 +4,8 @@
 
 #include "EditingFixture.h"
 
-#include "app/BouquetCommands.h"
-#include "app/ServiceCommands.h"
+#include "app/editing/BouquetCommands.h"
+#include "app/editing/ServiceCommands.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "EditingFixture.h"
 
-#include "app/ClipboardBlock.h"
+#include "app/editing/ClipboardBlock.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 // marker and an own name. Every test starts from it with Modified clear and
 // its own clipboard.
 
-#include "app/BouquetCommands.h"
+#include "app/editing/BouquetCommands.h"
 #include "platform/Clipboard.h"
 #include "settings/Unit_lib.h"
 

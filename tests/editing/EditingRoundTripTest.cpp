@@ -2,12 +2,12 @@
 // again: what the files hold after each kind of edit, and that a second
 // load gives back exactly what was edited.
 
-#include "app/BlockClipboard.h"
-#include "app/BouquetCommands.h"
-#include "app/ClipboardBlock.h"
-#include "app/ClipboardFormat.h"
-#include "app/ServiceCommands.h"
-#include "app/ServicePaste.h"
+#include "app/editing/BlockClipboard.h"
+#include "app/editing/BouquetCommands.h"
+#include "app/editing/ClipboardBlock.h"
+#include "app/editing/ClipboardFormat.h"
+#include "app/editing/ServiceCommands.h"
+#include "app/editing/ServicePaste.h"
 #include "common/TestData.h"
 #include "folder_io/FolderTestSupport.h"
 #include "platform/Clipboard.h"

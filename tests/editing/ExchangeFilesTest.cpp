@@ -4,9 +4,9 @@
 
 #include "EditingFixture.h"
 
-#include "app/BouquetCommands.h"
-#include "app/ClipboardFormat.h"
-#include "app/ExchangeFiles.h"
+#include "app/editing/BouquetCommands.h"
+#include "app/editing/ClipboardFormat.h"
+#include "app/editing/ExchangeFiles.h"
 #include "common/TestData.h"
 #include "folder_io/FolderTestSupport.h"
 #include "settings/Errors.h"

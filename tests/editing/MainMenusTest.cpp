@@ -3,7 +3,7 @@
 // the entry menu's status line, and shared handlers told apart by name and
 // tag.
 
-#include "app/MainMenus.h"
+#include "app/main/MainMenus.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 
 #include "EditingFixture.h"
 
-#include "app/BlockClipboard.h"
-#include "app/BouquetCommands.h"
-#include "app/ClipboardBlock.h"
-#include "app/ClipboardFormat.h"
-#include "app/ServicePaste.h"
+#include "app/editing/BlockClipboard.h"
+#include "app/editing/BouquetCommands.h"
+#include "app/editing/ClipboardBlock.h"
+#include "app/editing/ClipboardFormat.h"
+#include "app/editing/ServicePaste.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "EditingFixture.h"
 
-#include "app/ServiceCommands.h"
+#include "app/editing/ServiceCommands.h"
 
 #include <gtest/gtest.h>
 

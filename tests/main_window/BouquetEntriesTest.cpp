@@ -4,10 +4,10 @@
 // command keeps them, the lists show them by their description, and they
 // take no running number.
 
-#include "app/AppForms.h"
-#include "app/BouquetCommands.h"
-#include "app/ClipboardBlock.h"
-#include "app/Unit_Main.h"
+#include "app/startup/AppForms.h"
+#include "app/editing/BouquetCommands.h"
+#include "app/editing/ClipboardBlock.h"
+#include "app/main/Unit_Main.h"
 #include "controls/CfHeaderPanel.h"
 #include "controls/ScriptedMessages.h"
 #include "platform/Clipboard.h"

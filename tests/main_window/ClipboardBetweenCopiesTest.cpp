@@ -4,9 +4,9 @@
 // main window. Runs under an X server (clipboard_xvfb.sh starts one); the
 // offscreen platform's clipboard never leaves its process.
 
-#include "app/AppForms.h"
-#include "app/ServiceCommands.h"
-#include "app/Unit_Main.h"
+#include "app/startup/AppForms.h"
+#include "app/editing/ServiceCommands.h"
+#include "app/main/Unit_Main.h"
 #include "controls/ScriptedMessages.h"
 #include "settings/FolderIO.h"
 #include "settings/Unit_lib.h"

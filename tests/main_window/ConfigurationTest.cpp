@@ -1,4 +1,4 @@
-#include "app/Configuration.h"
+#include "app/options/Configuration.h"
 
 #include "controls/ScriptedMessages.h"
 #include "platform/Registry.h"

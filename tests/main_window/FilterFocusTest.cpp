@@ -2,9 +2,9 @@
 // keyboard: the list's refill disables them for its time, and the next key
 // still goes to the filter the user was changing.
 
-#include "app/AppForms.h"
-#include "app/MainLists.h"
-#include "app/Unit_Main.h"
+#include "app/startup/AppForms.h"
+#include "app/main/MainLists.h"
+#include "app/main/Unit_Main.h"
 #include "controls/CfEdit.h"
 #include "settings/Unit_lib.h"
 

@@ -2,9 +2,9 @@
 // several scripts: the start of a name typed in any case finds the next
 // service after the selected one, wrapping round to the top.
 
-#include "app/AppForms.h"
-#include "app/MainLists.h"
-#include "app/Unit_Main.h"
+#include "app/startup/AppForms.h"
+#include "app/main/MainLists.h"
+#include "app/main/Unit_Main.h"
 #include "platform/Keys.h"
 #include "settings/FolderIO.h"
 #include "settings/Unit_lib.h"

@@ -3,11 +3,11 @@
 // (stood for by two clipboards sharing one store), the exchange files, and
 // the files a save writes afterwards.
 
-#include "app/AppForms.h"
-#include "app/BouquetCommands.h"
-#include "app/ClipboardBlock.h"
-#include "app/ClipboardFormat.h"
-#include "app/Unit_Main.h"
+#include "app/startup/AppForms.h"
+#include "app/editing/BouquetCommands.h"
+#include "app/editing/ClipboardBlock.h"
+#include "app/editing/ClipboardFormat.h"
+#include "app/main/Unit_Main.h"
 #include "controls/CfButton.h"
 #include "controls/CfEdit.h"
 #include "controls/ScriptedMessages.h"

@@ -1,4 +1,4 @@
-#include "app/MainLists.h"
+#include "app/main/MainLists.h"
 
 #include "settings/Unit_lib.h"
 

@@ -4,8 +4,8 @@
 // the window shown at a fixed size, and a settings folder loaded through the
 // program's own open. Unasked questions fail the test once the set is in.
 
-#include "app/AppForms.h"
-#include "app/Unit_Main.h"
+#include "app/startup/AppForms.h"
+#include "app/main/Unit_Main.h"
 #include "controls/ScriptedMessages.h"
 #include "platform/Clipboard.h"
 #include "platform/FileDialogs.h"

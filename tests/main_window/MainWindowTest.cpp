@@ -2,11 +2,11 @@
 // configuration, a real settings folder opened by typing it into the folder
 // dialog, the lists and filters used, saved, closed.
 
-#include "app/AppForms.h"
-#include "app/Configuration.h"
-#include "app/Unit_About.h"
-#include "app/Unit_Main.h"
-#include "app/Unit_SelDir.h"
+#include "app/startup/AppForms.h"
+#include "app/options/Configuration.h"
+#include "app/about/Unit_About.h"
+#include "app/main/Unit_Main.h"
+#include "app/folders/Unit_SelDir.h"
 #include "controls/CfButton.h"
 #include "controls/CfEdit.h"
 #include "controls/CfNativeEdit.h"

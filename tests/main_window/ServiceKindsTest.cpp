@@ -2,9 +2,9 @@
 // through the main window's type filter (chosen with the keyboard) and the
 // service list's "Type" column.
 
-#include "app/AppForms.h"
-#include "app/MainLists.h"
-#include "app/Unit_Main.h"
+#include "app/startup/AppForms.h"
+#include "app/main/MainLists.h"
+#include "app/main/Unit_Main.h"
 #include "controls/CfEdit.h"
 #include "controls/CfNativeEdit.h"
 #include "settings/FolderIO.h"

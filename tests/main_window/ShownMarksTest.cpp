@@ -3,9 +3,9 @@
 // Ctrl and Shift clicks the rows are rendered and each one's colour is read
 // back.
 
-#include "app/AppForms.h"
-#include "app/MainLists.h"
-#include "app/Unit_Main.h"
+#include "app/startup/AppForms.h"
+#include "app/main/MainLists.h"
+#include "app/main/Unit_Main.h"
 #include "platform/Color.h"
 #include "settings/Unit_lib.h"
 

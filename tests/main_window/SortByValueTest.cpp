@@ -2,9 +2,9 @@
 // their number's value (518 after 99, not between 5179 and 5180), and the
 // narrow column shows its sort arrow.
 
-#include "app/AppForms.h"
-#include "app/MainLists.h"
-#include "app/Unit_Main.h"
+#include "app/startup/AppForms.h"
+#include "app/main/MainLists.h"
+#include "app/main/Unit_Main.h"
 #include "platform/Color.h"
 #include "settings/Unit_lib.h"
 

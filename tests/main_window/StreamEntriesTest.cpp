@@ -3,9 +3,9 @@
 // a type text of their own, and counted in the list's caption as the
 // services are; markers, sub-bouquets and spacers are not counted.
 
-#include "app/AppForms.h"
-#include "app/MainLists.h"
-#include "app/Unit_Main.h"
+#include "app/startup/AppForms.h"
+#include "app/main/MainLists.h"
+#include "app/main/Unit_Main.h"
 #include "controls/CfHeaderPanel.h"
 #include "settings/Unit_lib.h"
 

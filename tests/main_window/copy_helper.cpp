@@ -7,8 +7,8 @@
 // It keeps its event loop running meanwhile, so the desktop clipboard can
 // fetch what it copied.
 
-#include "app/AppForms.h"
-#include "app/Unit_Main.h"
+#include "app/startup/AppForms.h"
+#include "app/main/Unit_Main.h"
 #include "controls/MessDlgs.h"
 #include "platform/Keys.h"
 #include "settings/FolderIO.h"

@@ -7,10 +7,10 @@
 // row 4, so the drop marker shows; with "marks" the service list is clicked
 // on row 1, Ctrl+clicked on row 4 and clicked on row 6. Runs until killed.
 
-#include "app/AppForms.h"
-#include "app/Unit_About.h"
-#include "app/Unit_Debug.h"
-#include "app/Unit_Main.h"
+#include "app/startup/AppForms.h"
+#include "app/about/Unit_About.h"
+#include "app/debug/Unit_Debug.h"
+#include "app/main/Unit_Main.h"
 #include "controls/MessDlgs.h"
 #include "settings/FolderIO.h"
 #include "settings/Unit_lib.h"

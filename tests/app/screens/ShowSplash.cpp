@@ -3,9 +3,9 @@
 //   show_splash <seconds> [alert server]
 // Prints "alert" when the alert stands fully; quits after the seconds.
 
-#include "app/Configuration.h"
-#include "app/StartupAlert.h"
-#include "app/Unit_Splash.h"
+#include "app/options/Configuration.h"
+#include "app/startup/StartupAlert.h"
+#include "app/startup/Unit_Splash.h"
 #include "controls/CfAlertWindow.h"
 #include "platform/Registry.h"
 
