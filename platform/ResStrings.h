@@ -3,7 +3,7 @@
 // The one road every message text of the program takes: a text is named by a
 // record holding a fixed id and its built-in English wording, and is fetched
 // through LoadResString. While a language is active its loader answers first
-// (app/LcUnit installs it); a loader that has no text for an id, or no loader
+// (app/language/LcUnit installs it); a loader that has no text for an id, or no loader
 // at all, gives the built-in wording.
 //
 // Header only: the model (settings/) fetches its texts here as well and links

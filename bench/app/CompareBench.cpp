@@ -3,8 +3,8 @@
 // 1,000 new ones (half on transponders the first lacks). Timed: the
 // comparison with the dialog's list filled, and applying every row.
 
-#include "app/CompareSets.h"
-#include "app/Unit_compare.h"
+#include "app/compare/CompareSets.h"
+#include "app/compare/Unit_compare.h"
 #include "controls/ScriptedMessages.h"
 #include "settings/Unit_lib.h"
 

@@ -4,12 +4,12 @@
 // (all new, half of them on transponders this set lacks), the same block
 // when every service is already there, and deleting 10,000 services.
 
-#include "app/BlockClipboard.h"
-#include "app/BouquetCommands.h"
-#include "app/ClipboardBlock.h"
-#include "app/ClipboardFormat.h"
-#include "app/ServiceCommands.h"
-#include "app/ServicePaste.h"
+#include "app/editing/BlockClipboard.h"
+#include "app/editing/BouquetCommands.h"
+#include "app/editing/ClipboardBlock.h"
+#include "app/editing/ClipboardFormat.h"
+#include "app/editing/ServiceCommands.h"
+#include "app/editing/ServicePaste.h"
 #include "platform/Clipboard.h"
 #include "settings/Unit_lib.h"
 

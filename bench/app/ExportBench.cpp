@@ -2,7 +2,7 @@
 // 10,000 transponders of 10 satellites written one INSERT at a time. Rows
 // per second are printed as the rows_per_second counter.
 
-#include "app/SatelliteExport.h"
+#include "app/debug/SatelliteExport.h"
 #include "dbexport/MariaServer.h"
 #include "dbexport/MySQLDataset.h"
 #include "dbexport/MySQLServer.h"

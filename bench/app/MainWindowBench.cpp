@@ -5,9 +5,9 @@
 
 #include "bench/folder_io/BenchSet.h"
 
-#include "app/ClipboardBlock.h"
-#include "app/ClipboardFormat.h"
-#include "app/Unit_Main.h"
+#include "app/editing/ClipboardBlock.h"
+#include "app/editing/ClipboardFormat.h"
+#include "app/main/Unit_Main.h"
 #include "platform/Clipboard.h"
 #include "controls/CfEdit.h"
 #include "controls/ScriptedMessages.h"

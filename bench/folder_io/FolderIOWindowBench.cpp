@@ -3,7 +3,7 @@
 
 #include "BenchSet.h"
 
-#include "app/FolderUi.h"
+#include "app/folders/FolderUi.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

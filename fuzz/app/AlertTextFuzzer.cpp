@@ -2,7 +2,7 @@
 // box: any body the fetch lets through (up to 64 KB) must size, paint and
 // hit-test the box without failing, with the box's own sizes and fonts.
 
-#include "app/StartupAlert.h"
+#include "app/startup/StartupAlert.h"
 #include "controls/CfAlertWindow.h"
 
 #include <QApplication>

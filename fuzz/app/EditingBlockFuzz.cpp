@@ -4,10 +4,10 @@
 // back the same, and the model stays consistent (every entry names a
 // service, every service a transponder).
 
-#include "app/BouquetCommands.h"
-#include "app/ClipboardBlock.h"
-#include "app/ExchangeFiles.h"
-#include "app/ServicePaste.h"
+#include "app/editing/BouquetCommands.h"
+#include "app/editing/ClipboardBlock.h"
+#include "app/editing/ExchangeFiles.h"
+#include "app/editing/ServicePaste.h"
 #include "settings/Unit_lib.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // input is used both as a whole module and as the bytes of each resource of
 // a well-formed module, so the resource tables themselves get exercised.
 
-#include "app/LcUnit.h"
+#include "app/language/LcUnit.h"
 #include "controls/CfEdit.h"
 #include "grid/CfGrid.h"
 #include "platform/Forms.h"

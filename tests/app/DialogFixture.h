@@ -5,9 +5,9 @@
 // and a way to act inside a modal dialog the way a user would while it
 // runs its own loop.
 
-#include "app/AppForms.h"
-#include "app/Unit_Main.h"
-#include "app/Unit_SelDir.h"
+#include "app/startup/AppForms.h"
+#include "app/main/Unit_Main.h"
+#include "app/folders/Unit_SelDir.h"
 #include "controls/CfButton.h"
 #include "controls/ScriptedMessages.h"
 #include "platform/Clipboard.h"
