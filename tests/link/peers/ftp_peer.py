@@ -126,8 +126,8 @@ def main():
 
     # Last, so a refusal comes before any other behaviour of the command.
     denied = {}
-    for spec in args.deny:
-        cmd, name = spec.split(":", 1)
+    for rule in args.deny:
+        cmd, name = rule.split(":", 1)
         denied.setdefault(cmd.upper(), set()).add(name)
     for cmd, names in denied.items():
         def refusing(self, path, *rest, _names=names, _inner=getattr(Handler, "ftp_" + cmd)):
