@@ -126,14 +126,13 @@ std::string QtFileFilter(const std::string& filter)
                 patterns += ' ';
             patterns += t;
         }
+        // Appended rather than assigned: gcc 12 misreads the assignment of a
+        // literal to a string as an overlapping copy.
         if (patterns.empty())
-            patterns = "*";
+            patterns += '*';
         if (!out.empty())
             out += ";;";
-        out += description.empty() ? patterns : description;
-        out += " (";
-        out += patterns;
-        out += ')';
+        out += (description.empty() ? patterns : description) + " (" + patterns + ")";
     }
     return out;
 }
