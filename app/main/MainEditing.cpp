@@ -2,8 +2,8 @@
 // the window reads the grids' selection, the model-side commands do the
 // work, and the lists are refreshed.
 
-#include "settings/Fields.h"
 #include "app/main/Unit_Main.h"
+#include "settings/Fields.h"
 #include "settings/MessageTexts.h"
 
 #include "app/editing/BlockClipboard.h"
