@@ -527,7 +527,7 @@ bool SaveFile()
                 SaveUbBouquet();
                 run.Step(S_BLACK);
                 SaveLockedAllowed('B');
-                if (EnigmaVersion == VER_ENIGMA2_3 || EnigmaVersion == VER_ENIGMA2_4) {
+                if (WritesWhiteList(EnigmaVersion)) {
                     run.Step(S_WHITE);
                     SaveLockedAllowed('W');
                 }

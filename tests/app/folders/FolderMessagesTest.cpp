@@ -101,11 +101,12 @@ TEST_F(FolderMessages, NoToTheFormatQuestionWritesNothing)
     EXPECT_FALSE(SaveForProfile());
     ASSERT_EQ(messages.Log().size(), 1u);
     EXPECT_TRUE(IsYesNoQuestion(messages.Log()[0]));
-    // Beneath the question, what the fixture's lamedb has that an Enigma 1
-    // file cannot hold: transponders 0002 and 0003 are DVB-S2, 0002 has FEC
-    // 9/10.
+    // Beneath the question, what the fixture has that an Enigma 1 set
+    // cannot hold: its white list (one radio bouquet); transponders 0002
+    // and 0003 are DVB-S2, 0002 has FEC 9/10.
     EXPECT_EQ(messages.Log()[0].Text, "Loaded file is ENIGMA 2.4\xC2\xA0" "but you are saving ENIGMA.Are you sure ?\n\n"
                                       "ENIGMA cannot hold all of this set:\n"
+                                      "- White list entries, not written as ENIGMA has no white list : 1\n"
                                       "- DVB-S2 transponders written as DVB-S, without their system, modulation, "
                                       "roll-off and pilot : 2\n"
                                       "- FECs that ENIGMA cannot write, written as Auto : 1");
