@@ -14,9 +14,9 @@
 std::vector<std::string> BouquetListFileNames(std::int32_t version);
 
 // The bouquet files a list names, as file names in the settings folder
-// (Enigma 1 lists give full paths: their last part), in list order, the way
-// the load reads the list.
-std::vector<std::string> FilesNamedByList(std::string_view listText, std::int32_t version, bool radio);
+// (Enigma 1 lists give full paths: their last part), in list order, found
+// the way the load reads the list but spelt as written.
+std::vector<std::string> FilesNamedByList(std::string_view listText, std::int32_t version);
 
 // The bouquet files a bouquet file takes in with "FROM BOUQUET" lines (a
 // sub-bouquet), plain file names only, in file order.

@@ -199,7 +199,7 @@ void TSetDownload::FetchNamedFiles(const TY_PROFILES& profile, std::int32_t vers
     for (std::size_t i = 0; i < lists.size(); ++i) {
         std::string text;
         if (readArrived(lists[i], text))
-            for (auto& n : FilesNamedByList(text, version, i == 1))
+            for (auto& n : FilesNamedByList(text, version))
                 pending.push_back({std::move(n), lists[i]});
     }
     std::set<std::string> seen;
