@@ -9,7 +9,8 @@ receiver that loses power; --full-after answers uploads with 552.
 of that name only, as a receiver that will not give or take one file.
 --empty-listing answers every name listing with "226" and no names; --hide
 NAME leaves that file out of listings; --cut-retr NAME:N sends only the
-first N bytes of that file and still answers "226" (SIZE tells the truth).
+first N bytes of that file and still answers "226" (SIZE tells the truth);
+--die-at-retr NAME ends the server when that file is asked for.
 """
 import argparse
 import io
@@ -57,6 +58,8 @@ def main():
                     help="leave the file of this name out of listings")
     ap.add_argument("--cut-retr", action="append", default=[],
                     help="NAME:N - send only the first N bytes of that file")
+    ap.add_argument("--die-at-retr", default="",
+                    help="end the server when the file of this name is asked for")
     args = ap.parse_args()
     counts = {"stor": 0, "rnto": 0}
 
@@ -75,6 +78,14 @@ def main():
     Handler.banner = args.banner.replace("\\n", "\r\n")
     for cmd in args.hang:
         setattr(Handler, "ftp_" + cmd.upper(), lambda self, *a: None)
+    if args.die_at_retr:
+        living_retr = Handler.ftp_RETR
+
+        def dying_retr(self, file):
+            if os.path.basename(file) == args.die_at_retr:
+                os._exit(0)
+            return living_retr(self, file)
+        Handler.ftp_RETR = dying_retr
     if args.hang_retr_of:
         original = FTPHandler.ftp_RETR
 
