@@ -21,21 +21,28 @@ constexpr std::size_t MaxPendingText = 4096;
 
 enum class TPrompt { None, Login, Password, Shell };
 
-// The prompt a receiver waits at: the last line of what it sent, not yet
-// ended. "login:" and "Password:" in any case; a shell prompt ends in "#",
-// "$" or ">" (blanks after it aside).
+// The prompt a receiver waits at: the last line of what it sent so far, not
+// yet ended, ending in "login:" or "Password:" (any case), or in "#", "$" or
+// ">" for a shell (blanks after them aside). A line still on its way ("Last
+// login: Mon ...") is none. A line that names the log-in and ends like a
+// shell prompt is taken for the log-in prompt: a user name is harmless where
+// the reload command is not.
 TPrompt PromptOf(const std::string& received)
 {
     const auto end = received.find_last_of("\r\n");
     std::string line = ToLowerAscii(end == std::string::npos ? received : received.substr(end + 1));
-    if (line.find("login:") != std::string::npos)
-        return TPrompt::Login;
-    if (line.find("password:") != std::string::npos)
-        return TPrompt::Password;
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
         line.pop_back();
-    if (!line.empty() && (line.back() == '#' || line.back() == '$' || line.back() == '>'))
-        return TPrompt::Shell;
+    auto endsWith = [&](const char* tail) {
+        const std::size_t n = std::char_traits<char>::length(tail);
+        return line.size() >= n && line.compare(line.size() - n, n, tail) == 0;
+    };
+    if (endsWith("login:"))
+        return TPrompt::Login;
+    if (endsWith("password:"))
+        return TPrompt::Password;
+    if (endsWith("#") || endsWith("$") || endsWith(">"))
+        return line.find("login:") != std::string::npos ? TPrompt::Login : TPrompt::Shell;
     return TPrompt::None;
 }
 
