@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -264,24 +265,26 @@ TEST_F(SaveStagingWays, AFileWrittenIntoTheFolderDuringTheSaveIsKept)
     }
 }
 
-TEST_F(SaveStagingWays, WhatCannotBeCarriedOverAsItIsMakesTheSaveGoFileByFile)
+TEST_F(SaveStagingWays, WhatCannotBeCarriedOverAsItIsIsMovedIntoTheExchange)
 {
-    // A folder inside the target cannot be carried over; neither can a file
-    // of another user that this user may not link (the system's protection
-    // of hard links) and must not copy.
+    // A folder inside the target cannot be carried over as the same files;
+    // neither can a file of another user that this user may not link (the
+    // system's protection of hard links) and must not copy. Both go into the
+    // new folder as they are, and the folders are still exchanged.
     struct Case {
         const char* name;
+        const char* entry;
         std::function<void(const fs::path&)> add;
-        bool needsRoot;
+        bool asUser;
     };
     const Case cases[] = {
-        {"folder inside",
+        {"folder inside", "picons",
          [](const fs::path& t) {
              fs::create_directory(t / "picons");
              Write(t / "picons" / "1.png", "png");
          },
          false},
-        {"file that may not be linked",
+        {"file that may not be linked", "theirs",
          [](const fs::path& t) {
              Write(t / "theirs", "theirs");
              ::chmod((t / "theirs").c_str(), 0644); // readable, not writable: no link
@@ -290,8 +293,14 @@ TEST_F(SaveStagingWays, WhatCannotBeCarriedOverAsItIsMakesTheSaveGoFileByFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.needsRoot && (::geteuid() != 0 || Read("/proc/sys/fs/protected_hardlinks").rfind('1', 0) != 0))
+        if (c.asUser && ::geteuid() != 0) {
+            std::printf("[ SKIPPED  ] %s: needs root to make a file of another user\n", c.name);
             continue;
+        }
+        if (c.asUser && Read("/proc/sys/fs/protected_hardlinks").rfind('1', 0) != 0) {
+            std::printf("[ SKIPPED  ] %s: the system lets anyone link any file here\n", c.name);
+            continue;
+        }
         cftest::ScratchDir tmp;
         const fs::path target = tmp / "box";
         fs::create_directory(target);
@@ -299,12 +308,13 @@ TEST_F(SaveStagingWays, WhatCannotBeCarriedOverAsItIsMakesTheSaveGoFileByFile)
         c.add(target);
         auto before = Contents(target);
         const std::string folderBefore = EntryId(target);
+        const std::string entryBefore = EntryId(target / c.entry);
         auto save = [&] {
             TSaveStaging s(target);
             Write(s.Dir() / "lamedb", "new lamedb");
             s.Commit(IsSettings);
         };
-        if (c.needsRoot) {
+        if (c.asUser) {
             // The folder and the save belong to an ordinary user; the file
             // stays root's (in the user's group, so only its owner stands in
             // the way of a copy).
@@ -317,6 +327,9 @@ TEST_F(SaveStagingWays, WhatCannotBeCarriedOverAsItIsMakesTheSaveGoFileByFile)
             if (pid == 0) {
                 if (::setgid(65534) != 0 || ::setuid(65534) != 0)
                     _exit(3);
+                // Proof that this user cannot link it.
+                if (::link((target / "theirs").c_str(), (tmp / "probe").c_str()) == 0)
+                    _exit(4);
                 try {
                     save();
                 } catch (...) {
@@ -327,13 +340,15 @@ TEST_F(SaveStagingWays, WhatCannotBeCarriedOverAsItIsMakesTheSaveGoFileByFile)
             int status = 0;
             ASSERT_EQ(waitpid(pid, &status, 0), pid);
             ASSERT_TRUE(WIFEXITED(status));
-            ASSERT_EQ(WEXITSTATUS(status), 0);
+            ASSERT_EQ(WEXITSTATUS(status), 0) << "2: the save failed, 4: the user could link the file";
             EXPECT_EQ(StatOf(target / "theirs").st_uid, 0u);
         } else {
             save();
         }
-        EXPECT_EQ(EntryId(target), folderBefore);
+        EXPECT_NE(EntryId(target), folderBefore) << "the folders were exchanged";
+        EXPECT_EQ(EntryId(target / c.entry), entryBefore) << "the very same entry, moved";
         before["lamedb"] = "new lamedb";
         EXPECT_EQ(Contents(target), before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
     }
 }
