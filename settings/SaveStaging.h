@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/FolderLock.h"
+
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -75,6 +77,10 @@ public:
     // that refuses the exchange of folders. Only tests set it.
     static bool RefuseExchange;
 
+    // How long a save waits for another save into the same folder to end
+    // before it gives up and says so.
+    static int WaitForOtherSaveMs;
+
 private:
     // The exchange of whole folders; false when it cannot be used here and
     // nothing was changed.
@@ -88,6 +94,8 @@ private:
     std::filesystem::path oldDir_;
     int lockFd_ = -1;
     int step_ = 0;
+    bool lookGiven_ = false; // the new folder looks as the target does
+    TFolderLock folderLock_;
 };
 
 // Looks for staging areas that saves into `folder` left behind when the
