@@ -184,6 +184,12 @@ TEST_F(SaveStagingWays, TheFolderKeepsItsLookAndTheFilesTheSaveDoesNotWrite)
         }
         ASSERT_EQ(::chmod(target.c_str(), 0751), 0);
         const bool attributes = ::lsetxattr(target.c_str(), "user.note", "keep", 4, 0) == 0;
+        // Said, not passed over in silence: what this run could not check.
+        if (!root)
+            std::printf("[ SKIPPED  ] %s: not root, so no folder or file of another owner is checked\n", way.name);
+        if (!attributes)
+            std::printf("[ SKIPPED  ] %s: this file system keeps no user attributes (%s), so none is checked\n",
+                        way.name, std::strerror(errno));
         // The user refers to the folder by another path.
         fs::create_directory_symlink("box", tmp / "alias");
 
