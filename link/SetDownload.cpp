@@ -149,6 +149,7 @@ TSetDownload::TFetch TSetDownload::Fetch(const std::string& remote, const std::s
         // The receiver did its part; this computer could not keep it.
         log_(e.what());
         causes_.push_back(LoadRsFmt(rs::ReadNotStored, {remote, e.what()}));
+        reported_.insert(remote);
         if (ftp_.Connected())
             return TFetch::Failed;
         lost_ = true; // cut off mid-file: the connection is out of step
