@@ -118,7 +118,7 @@ bool TSetDownload::CheckWhole(const std::string& remote, const std::string& loca
     try {
         expected = ftp_.Size(remote);
     } catch (const cf::net::EFtpReplyError&) {
-        return true; // gone since it came: what came is what there was
+        return true; // no size for this file (gone since, or not told): what came is taken
     } catch (const cf::net::ENetError& e) {
         ConnectionLost(remote, e);
         return false;
