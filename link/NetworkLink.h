@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/NetworkHost.h"
+#include "link/ReceiverLock.h"
 #include "platform/net/FtpClient.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/TelnetClient.h"
@@ -41,6 +42,9 @@ public:
     TNetworkLink& operator=(const TNetworkLink&) = delete;
 
     TTimeouts Timeouts;
+    // How long a send waits for another one on the same receiver, and when
+    // it takes a lock over that a dead send left.
+    TLockTimes LockTimes;
     int TelnetPort = 23;
 
     // Index into Profiles of the profile chosen in the dialog (-1: none,
@@ -133,11 +137,6 @@ private:
     // Whether a download that failed while the connection held was refused
     // (the file is there) rather than the file being absent.
     bool RefusedNotAbsent(const std::string& remotePath);
-    // Clears up after an earlier send that was cut short: removes its
-    // unfinished files and puts back the receiver's files it had set aside
-    // where nothing stands under their names. Gives the kept copies that are
-    // left, to go once the new set stands.
-    std::vector<std::string> SettleEarlierSend(const std::string& folder, std::vector<std::string>& names);
 
     TNetworkHost& host_;
     TNetworkUi& ui_;
@@ -145,6 +144,9 @@ private:
     // Listings taken during one read, by folder (absent: not listable).
     std::map<std::string, std::vector<std::string>> readListings_;
     std::set<std::string> unlistable_;
+    // Sends of this link that ended holding the receiver's lock (the
+    // connection was gone): the next send takes their lock over at once.
+    std::set<std::string> sendsLeft_;
 
     std::int32_t telnetState_ = 0;
     bool timerFired_ = false;

@@ -17,12 +17,31 @@ const std::string StillOld = Retry + "\nYour receiver still holds its previous s
 const std::string MaybePart =
     Retry + "\nYour receiver may hold only part of the new settings: send them again before restarting it.";
 const char* const TempSuffix = ".chanforge-new";
+const std::string LostWhile = "\nThe connection to the receiver was lost while sending ";
 
+// The order a set goes up and takes its place on the receiver: bouquet
+// files (by name), satellites.xml, the lock lists, the bouquet lists,
+// lamedb last. The real multisat set has 77 bouquet files.
+std::string SentAt(int n)
+{
+    static const std::vector<std::string> tail{"satellites.xml", "blacklist", "whitelist", "bouquets.radio",
+                                               "bouquets.tv", "lamedb"};
+    if (n >= 77)
+        return tail.at(static_cast<std::size_t>(n - 77));
+    std::vector<std::string> bouquets;
+    for (const auto& e : fs::directory_iterator(cftest::RealSet("enigma2-v4-multisat")))
+        if (e.path().filename().string().rfind("userbouquet.", 0) == 0)
+            bouquets.push_back(e.path().filename().string());
+    std::sort(bouquets.begin(), bouquets.end());
+    return bouquets.at(static_cast<std::size_t>(n));
+}
+
+// The files of a folder; a folder in it (a send's lock) as "<folder>".
 TFiles ReadSet(const fs::path& dir)
 {
     TFiles files;
     for (auto& e : fs::directory_iterator(dir))
-        files[e.path().filename().string()] = ReadText(e.path());
+        files[e.path().filename().string()] = e.is_directory() ? "<folder>" : ReadText(e.path());
     return files;
 }
 
@@ -36,15 +55,17 @@ TFiles ReceiverFiles(const Receiver& r)
     return all;
 }
 
+// A file on its way under a send's temporary name ("<name>.chanforge-new-<id>").
 bool IsTemporary(const std::string& path)
 {
-    return path.size() > std::strlen(TempSuffix) &&
-           path.compare(path.size() - std::strlen(TempSuffix), std::string::npos, TempSuffix) == 0;
+    return path.find(TempSuffix) != std::string::npos;
 }
 
+// What a receiver reads: no file on its way, no lock folder of a send that
+// died.
 TFiles WithoutTemporaries(TFiles files)
 {
-    std::erase_if(files, [](const auto& f) { return IsTemporary(f.first); });
+    std::erase_if(files, [](const auto& f) { return IsTemporary(f.first) || f.second == "<folder>"; });
     return files;
 }
 
@@ -119,6 +140,23 @@ protected:
         EXPECT_FALSE(Modified);
     }
 
+    // The receiver's folder as the receiver reads it: lamedb whole (the old
+    // one or the new one), and every file its bouquet lists name there.
+    void ExpectReadable(const Receiver& r)
+    {
+        const fs::path s = r.root / "etc/enigma2";
+        const std::string lamedb = ReadText(s / "lamedb");
+        EXPECT_TRUE(lamedb == oldFiles.at("etc/enigma2/lamedb") || lamedb == newFiles.at("etc/enigma2/lamedb"))
+            << lamedb.size() << " bytes";
+        // (The old set's bouquets.tv names one file the real receiver
+        // never had: userbouquet.LastScanned.tv.)
+        for (const auto& named : cftest::NamedBouquetFiles(s)) {
+            const std::string file = named.substr(named.find(": ") + 2);
+            const bool inASet = oldFiles.count("etc/enigma2/" + file) || newFiles.count("etc/enigma2/" + file);
+            EXPECT_TRUE(fs::exists(s / file) || !inASet) << named;
+        }
+    }
+
     TFiles oldFiles, newFiles;
 };
 
@@ -139,9 +177,9 @@ TEST_F(LinkSend, AnUndisturbedSendLeavesExactlyTheNewSet)
 
 TEST_F(LinkSend, AServerThatDiesAfterSomeUploadsKeepsTheOldSet)
 {
-    // 21 files go up: blacklist, bouquets.radio, bouquets.tv, lamedb, the 16
-    // bouquet files, satellites.xml.
-    for (int n : {0, 1, 3, 4, 12, 20}) {
+    // 83 files go up: the 77 bouquet files, satellites.xml, blacklist,
+    // whitelist, bouquets.radio, bouquets.tv, lamedb.
+    for (int n : {0, 1, 40, 77, 82}) {
         SCOPED_TRACE("dies after upload " + std::to_string(n));
         Receiver r(ReceiverOptions().Ftp({"--die-after-stor", std::to_string(n)}));
         FillOld(r);
@@ -149,11 +187,13 @@ TEST_F(LinkSend, AServerThatDiesAfterSomeUploadsKeepsTheOldSet)
         ui.Errors.clear();
         auto link = Link(r);
         EXPECT_FALSE(link->Write());
-        EXPECT_EQ(ui.Errors, std::vector<std::string>{StillOld});
+        EXPECT_EQ(ui.Errors, std::vector<std::string>{StillOld + LostWhile + SentAt(n) +
+                                                      ": Connection closed gracefully."});
         // Only unfinished files under temporary names are there besides the
-        // old set, which the receiver never reads.
+        // old set, which the receiver never reads, and the send's lock.
         EXPECT_TRUE(Same(WithoutTemporaries(ReceiverFiles(r)), oldFiles));
-        EXPECT_EQ(ReceiverFiles(r).size() - oldFiles.size(), static_cast<size_t>(n));
+        EXPECT_EQ(ReceiverFiles(r).size() - oldFiles.size(), static_cast<size_t>(n) + 1);
+        EXPECT_TRUE(fs::is_directory(r.root / "etc/enigma2/.chanforge-lock"));
         EXPECT_TRUE(Modified);
         ExpectASecondSendCompletes(r);
     }
@@ -161,15 +201,16 @@ TEST_F(LinkSend, AServerThatDiesAfterSomeUploadsKeepsTheOldSet)
 
 TEST_F(LinkSend, AServerThatDiesInsideAFileKeepsTheOldSet)
 {
-    // lamedb (300 KB), a bouquet file, satellites.xml (160 KB, the last one).
-    for (int n : {3, 9, 20}) {
+    // A bouquet file, satellites.xml (160 KB), lamedb (300 KB, the last one).
+    for (int n : {0, 77, 82}) {
         SCOPED_TRACE("dies inside upload " + std::to_string(n + 1));
         Receiver r(ReceiverOptions().Ftp({"--die-inside-stor", std::to_string(n)}));
         FillOld(r);
         ui.Errors.clear();
         auto link = Link(r);
         EXPECT_FALSE(link->Write());
-        EXPECT_EQ(ui.Errors, std::vector<std::string>{StillOld});
+        ASSERT_EQ(ui.Errors.size(), 1u);
+        EXPECT_EQ(ui.Errors[0].rfind(StillOld + LostWhile + SentAt(n) + ": ", 0), 0u) << ui.Errors[0];
         EXPECT_TRUE(Same(WithoutTemporaries(ReceiverFiles(r)), oldFiles));
         ExpectASecondSendCompletes(r);
     }
@@ -186,7 +227,10 @@ TEST_F(LinkSend, AConnectionLostWhileTheServerLivesLeavesNoTemporaryFile)
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_FALSE(link->Write());
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 5.0);
-    EXPECT_EQ(ui.Errors, std::vector<std::string>{StillOld});
+    // Every upload hangs, the lock's own files too: the send goes on
+    // without a lock, and its first file never arrives.
+    EXPECT_EQ(ui.Errors, std::vector<std::string>{StillOld + "\nThe receiver stopped answering while sending " +
+                                                  SentAt(0) + ": Read timed out"});
     EXPECT_TRUE(Same(ReceiverFiles(r), oldFiles));
 }
 
@@ -201,19 +245,40 @@ TEST_F(LinkSend, AFullReceiverDiskIsNamedAndTheOldSetStays)
                                                   "file action aborted. Exceeded storage allocation."});
     // The five that arrived were taken away again.
     EXPECT_TRUE(Same(ReceiverFiles(r), oldFiles));
-    EXPECT_TRUE(Logged(*link, "userbouquet.dbe00.tv -> errore sending file to your receiver"));
+    EXPECT_TRUE(Logged(*link, SentAt(5) + " -> errore sending file to your receiver"));
 }
 
 TEST_F(LinkSend, AServerThatDiesDuringTheRenamesIsToldAndASecondSendCompletes)
 {
-    for (int n : {0, 7}) {
+    // A file the receiver does not have takes one rename, one it has two
+    // (aside, then in place): the 75 new bouquet files and the two
+    // favourites take 79, satellites.xml 2, blacklist and whitelist 1 each,
+    // bouquets.radio 84 and 85, bouquets.tv 86 and 87, lamedb 88 and 89.
+    // Dying at the first, the eighth (userbouquet.dbe03.tv) or between the
+    // two of bouquets.radio leaves a receiver that reads its lists whole;
+    // dying between the two of lamedb leaves lamedb aside, which the next
+    // send puts back before it begins.
+    for (int n : {0, 7, 84, 88}) {
         SCOPED_TRACE("dies at rename " + std::to_string(n + 1));
         Receiver r(ReceiverOptions().Ftp({"--die-after-rnto", std::to_string(n)}));
         FillOld(r);
         ui.Errors.clear();
         auto link = Link(r);
         EXPECT_FALSE(link->Write());
-        EXPECT_EQ(ui.Errors, std::vector<std::string>{MaybePart});
+        ASSERT_EQ(ui.Errors.size(), 1u);
+        EXPECT_EQ(ui.Errors[0].rfind(MaybePart + LostWhile, 0), 0u) << ui.Errors[0];
+        if (n == 84)
+            EXPECT_FALSE(fs::exists(r.root / "etc/enigma2/bouquets.radio"));
+        if (n != 88) {
+            ExpectReadable(r);
+        } else {
+            EXPECT_FALSE(fs::exists(r.root / "etc/enigma2/lamedb"));
+            bool keptAside = false;
+            for (const auto& [path, text] : ReceiverFiles(r))
+                keptAside = keptAside || (path.rfind("etc/enigma2/lamedb.chanforge-old-", 0) == 0 &&
+                                          text == oldFiles.at("etc/enigma2/lamedb"));
+            EXPECT_TRUE(keptAside);
+        }
         ExpectASecondSendCompletes(r);
     }
 }
@@ -247,22 +312,33 @@ TEST_F(LinkSend, UnusedBouquetsThatCannotBeRemovedAreReported)
     for (const auto& [path, text] : oldFiles)
         if (path.find("userbouquet.") != std::string::npos && !newFiles.count(path))
             expected[path] = text;
-        // The copies of the replaced files, kept aside during the send,
-        // cannot go either; the receiver never reads them.
-        else if (newFiles.count(path) && path != "etc/tuxbox/terrestrial.xml") // not sent
-            expected[path + ".chanforge-old"] = text;
-    EXPECT_TRUE(Same(ReceiverFiles(r), expected));
+    // The copies of the replaced files, kept aside during the send, cannot
+    // go either, nor can the send's lock; the receiver reads neither.
+    TFiles got = ReceiverFiles(r);
+    for (const auto& [path, text] : oldFiles) {
+        if (!newFiles.count(path) || path == "etc/tuxbox/terrestrial.xml") // not sent
+            continue;
+        const auto kept = std::find_if(got.begin(), got.end(), [&](const auto& f) {
+            return f.first.rfind(path + ".chanforge-old-", 0) == 0;
+        });
+        ASSERT_NE(kept, got.end()) << path;
+        EXPECT_EQ(kept->second, text) << path;
+        got.erase(kept);
+    }
+    EXPECT_EQ(got.erase("etc/enigma2/.chanforge-lock"), 1u);
+    EXPECT_TRUE(Same(got, expected));
 }
 
 TEST_F(LinkSend, ARenameRefusedHalfWayPutsTheOldSetBack)
 {
-    // bouquets.radio and bouquets.tv take their places before lamedb, whose
-    // rename the server refuses: they go back, and lamedb comes back too.
+    // Every other file takes its place before lamedb, whose rename the
+    // server refuses: they go back, and lamedb comes back too.
     Receiver r(ReceiverOptions().Ftp({"--deny", "RNTO:lamedb"}));
     FillOld(r);
     auto link = Link(r);
     EXPECT_FALSE(link->Write());
-    EXPECT_EQ(ui.Errors, std::vector<std::string>{StillOld});
+    EXPECT_EQ(ui.Errors, std::vector<std::string>{
+                             StillOld + "\nThe receiver refused to rename lamedb: 550 Permission denied."});
     EXPECT_TRUE(Logged(*link, "bouquets.tv -> previous file put back"));
     EXPECT_TRUE(Logged(*link, "lamedb -> previous file put back"));
     // Byte for byte the old set: no new file, no temporary, no kept copy.
@@ -278,13 +354,21 @@ TEST_F(LinkSend, AnOldFileThatCannotBePutBackIsNamedWhereItIsKept)
     FillOld(r);
     auto link = Link(r);
     EXPECT_FALSE(link->Write());
+    TFiles got = ReceiverFiles(r);
+    const auto kept = std::find_if(got.begin(), got.end(), [](const auto& f) {
+        return f.first.rfind("etc/enigma2/lamedb.chanforge-old-", 0) == 0;
+    });
+    ASSERT_NE(kept, got.end());
     EXPECT_EQ(ui.Errors, std::vector<std::string>{Retry + "\nYour receiver holds neither set whole. Its previous "
-                                                          "files that could not be put back are kept on it as:\n"
-                                                          "/etc/enigma2/lamedb.chanforge-old"});
+                                                          "files that could not be put back are kept on it as:\n/" +
+                                                  kept->first +
+                                                  "\nThe receiver refused to rename lamedb: 550 Permission denied."});
     TFiles expected = oldFiles;
-    expected["etc/enigma2/lamedb.chanforge-old"] = oldFiles.at("etc/enigma2/lamedb");
+    expected[kept->first] = oldFiles.at("etc/enigma2/lamedb");
     expected.erase("etc/enigma2/lamedb");
-    EXPECT_TRUE(Same(ReceiverFiles(r), expected));
+    // The lock stays: its journal tells the next send what to undo.
+    expected["etc/enigma2/.chanforge-lock"] = "<folder>";
+    EXPECT_TRUE(Same(got, expected));
     // The next send, to a server that takes it, starts by giving lamedb its
     // name back and ends with the new set alone.
     ExpectASecondSendCompletes(r);
