@@ -50,6 +50,8 @@ std::string TSendJournal::Text() const
     t += "phase " + Phase + "\n";
     for (const auto& f : Files)
         t += "file " + f + "\n";
+    for (const auto& f : Created)
+        t += "new " + f + "\n";
     return t;
 }
 
@@ -74,6 +76,8 @@ TSendJournal TSendJournal::Parse(const std::string& text)
             j.Phase = value;
         else if (key == "file" && !value.empty())
             j.Files.push_back(value);
+        else if (key == "new" && !value.empty())
+            j.Created.push_back(value);
     }
     // An id is part of names on the receiver: only a plain one is taken.
     for (char c : j.Id)

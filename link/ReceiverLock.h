@@ -29,6 +29,9 @@ struct TSendJournal {
     long Beat = 0;      // counts up while the send is alive
     std::string Phase;  // "upload", "place", "placed" or "in-place"
     std::vector<std::string> Files; // final remote paths, in placing order
+    // Of those, the ones the receiver had no file of before this send: an
+    // undo removes them (they are this send's alone).
+    std::vector<std::string> Created;
 
     std::string Text() const;
     // Empty Id when the text is no journal.
@@ -69,6 +72,9 @@ public:
     // Writes the journal with a new beat: always when `force`, else when a
     // quarter of the stale time has passed since the last one.
     void Record(const std::string& phase, bool force);
+    // Which of the files the receiver had none of before (written with the
+    // next beat).
+    void SetCreated(std::vector<std::string> created) { journal_.Created = std::move(created); }
     // The lock still holds this send's mark (always true without a lock).
     bool StillOurs();
     // Removes the lock folder (nothing when the lock is not held).

@@ -29,6 +29,7 @@ void TLeftoverSettler::Settle(const TSendJournal& earlier, const std::vector<std
         g.journal = true;
         g.state = earlier.Phase == "placed" ? TState::Complete : TState::Incomplete;
         g.finals = earlier.Files;
+        g.created = earlier.Created;
     }
     std::vector<std::string> seenFolders;
     for (const auto& folder : folders) {
@@ -175,6 +176,11 @@ void TLeftoverSettler::SettleGroup(const std::string& id, TGroup& g)
                     leftAside_.push_back(keptOf(f));
             }
         for (auto it = g.finals.rbegin(); it != g.finals.rend(); ++it) {
+            if (std::find(g.created.begin(), g.created.end(), *it) != g.created.end()) {
+                // Made by the cut send: the lists that named it are gone.
+                Remove(*it);
+                continue;
+            }
             if (std::find(done.begin(), done.end(), *it) != done.end() || !there(keptOf(*it)))
                 continue;
             if (!PutBack(keptOf(*it), *it) &&

@@ -12,7 +12,8 @@
 // only its copies of the receiver's old files; any other is undone: the old
 // files take their names back over the new ones and its temporaries go.
 // Only temporary and kept names are ever removed, never a file under its
-// final name, so nothing the receiver's lists name goes; and no old copy is
+// final name that the receiver had before the cut send (its journal names
+// the ones it made), so nothing the receiver's lists name goes; and no old copy is
 // left aside that could be put back. Old copies of a send no journal tells
 // about, whose name is taken again, stay until the new set stands.
 class TLeftoverSettler {
@@ -40,6 +41,7 @@ private:
         bool journal = false; // known from a journal
         TState state = TState::Unknown;
         std::vector<std::string> finals;
+        std::vector<std::string> created; // finals the send made (its journal says)
         std::vector<std::string> temps, kept; // seen in listings
     };
     void SettleGroup(const std::string& id, TGroup& g);

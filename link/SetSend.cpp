@@ -157,6 +157,7 @@ TSendReport TSetSend::Send(const std::vector<std::string>& files, const std::vec
     TSetUpload upload(ftp_, report.Id, transfer_, log_, reconnect_, serve_);
     upload.Guard.StillOurs = [&lock] { return lock.StillOurs(); };
     upload.Guard.Record = [&lock](const std::string& phase, bool force) { lock.Record(phase, force); };
+    upload.Guard.Created = [&lock](const std::vector<std::string>& created) { lock.SetCreated(created); };
     report.Outcome = upload.Send(plan);
     report.Cause = upload.Cause();
     report.LockLost = upload.LockLost();

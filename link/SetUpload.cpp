@@ -221,8 +221,26 @@ TUploadOutcome TSetUpload::Send(const std::vector<TUploadFile>& files)
         }
     }
 
-    // Every new file is complete on the receiver: now each one in turn sets
-    // the receiver's file aside and takes its place.
+    // Every new file is complete on the receiver. Which of their names the
+    // receiver has a file of is asked of each, and written down before any
+    // takes its place: an undo, this send's or a later one's, then removes
+    // exactly the files this send created.
+    std::vector<TExists> present(files.size());
+    std::vector<std::string> created;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (serve_)
+            serve_();
+        present[i] = Exists(files[i].Remote);
+        if (present[i] == TExists::Lost) {
+            SetCause(LoadRsFmt(rs::CauseConnectionLost, {RemoteName(files[i].Remote), refusal_}));
+            return TUploadOutcome::Unchanged;
+        }
+        if (present[i] == TExists::Absent)
+            created.push_back(files[i].Remote);
+    }
+    if (Guard.Created)
+        Guard.Created(created);
+    // Now each file in turn sets the receiver's file aside and takes its place.
     Record("place", true);
     std::vector<TPlace> places(files.size());
     bool renamedAny = false;
@@ -240,9 +258,7 @@ TUploadOutcome TSetUpload::Send(const std::vector<TUploadFile>& files)
         if (!StillOurs())
             return renamedAny ? TUploadOutcome::Partial : TUploadOutcome::Unchanged;
         Record("place", false);
-        const TExists there = Exists(f.Remote);
-        if (there == TExists::Lost)
-            return lost(name, false);
+        const TExists there = present[i];
         if (there == TExists::Absent) {
             places[i].created = true;
         } else {

@@ -53,6 +53,8 @@ enum class TUploadOutcome {
 struct TSendGuard {
     std::function<bool()> StillOurs;
     std::function<void(const std::string& phase, bool force)> Record;
+    // The final paths the receiver had no file of, before any is placed.
+    std::function<void(const std::vector<std::string>& created)> Created;
 };
 
 class TSetUpload {

@@ -3,164 +3,9 @@
 // is full; that stalls. Afterwards the receiver's folders hold the old set or
 // the new set byte for byte, and the message says which.
 
-#include "LinkFixture.h"
+#include "SendFixture.h"
 
-#include <chrono>
-#include <cstring>
-
-namespace {
-
-using TFiles = std::map<std::string, std::string>;
-
-const std::string Retry = "Please retry sending settings to your receiver";
-const std::string StillOld = Retry + "\nYour receiver still holds its previous settings.";
-const std::string MaybePart =
-    Retry + "\nYour receiver may hold only part of the new settings: send them again before restarting it.";
-const char* const TempSuffix = ".chanforge-new";
-const std::string LostWhile = "\nThe connection to the receiver was lost while sending ";
-
-// The order a set goes up and takes its place on the receiver: bouquet
-// files (by name), satellites.xml, the lock lists, the bouquet lists,
-// lamedb last. The real multisat set has 77 bouquet files.
-std::string SentAt(int n)
-{
-    static const std::vector<std::string> tail{"satellites.xml", "blacklist", "whitelist", "bouquets.radio",
-                                               "bouquets.tv", "lamedb"};
-    if (n >= 77)
-        return tail.at(static_cast<std::size_t>(n - 77));
-    std::vector<std::string> bouquets;
-    for (const auto& e : fs::directory_iterator(cftest::RealSet("enigma2-v4-multisat")))
-        if (e.path().filename().string().rfind("userbouquet.", 0) == 0)
-            bouquets.push_back(e.path().filename().string());
-    std::sort(bouquets.begin(), bouquets.end());
-    return bouquets.at(static_cast<std::size_t>(n));
-}
-
-// The files of a folder; a folder in it (a send's lock) as "<folder>".
-TFiles ReadSet(const fs::path& dir)
-{
-    TFiles files;
-    for (auto& e : fs::directory_iterator(dir))
-        files[e.path().filename().string()] = e.is_directory() ? "<folder>" : ReadText(e.path());
-    return files;
-}
-
-// Both folders a send writes to, as "folder/name" -> bytes.
-TFiles ReceiverFiles(const Receiver& r)
-{
-    TFiles all;
-    for (const char* dir : {"etc/enigma2", "etc/tuxbox"})
-        for (const auto& [name, text] : ReadSet(r.root / dir))
-            all[std::string(dir) + "/" + name] = text;
-    return all;
-}
-
-// A file on its way under a send's temporary name ("<name>.chanforge-new-<id>").
-bool IsTemporary(const std::string& path)
-{
-    return path.find(TempSuffix) != std::string::npos;
-}
-
-// What a receiver reads: no file on its way, no lock folder of a send that
-// died.
-TFiles WithoutTemporaries(TFiles files)
-{
-    std::erase_if(files, [](const auto& f) { return IsTemporary(f.first) || f.second == "<folder>"; });
-    return files;
-}
-
-// Equal sets, or the names that differ (the files are too large to print).
-::testing::AssertionResult Same(const TFiles& got, const TFiles& want)
-{
-    std::string diff;
-    for (const auto& [name, text] : got)
-        if (!want.count(name))
-            diff += " extra:" + name;
-        else if (want.at(name) != text)
-            diff += " differs:" + name + "(" + std::to_string(text.size()) + " bytes)";
-    for (const auto& [name, text] : want)
-        if (!got.count(name))
-            diff += " missing:" + name;
-    if (diff.empty())
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << diff;
-}
-
-class LinkSend : public LinkTestBase {
-protected:
-    // The receiver holds a real set (the old one); the editor sends another
-    // real set (the new one, which has a satellites.xml for the XML folder).
-    void SetUp() override
-    {
-        LinkTestBase::SetUp();
-        Services.resize(1);
-        SetEnigmaVer(4);
-        Modified = true;
-        host.SaveFiles = ReadSet(cftest::RealSet("enigma2-v4-multisat"));
-        for (const auto& [name, text] : host.SaveFiles)
-            newFiles[(name == "satellites.xml" ? "etc/tuxbox/" : "etc/enigma2/") + name] = text;
-        newFiles["etc/tuxbox/terrestrial.xml"] = "<locations old=\"1\"/>\n";
-    }
-
-    void FillOld(const Receiver& r)
-    {
-        cftest::CopyTree(cftest::RealSet("enigma2-v4-astra-bouquets"), r.root / "etc/enigma2");
-        WriteText(r.root / "etc/tuxbox/satellites.xml", "<satellites old=\"1\"/>\n");
-        WriteText(r.root / "etc/tuxbox/terrestrial.xml", "<locations old=\"1\"/>\n");
-        oldFiles = ReceiverFiles(r);
-    }
-
-    // The receiver comes back (same folders, a fresh server).
-    static void Restart(Receiver& r)
-    {
-        r.ftp = std::make_unique<cftest::Peer>(
-            "ftp_peer.py",
-            std::vector<std::string>{"--root", r.root.path().string(), "--user", "root", "--password", "secret"});
-    }
-
-    std::unique_ptr<TNetworkLink> Link(const Receiver& r)
-    {
-        auto link = MakeLink(r.Profile(3));
-        link->ReloadAfterWrite = false;
-        link->Timeouts.FtpConnect = 1000;
-        link->Timeouts.FtpRead = 1000;
-        return link;
-    }
-
-    // A send after the receiver came back completes the new set and leaves
-    // nothing of the broken one.
-    void ExpectASecondSendCompletes(Receiver& r)
-    {
-        Restart(r);
-        ui.Errors.clear();
-        auto again = Link(r);
-        EXPECT_TRUE(again->Write());
-        EXPECT_TRUE(ui.Errors.empty());
-        EXPECT_TRUE(Same(ReceiverFiles(r), newFiles));
-        EXPECT_FALSE(Modified);
-    }
-
-    // The receiver's folder as the receiver reads it: lamedb whole (the old
-    // one or the new one), and every file its bouquet lists name there.
-    void ExpectReadable(const Receiver& r)
-    {
-        const fs::path s = r.root / "etc/enigma2";
-        const std::string lamedb = ReadText(s / "lamedb");
-        EXPECT_TRUE(lamedb == oldFiles.at("etc/enigma2/lamedb") || lamedb == newFiles.at("etc/enigma2/lamedb"))
-            << lamedb.size() << " bytes";
-        // (The old set's bouquets.tv names one file the real receiver
-        // never had: userbouquet.LastScanned.tv.)
-        for (const auto& named : cftest::NamedBouquetFiles(s)) {
-            const std::string file = named.substr(named.find(": ") + 2);
-            const bool inASet = oldFiles.count("etc/enigma2/" + file) || newFiles.count("etc/enigma2/" + file);
-            EXPECT_TRUE(fs::exists(s / file) || !inASet) << named;
-        }
-    }
-
-    TFiles oldFiles, newFiles;
-};
-
-} // namespace
+using LinkSend = SendTestBase;
 
 TEST_F(LinkSend, AnUndisturbedSendLeavesExactlyTheNewSet)
 {
@@ -372,4 +217,103 @@ TEST_F(LinkSend, AnOldFileThatCannotBePutBackIsNamedWhereItIsKept)
     // The next send, to a server that takes it, starts by giving lamedb its
     // name back and ends with the new set alone.
     ExpectASecondSendCompletes(r);
+}
+
+// Whether the receiver holds a file is asked of the file: a listing that
+// leaves names out, answers in "ls -l" form or adds blanks decides nothing.
+// Each of these servers refuses the rename of lamedb, the last file, so the
+// send puts back every file it replaced.
+TEST_F(LinkSend, AFaultyListingLosesNoFileWhenTheSendIsUndone)
+{
+    const std::vector<std::vector<std::string>> listings{
+        {"--omit", "lamedb", "--omit", "bouquets.tv", "--omit", "userbouquet.favourites.tv"},
+        {"--list-form", "long"},
+        {"--list-form", "blanks"},
+    };
+    for (const auto& listing : listings) {
+        SCOPED_TRACE(listing[0] + " " + listing[1]);
+        std::vector<std::string> args = listing;
+        args.insert(args.end(), {"--deny", "RNTO:lamedb"});
+        Receiver r(ReceiverOptions().Ftp(args));
+        FillOld(r);
+        ui.Errors.clear();
+        auto link = Link(r);
+        EXPECT_FALSE(link->Write());
+        EXPECT_EQ(ui.Errors, std::vector<std::string>{
+                                 StillOld + "\nThe receiver refused to rename lamedb: 550 Permission denied."});
+        EXPECT_TRUE(Same(ReceiverFiles(r), oldFiles));
+    }
+}
+
+// The same servers taking the set: it stands whole, and the old set's
+// bouquet files its lists do not name go, as far as the listing shows them.
+TEST_F(LinkSend, AFaultyListingStillGivesTheNewSetWhole)
+{
+    const std::vector<std::vector<std::string>> listings{
+        {"--list-form", "long"},
+        {"--list-form", "blanks"},
+        {"--omit", "userbouquet.bbc.tv", "--omit", "lamedb"},
+    };
+    for (const auto& listing : listings) {
+        SCOPED_TRACE(listing[0] + " " + listing[1]);
+        Receiver r(ReceiverOptions().Ftp(listing));
+        FillOld(r);
+        ui.Errors.clear();
+        auto link = Link(r);
+        EXPECT_TRUE(link->Write());
+        EXPECT_TRUE(ui.Errors.empty()) << ui.Errors.front();
+        TFiles expected = newFiles;
+        // A file the listing never shows cannot be found unused; no list
+        // names it, so the receiver does not read it either.
+        if (listing[0] == "--omit")
+            expected["etc/enigma2/userbouquet.bbc.tv"] = oldFiles.at("etc/enigma2/userbouquet.bbc.tv");
+        EXPECT_TRUE(Same(ReceiverFiles(r), expected));
+    }
+}
+
+// A send cut short between the two renames of lamedb leaves lamedb aside;
+// the next send, even one that then fails (the disk is full), first puts
+// the receiver's old set back whole: no file of the cut send is left, no
+// old copy aside.
+TEST_F(LinkSend, TheNextSendUndoesACutOneEvenWhenItFailsItself)
+{
+    Receiver r(ReceiverOptions().Ftp({"--die-after-rnto", "88"}));
+    FillOld(r);
+    auto link = Link(r);
+    EXPECT_FALSE(link->Write());
+    ASSERT_FALSE(fs::exists(r.root / "etc/enigma2/lamedb"));
+    r.ftp = std::make_unique<cftest::Peer>(
+        "ftp_peer.py", std::vector<std::string>{"--root", r.root.path().string(), "--user", "root", "--password",
+                                                "secret", "--full-after", "0"});
+    ui.Errors.clear();
+    auto next = Link(r);
+    EXPECT_FALSE(next->Write());
+    EXPECT_EQ(ui.Errors, std::vector<std::string>{StillOld + "\nThe receiver has no room left for the new files: 552 "
+                                                             "Requested file action aborted. Exceeded storage "
+                                                             "allocation."});
+    EXPECT_TRUE(Same(ReceiverFiles(r), oldFiles));
+    EXPECT_TRUE(Logged(*next, "lamedb -> previous file put back"));
+    EXPECT_TRUE(Logged(*next, "userbouquet.dbe00.radio -> left by an interrupted send, removed"));
+}
+
+// Leftovers of the program's earlier sends, named without a send's id and
+// with no journal: a temporary still there says the send was cut before
+// its last file took its place, so every old copy takes its name back.
+TEST_F(LinkSend, LeftoversOfAnEarlierProgramAreUndoneWhole)
+{
+    Receiver r(ReceiverOptions().Ftp({"--full-after", "0"}));
+    FillOld(r);
+    const fs::path s = r.root / "etc/enigma2";
+    fs::rename(s / "lamedb", s / "lamedb.chanforge-old");
+    fs::rename(s / "bouquets.tv", s / "bouquets.tv.chanforge-old");
+    WriteText(s / "bouquets.tv", "#NAME half sent\n#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET "
+                                 "\"userbouquet.new.tv\" ORDER BY bouquet\n");
+    WriteText(s / "userbouquet.new.tv", "#NAME New\n");
+    WriteText(s / "userbouquet.next.tv.chanforge-new", "#NAME Next\n");
+    auto link = Link(r);
+    EXPECT_FALSE(link->Write());
+    TFiles expected = oldFiles;
+    // A file the cut send made: nothing tells, so it stays; no list names it.
+    expected["etc/enigma2/userbouquet.new.tv"] = "#NAME New\n";
+    EXPECT_TRUE(Same(ReceiverFiles(r), expected));
 }
