@@ -88,6 +88,11 @@ inline constexpr TResStringRec SaveCompleted{
           "were being saved."};
 inline constexpr TResStringRec SaveUndone{
     1417, "A save into the folder %s was interrupted. It has been undone: the folder holds the settings it had before."};
+inline constexpr TResStringRec SaveFolderBusy{
+    1450, "Another save into the folder %s is still running : nothing was saved. Save again when it has finished."};
+inline constexpr TResStringRec SaveUndoneFolderChanged{
+    1451, "A save into the folder %s was interrupted. It has been undone, as %s changed in the folder after it: the "
+          "folder holds what it holds now."};
 // Loading a folder: what follows "File(s) not found : cannot proceed", and
 // the lines and the closing words of the error report.
 inline constexpr TResStringRec FolderLookedAt{
@@ -150,45 +155,61 @@ inline constexpr TResStringRec SettingsNotSavedInto{1532, "The settings could no
 inline constexpr TResStringRec TransferFolderNotMade{
     1533, "No transfer folder can be made in %s : %s\nNothing was read from or sent to your receiver."};
 inline constexpr TResStringRec DownloadRefused{1534, "%s -> could not be read from your receiver: %s"};
-inline constexpr TResStringRec ReadRefused{
-    1535, "The settings could not be read from your receiver. These files are there but were refused:%s\n"
-          "The settings in the editor are unchanged."};
+inline constexpr TResStringRec ReadNotWhole{1535, "These files did not arrive whole:%s"};
 inline constexpr TResStringRec OldFilePutBack{1536, "%s -> previous file put back"};
 inline constexpr TResStringRec OldFileNotPutBack{1537, "%s -> previous file could not be put back: %s"};
 inline constexpr TResStringRec OldFilesKept{
     1538, "\nYour receiver holds neither set whole. Its previous files that could not be put back are kept on it "
           "as:%s"};
 
+// A read that fails says why in plain words; the causes go in its middle.
+inline constexpr TResStringRec ReadFailed{
+    1560, "The settings could not be read from your receiver.%s\nThe settings in the editor are unchanged."};
+inline constexpr TResStringRec ReadListingRefused{1561, "The receiver would not list its folder %s: %s"};
+inline constexpr TResStringRec ReadConnectionLost{1562, "The connection to the receiver was lost while %s was read: %s"};
+inline constexpr TResStringRec ReadTimedOut{
+    1563, "The receiver stopped answering while %s was read: nothing came for %s seconds."};
+inline constexpr TResStringRec ReadNoSettings{1564, "The receiver holds no %s in %s: there is no set to load."};
+inline constexpr TResStringRec ReadNotStored{1565, "%s could not be stored on this computer: %s"};
+inline constexpr TResStringRec FileRefusedReason{1566, "refused by the receiver (%s)"};
+inline constexpr TResStringRec FileCutShort{1567, "cut short: %s of its %s bytes arrived"};
+inline constexpr TResStringRec FileNameNotUsable{1568, "its name is no plain file name"};
+inline constexpr TResStringRec NamedButAbsent{1569, "%s -> named in %s, but not on your receiver"};
+inline constexpr TResStringRec ReadSizesUntold{
+    1570, "The receiver does not tell file sizes: downloads are taken as they came"};
+inline constexpr TResStringRec TelnetLoginRefused{
+    1571, "The receiver refused the Telnet log-in: check username and password"};
+
 // What a failed send names as its cause, after the line that tells which set
 // the receiver holds; and the send's lock and question.
-inline constexpr TResStringRec CauseRefused{1560, "\nThe receiver refused %s: %s"};
-inline constexpr TResStringRec CauseConnectionLost{1561, "\nThe connection to the receiver was lost while sending %s: %s"};
-inline constexpr TResStringRec CauseNoAnswer{1562, "\nThe receiver stopped answering while sending %s: %s"};
-inline constexpr TResStringRec CauseRenameRefused{1563, "\nThe receiver refused to rename %s: %s"};
+inline constexpr TResStringRec CauseRefused{1580, "\nThe receiver refused %s: %s"};
+inline constexpr TResStringRec CauseConnectionLost{1581, "\nThe connection to the receiver was lost while sending %s: %s"};
+inline constexpr TResStringRec CauseNoAnswer{1582, "\nThe receiver stopped answering while sending %s: %s"};
+inline constexpr TResStringRec CauseRenameRefused{1583, "\nThe receiver refused to rename %s: %s"};
 inline constexpr TResStringRec CauseNoCopy{
-    1564, "\nThe receiver would not give %s, so no copy of it could be kept before it is overwritten: %s"};
-inline constexpr TResStringRec CauseNotSaved{1565, "\nThe settings could not be written for sending: %s"};
+    1584, "\nThe receiver would not give %s, so no copy of it could be kept before it is overwritten: %s"};
+inline constexpr TResStringRec CauseNotSaved{1585, "\nThe settings could not be written for sending: %s"};
 inline constexpr TResStringRec CauseTakenOver{
-    1566, "\nAnother program took the receiver over during this send: it settles what this send left."};
+    1586, "\nAnother program took the receiver over during this send: it settles what this send left."};
 inline constexpr TResStringRec CauseLostBeforeSending{
-    1567, "\nThe connection to the receiver was lost before anything was sent: %s"};
+    1587, "\nThe connection to the receiver was lost before anything was sent: %s"};
 inline constexpr TResStringRec ReceiverBusy{
-    1568, "Another program is sending settings to your receiver (%s). Nothing was sent: please retry when it has "
+    1588, "Another program is sending settings to your receiver (%s). Nothing was sent: please retry when it has "
           "finished."};
 inline constexpr TResStringRec WaitingForOtherSend{
-    1569, "Another program is sending settings to your receiver (%s): waiting for it to finish"};
+    1589, "Another program is sending settings to your receiver (%s): waiting for it to finish"};
 inline constexpr TResStringRec EarlierSendTakenOver{
-    1570, "A send of %s to your receiver was cut short and left its lock: what it left is settled now"};
+    1590, "A send of %s to your receiver was cut short and left its lock: what it left is settled now"};
 inline constexpr TResStringRec NoLockOnReceiver{
-    1571, "The receiver lets no lock folder be made (%s): no other program may send to it meanwhile"};
+    1591, "The receiver lets no lock folder be made (%s): no other program may send to it meanwhile"};
 inline constexpr TResStringRec LocalCopiesKept{
-    1572, "\nYour receiver holds neither set whole. Copies of its previous files are kept on this computer in %s"};
+    1592, "\nYour receiver holds neither set whole. Copies of its previous files are kept on this computer in %s"};
 inline constexpr TResStringRec LoadGapsQuestion{
-    1573, "These files were missing or could not be read when the settings were loaded:%s\nWhat they hold is not "
+    1593, "These files were missing or could not be read when the settings were loaded:%s\nWhat they hold is not "
           "in the settings you are sending, which replace those of your receiver. Send anyway ?"};
-inline constexpr TResStringRec LoadGapMissing{1574, "\n%s (missing)"};
-inline constexpr TResStringRec LoadGapUnreadable{1575, "\n%s (could not be read)"};
-inline constexpr TResStringRec UnknownHolder{1576, "a program that did not say who it is"};
+inline constexpr TResStringRec LoadGapMissing{1594, "\n%s (missing)"};
+inline constexpr TResStringRec LoadGapUnreadable{1595, "\n%s (could not be read)"};
+inline constexpr TResStringRec UnknownHolder{1596, "a program that did not say who it is"};
 
 // Every record, for the uniqueness check and for module builders.
 inline constexpr std::array All{
@@ -201,6 +222,7 @@ inline constexpr std::array All{
     FilesNotFound, SaveFormatQuestion, CannotSaveIntoFolder, CannotSaveIntoFolderPlain, FolderLeftAsItWas,
     CannotSaveFile, FolderNotFullyRestored, FileNotRestored, SaveNotRecorded, SaveFolderMissing, SaveFolderUnusable,
     SaveFolderNotWritable, NewFilesNotListed, SaveFolderNotReadable, SaveNotSettled, SaveCompleted, SaveUndone,
+    SaveFolderBusy, SaveUndoneFolderChanged,
     FolderLookedAt, FilesMissing, FileUnreadable, FileNotLoaded, ServicesFileEndsEarly, ReportNotAllLoaded, IsAFolder,
     NotAPlainFile, ListLinesNotLoaded, CompareFolderLookedAt, FormatLossHeading, DvbS2Lost, FecLost,
     ListNameRunOn, BadServiceIds,
@@ -210,7 +232,9 @@ inline constexpr std::array All{
     UnfinishedUnreachable, UnfinishedNotRemoved, NoRenameOnReceiver, SendingUserName, SendingPassword,
     SendingReloadCommand, ReloadCommandSent, TelnetCommandFailed, TelnetStatus, TelnetConnectFailed,
     GettingNewChannels, ReloadingSettings, SettingsNotSavedInto,
-    TransferFolderNotMade, DownloadRefused, ReadRefused, OldFilePutBack, OldFileNotPutBack, OldFilesKept,
+    TransferFolderNotMade, DownloadRefused, ReadNotWhole, OldFilePutBack, OldFileNotPutBack, OldFilesKept,
+    ReadFailed, ReadListingRefused, ReadConnectionLost, ReadTimedOut, ReadNoSettings, ReadNotStored,
+    FileRefusedReason, FileCutShort, FileNameNotUsable, NamedButAbsent, ReadSizesUntold, TelnetLoginRefused,
     CauseRefused, CauseConnectionLost, CauseNoAnswer, CauseRenameRefused, CauseNoCopy, CauseNotSaved,
     CauseTakenOver, CauseLostBeforeSending, ReceiverBusy, WaitingForOtherSend, EarlierSendTakenOver,
     NoLockOnReceiver, LocalCopiesKept, LoadGapsQuestion, LoadGapMissing, LoadGapUnreadable, UnknownHolder,

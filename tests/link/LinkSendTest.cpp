@@ -226,7 +226,7 @@ TEST_F(LinkSend, AnOldFileThatCannotBePutBackIsNamedWhereItIsKept)
 TEST_F(LinkSend, AFaultyListingLosesNoFileWhenTheSendIsUndone)
 {
     const std::vector<std::vector<std::string>> listings{
-        {"--omit", "lamedb", "--omit", "bouquets.tv", "--omit", "userbouquet.favourites.tv"},
+        {"--hide", "lamedb", "--hide", "bouquets.tv", "--hide", "userbouquet.favourites.tv"},
         {"--list-form", "long"},
         {"--list-form", "blanks"},
     };
@@ -252,7 +252,7 @@ TEST_F(LinkSend, AFaultyListingStillGivesTheNewSetWhole)
     const std::vector<std::vector<std::string>> listings{
         {"--list-form", "long"},
         {"--list-form", "blanks"},
-        {"--omit", "userbouquet.bbc.tv", "--omit", "lamedb"},
+        {"--hide", "userbouquet.bbc.tv", "--hide", "lamedb"},
     };
     for (const auto& listing : listings) {
         SCOPED_TRACE(listing[0] + " " + listing[1]);
@@ -265,7 +265,7 @@ TEST_F(LinkSend, AFaultyListingStillGivesTheNewSetWhole)
         TFiles expected = newFiles;
         // A file the listing never shows cannot be found unused; no list
         // names it, so the receiver does not read it either.
-        if (listing[0] == "--omit")
+        if (listing[0] == "--hide")
             expected["etc/enigma2/userbouquet.bbc.tv"] = oldFiles.at("etc/enigma2/userbouquet.bbc.tv");
         EXPECT_TRUE(Same(ReceiverFiles(r), expected));
     }

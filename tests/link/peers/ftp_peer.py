@@ -7,20 +7,25 @@ make the whole server process end at a chosen upload or rename, as a
 receiver that loses power; --full-after answers uploads with 552.
 --deny CMD:NAME answers one command (RETR, RNTO, ...) with 550 for the file
 of that name only, as a receiver that will not give or take one file (NAME
-"*": every file). Listings can be made faulty as receivers' servers are:
---omit leaves a name out, --list-form long answers a name listing in "ls -l"
-form, --list-form blanks adds trailing blanks to the names. A full disk can
-also be the real kind: --full-426-after and --quota make the server's own
-writes fail with "No space left on device", which it answers 426 as
-receivers do; --drop-inside-stor cuts the connection in the middle of an
-upload while the server lives on.
+"*": every file).
+--empty-listing answers every name listing with "226" and no names; --hide
+NAME leaves that file out of listings; --list-form long answers a name
+listing in "ls -l" form, --list-form blanks adds trailing blanks to the
+names; --cut-retr NAME:N sends only the first N bytes of that file and
+still answers "226" (SIZE tells the truth); --die-at-retr NAME ends the
+server when that file is asked for. A full disk can also be the real kind:
+--full-426-after and --quota make the server's own writes fail with "No
+space left on device", which it answers 426 as receivers do;
+--drop-inside-stor cuts the connection in the middle of an upload while the
+server lives on.
 
 Uploads and renames are counted for the --die-*, --drop-* and --full-*
 options as files of the settings: what a send keeps in its lock folder
 (".chanforge-lock*") is not counted.
 """
-import errno
 import argparse
+import errno
+import io
 import logging
 import os
 import sys
@@ -59,10 +64,16 @@ def main():
                     help="answer uploads after the first n with 552")
     ap.add_argument("--deny", action="append", default=[],
                     help="CMD:NAME - answer CMD with 550 when its file is named NAME (* for all)")
-    ap.add_argument("--omit", action="append", default=[],
-                    help="leave this name out of every name listing")
+    ap.add_argument("--empty-listing", action="store_true",
+                    help="answer NLST with 226 and no names")
+    ap.add_argument("--hide", action="append", default=[],
+                    help="leave the file of this name out of listings")
     ap.add_argument("--list-form", choices=["plain", "long", "blanks"], default="plain",
                     help="name listings in ls -l form, or with trailing blanks")
+    ap.add_argument("--cut-retr", action="append", default=[],
+                    help="NAME:N - send only the first N bytes of that file")
+    ap.add_argument("--die-at-retr", default="",
+                    help="end the server when the file of this name is asked for")
     ap.add_argument("--drop-inside-stor", type=int, default=-1,
                     help="close the connection after the first block of upload n + 1")
     ap.add_argument("--full-426-after", type=int, default=-1,
@@ -100,6 +111,14 @@ def main():
     Handler.banner = args.banner.replace("\\n", "\r\n")
     for cmd in args.hang:
         setattr(Handler, "ftp_" + cmd.upper(), lambda self, *a: None)
+    if args.die_at_retr:
+        living_retr = Handler.ftp_RETR
+
+        def dying_retr(self, file):
+            if os.path.basename(file) == args.die_at_retr:
+                os._exit(0)
+            return living_retr(self, file)
+        Handler.ftp_RETR = dying_retr
     if args.hang_retr_of:
         original = FTPHandler.ftp_RETR
 
@@ -174,9 +193,19 @@ def main():
         def __getattr__(self, name):
             return getattr(self._f, name)
 
+    cuts = {}
+    for rule in args.cut_retr:
+        name, n = rule.rsplit(":", 1)
+        cuts[name] = int(n)
+    hidden = set(args.hide)
+
     class DyingFS(AbstractedFS):
         def open(self, filename, mode):
             f = AbstractedFS.open(self, filename, mode)
+            if "r" in mode and os.path.basename(filename) in cuts:
+                head = f.read(cuts[os.path.basename(filename)])
+                f.close()
+                return io.BytesIO(head)
             if "w" not in mode or lock_path(filename):
                 return f
             if args.die_inside_stor >= 0 and counts["stor"] > args.die_inside_stor:
@@ -190,11 +219,15 @@ def main():
             return f
 
         def listdir(self, path):
-            names = [n for n in AbstractedFS.listdir(self, path) if n not in args.omit]
+            names = [n for n in AbstractedFS.listdir(self, path) if n not in hidden]
             if args.list_form == "blanks":
                 names = [n + "  " for n in names]
             return names
     Handler.abstracted_fs = DyingFS
+    # A cut file is served from memory, which sendfile() cannot send.
+    Handler.use_sendfile = False
+    if args.empty_listing:
+        Handler.ftp_NLST = lambda self, path: self.respond("226 Transfer complete.")
 
     if args.list_form == "long":
         def nlst_long(self, path):
