@@ -108,6 +108,10 @@ inline constexpr TResStringRec ListNameRunOn{
     1431, "- File <%s> : line 1 runs its #NAME line into a #SERVICE line : read as the two lines"};
 inline constexpr TResStringRec BadServiceIds{
     1432, "- Channels in %s not loaded (service id negative or longer than eight hex digits) : %s"};
+inline constexpr TResStringRec LongTransponderKeys{
+    1433, "- Transponders in %s not loaded (namespace, TSID or ONID negative or longer than 8, 4 and 4 hex digits) : %s"};
+inline constexpr TResStringRec WideTransponderFields{
+    1434, "- Transponders in %s kept as read (polarisation or inversion of more than one digit) : %s"};
 
 // The receiver link: its error boxes and the lines of its log.
 inline constexpr TResStringRec ConnectFailed{
@@ -172,7 +176,7 @@ inline constexpr std::array All{
     SaveFolderNotWritable, NewFilesNotListed, SaveFolderNotReadable, SaveNotSettled, SaveCompleted, SaveUndone,
     FolderLookedAt, FilesMissing, FileUnreadable, FileNotLoaded, ServicesFileEndsEarly, ReportNotAllLoaded, IsAFolder,
     NotAPlainFile, ListLinesNotLoaded, CompareFolderLookedAt, FormatLossHeading, DvbS2Lost, FecLost,
-    ListNameRunOn, BadServiceIds,
+    ListNameRunOn, BadServiceIds, LongTransponderKeys, WideTransponderFields,
     ConnectFailed, LoginFailed, RetrySending, ReloadFailed, NothingSent, PartlySent, ReceiverFull, BouquetsNotRemoved,
     ReloadingFromMemory, ReceiverResponse, FileNameRefused, UnusedBouquetRemoved, UnusedBouquetNotRemoved,
     LeftoverRemoved, LeftoverNotRemoved, SendingFile, SendingFailed, SizesUntold, ReceiverHoldsPart,
