@@ -69,9 +69,10 @@ public:
 
     // Sets up the FTP client from the chosen profile, connects and logs in.
     bool Connect2Rec();
-    // Downloads the profile's files into TempDir. True when the folder is
-    // complete enough to be loaded (the dialog then closes with OK): every
-    // file the receiver has arrived.
+    // Downloads the profile's files into TempDir. True when the folder holds
+    // the receiver's set whole (the dialog then closes with OK): every file
+    // of it the receiver has arrived, at the size the receiver gives. Else
+    // the user is told why, and the set in memory stays as it was.
     bool Read();
     // Saves the set into TempDir in the profile's format and uploads it.
     // True when every file arrived (and the reload, if asked, succeeded).
@@ -130,9 +131,6 @@ private:
     bool Reconnect();
     // The names in a receiver's folder; false when it cannot be listed.
     bool ListNames(const std::string& folder, std::vector<std::string>& names);
-    // Whether a download that failed while the connection held was refused
-    // (the file is there) rather than the file being absent.
-    bool RefusedNotAbsent(const std::string& remotePath);
     // Clears up after an earlier send that was cut short: removes its
     // unfinished files and puts back the receiver's files it had set aside
     // where nothing stands under their names. Gives the kept copies that are
@@ -142,9 +140,8 @@ private:
     TNetworkHost& host_;
     TNetworkUi& ui_;
     std::vector<std::string> log_;
-    // Listings taken during one read, by folder (absent: not listable).
-    std::map<std::string, std::vector<std::string>> readListings_;
-    std::set<std::string> unlistable_;
+    // Why the last Connect2Rec failed, as the log has it.
+    std::string connectError_;
 
     std::int32_t telnetState_ = 0;
     bool timerFired_ = false;
