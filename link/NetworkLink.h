@@ -32,6 +32,9 @@ public:
         int TelnetSettle = 5000; // ms
         // The whole Telnet dialogue up to the answer to the reload command.
         int TelnetDialogue = 20000; // ms
+        // A shell prompt that comes before any log-in prompt is taken for
+        // one when nothing follows it for this long.
+        int TelnetQuiet = 1000; // ms
     };
 
     TNetworkLink(TNetworkHost& host, TNetworkUi& ui);
@@ -92,6 +95,9 @@ public:
     void IdTelnetDataAvailable(const std::string& text);
     void IdTelnetStatus(const std::string& status);
     void Timer_TelnetTimer();
+    // Serves the dialogue's waits between received texts: a shell prompt
+    // that came without a log-in is answered once it has stayed quiet.
+    void TelnetTick();
     void TelnetCmd(const std::string& text);
     std::int32_t TelnetState() const { return telnetState_; }
     bool TelnetTimerRunning() const { return Timer_Telnet.Enabled; }
@@ -146,4 +152,13 @@ private:
     std::int32_t telnetState_ = 0;
     bool timerFired_ = false;
     bool telnetResult_ = false;
+    // The log-in before the shell prompt: each prompt is answered once it
+    // has come, in its order.
+    enum class TTelnetLogin { WaitingForLogin, UserSent, PasswordSent, Refused };
+    TTelnetLogin telnetLogin_ = TTelnetLogin::WaitingForLogin;
+    // What came since the last answer: a prompt is its last, unfinished line.
+    std::string telnetPending_;
+    bool telnetLoneShell_ = false;
+    std::chrono::steady_clock::time_point telnetLoneShellDue_;
+    void SendReloadCommand();
 };

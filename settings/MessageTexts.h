@@ -88,6 +88,11 @@ inline constexpr TResStringRec SaveCompleted{
           "were being saved."};
 inline constexpr TResStringRec SaveUndone{
     1417, "A save into the folder %s was interrupted. It has been undone: the folder holds the settings it had before."};
+inline constexpr TResStringRec SaveFolderBusy{
+    1450, "Another save into the folder %s is still running : nothing was saved. Save again when it has finished."};
+inline constexpr TResStringRec SaveUndoneFolderChanged{
+    1451, "A save into the folder %s was interrupted. It has been undone, as %s changed in the folder after it: the "
+          "folder holds what it holds now."};
 // Loading a folder: what follows "File(s) not found : cannot proceed", and
 // the lines and the closing words of the error report.
 inline constexpr TResStringRec FolderLookedAt{
@@ -190,6 +195,7 @@ inline constexpr std::array All{
     FilesNotFound, SaveFormatQuestion, CannotSaveIntoFolder, CannotSaveIntoFolderPlain, FolderLeftAsItWas,
     CannotSaveFile, FolderNotFullyRestored, FileNotRestored, SaveNotRecorded, SaveFolderMissing, SaveFolderUnusable,
     SaveFolderNotWritable, NewFilesNotListed, SaveFolderNotReadable, SaveNotSettled, SaveCompleted, SaveUndone,
+    SaveFolderBusy, SaveUndoneFolderChanged,
     FolderLookedAt, FilesMissing, FileUnreadable, FileNotLoaded, ServicesFileEndsEarly, ReportNotAllLoaded, IsAFolder,
     NotAPlainFile, ListLinesNotLoaded, CompareFolderLookedAt, FormatLossHeading, DvbS2Lost, FecLost,
     ListNameRunOn, BadServiceIds, LongTransponderKeys, WideTransponderFields,

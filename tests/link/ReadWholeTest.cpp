@@ -125,6 +125,7 @@ TEST_F(LinkReadWhole, AReadIsWholeOrFailsNamingTheFile)
     };
     const std::vector<Case> cases{
         {"listing answered empty", {"--empty-listing"}, ""},
+        {"receiver tells no sizes", {"--refuse", "SIZE"}, ""},
         {"listing leaves named files out", {"--hide", "userbouquet.dbe05.tv", "--hide", "userbouquet.dbe03.radio"}, ""},
         {"listing empty, a named file refused", {"--empty-listing", "--deny", "RETR:userbouquet.dbe05.tv"}, refused},
         {"listing leaves out a file it refuses",
@@ -158,6 +159,11 @@ TEST_F(LinkReadWhole, AReadIsWholeOrFailsNamingTheFile)
         auto link = MakeLink(r.Profile(3));
         const bool read = link->Read();
         EXPECT_EQ(read, c.notWhole.empty());
+        const auto& log = link->LogLines();
+        const bool sizesUntold = c.ftp == std::vector<std::string>{"--refuse", "SIZE"};
+        EXPECT_EQ(std::count(log.begin(), log.end(),
+                             "The receiver does not tell file sizes: downloads are taken as they came"),
+                  sizesUntold ? 1 : 0);
         if (read) {
             EXPECT_TRUE(ui.Errors.empty()) << ui.Errors.front();
             OpenTransferFolder(host, link->TempDir);
