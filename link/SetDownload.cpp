@@ -118,7 +118,7 @@ bool TSetDownload::CheckWhole(const std::string& remote, const std::string& loca
     try {
         expected = ftp_.Size(remote);
     } catch (const cf::net::EFtpReplyError&) {
-        return true; // gone since it came: what came is what there was
+        return true; // no size for this file (gone since, or not told): what came is taken
     } catch (const cf::net::ENetError& e) {
         ConnectionLost(remote, e);
         return false;
@@ -149,6 +149,7 @@ TSetDownload::TFetch TSetDownload::Fetch(const std::string& remote, const std::s
         // The receiver did its part; this computer could not keep it.
         log_(e.what());
         causes_.push_back(LoadRsFmt(rs::ReadNotStored, {remote, e.what()}));
+        reported_.insert(remote);
         if (ftp_.Connected())
             return TFetch::Failed;
         lost_ = true; // cut off mid-file: the connection is out of step

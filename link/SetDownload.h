@@ -54,7 +54,7 @@ private:
     std::string folder_;
     // Lower-cased name -> the name it arrived under.
     std::map<std::string, std::string> arrived_;
-    std::set<std::string> reported_; // remote paths already named as not whole
+    std::set<std::string> reported_; // remote paths already named with what kept them
     // Listings of receiver folders taken to tell refused from absent files
     // when the receiver gives no sizes (absent: the folder cannot be listed).
     std::map<std::string, std::vector<std::string>> listings_;
