@@ -68,6 +68,14 @@ inline constexpr TResStringRec FormatLossHeading{1428, "\n\n%s cannot hold all o
 inline constexpr TResStringRec DvbS2Lost{
     1429, "\n- DVB-S2 transponders written as DVB-S, without their system, modulation, roll-off and pilot : %s"};
 inline constexpr TResStringRec FecLost{1430, "\n- FECs that %s cannot write, written as Auto : %s"};
+inline constexpr TResStringRec WhiteListLost{1490, "\n- White list entries, not written as %s has no white list : %s"};
+inline constexpr TResStringRec PilotLost{
+    1491, "\n- DVB-S2 transponders written without their pilot (On or Off), left to the receiver : %s"};
+inline constexpr TResStringRec ScanFlagsLost{1492, "\n- Transponders written without their scan flags : %s"};
+inline constexpr TResStringRec FurtherFieldsLost{
+    1493, "\n- Transponders written without their further fields (stream id, PLS and the like) : %s"};
+inline constexpr TResStringRec StreamsLost{
+    1494, "\n- Stream entries left out of the bouquets, as %s plays no Enigma 2 stream : %s"};
 inline constexpr TResStringRec CannotSaveIntoFolder{1403, "Cannot save into the folder %s : %s"};
 inline constexpr TResStringRec CannotSaveIntoFolderPlain{1404, "Cannot save into the folder %s"};
 inline constexpr TResStringRec FolderLeftAsItWas{1405, "\nThe folder %s was left as it was."};
@@ -113,6 +121,10 @@ inline constexpr TResStringRec ListNameRunOn{
     1431, "- File <%s> : line 1 runs its #NAME line into a #SERVICE line : read as the two lines"};
 inline constexpr TResStringRec BadServiceIds{
     1432, "- Channels in %s not loaded (service id negative or longer than eight hex digits) : %s"};
+inline constexpr TResStringRec LongTransponderKeys{
+    1433, "- Transponders in %s not loaded (namespace, TSID or ONID negative or longer than 8, 4 and 4 hex digits) : %s"};
+inline constexpr TResStringRec WideTransponderFields{
+    1434, "- Transponders in %s kept as read (polarisation or inversion of more than one digit) : %s"};
 
 // The receiver link: its error boxes and the lines of its log.
 inline constexpr TResStringRec ConnectFailed{
@@ -225,7 +237,8 @@ inline constexpr std::array All{
     SaveFolderBusy, SaveUndoneFolderChanged,
     FolderLookedAt, FilesMissing, FileUnreadable, FileNotLoaded, ServicesFileEndsEarly, ReportNotAllLoaded, IsAFolder,
     NotAPlainFile, ListLinesNotLoaded, CompareFolderLookedAt, FormatLossHeading, DvbS2Lost, FecLost,
-    ListNameRunOn, BadServiceIds,
+    WhiteListLost, PilotLost, ScanFlagsLost, FurtherFieldsLost, StreamsLost,
+    ListNameRunOn, BadServiceIds, LongTransponderKeys, WideTransponderFields,
     ConnectFailed, LoginFailed, RetrySending, ReloadFailed, NothingSent, PartlySent, ReceiverFull, BouquetsNotRemoved,
     ReloadingFromMemory, ReceiverResponse, FileNameRefused, UnusedBouquetRemoved, UnusedBouquetNotRemoved,
     LeftoverRemoved, LeftoverNotRemoved, SendingFile, SendingFailed, SizesUntold, ReceiverHoldsPart,

@@ -119,7 +119,6 @@ TEST_F(FolderLoad, Enigma1FolderInStepOrderWithReport)
 
     const std::string report = " Error report\n\n"
                                "\n- Some channels in services not loaded (no tp reference) : Lost Channel (SID 0c00)"
-                               "\n- File <satellites.xml> not found : only the sat in settings willl be used"
                                "\n\n Not everything could be loaded : the settings shown lack what the lines above name";
     EXPECT_EQ(ui.dialogs.errors, std::vector<std::string>{report});
     EXPECT_EQ(ErrorReport, report);
@@ -461,7 +460,7 @@ TEST_F(FolderLoad, EveryBouquetOrLineALoadLeavesOutIsNamedAndAnUnreadFileOutlive
             return "load failed";
         const std::string want =
             " Error report\n\n"
-            "\n- Tv Bouquet file <USERBOUQUET.GONE.TV> not found : bouquet not loaded"
+            "\n- Tv Bouquet file <userbouquet.gone.tv> not found : bouquet not loaded"
             "\n- Tv Bouquet <Germany> in userbouquet.dbe00.tv : damaged lines 4, 6 not loaded"
             "\n- Sub-bouquet file <subbouquet.sub.tv> cannot be read : not loaded (Cannot open file \"" +
             (dir / "subbouquet.sub.tv").string() +

@@ -59,7 +59,7 @@ TEST_F(BouquetFilesTest, ReadsEnigma2ListsInBothFormsAndTheirBouquets)
     EXPECT_EQ(RadioBouquets[0].Entries, (Entries{{"D", "Musik", ""}, {"S", Num("1234"), ""}}));
     EXPECT_EQ(RadioBouquetCounter, 1);
 
-    EXPECT_EQ(ErrorReport, "\n- Tv Bouquet file <USERBOUQUET.GONE.TV> not found : bouquet not loaded\n"
+    EXPECT_EQ(ErrorReport, "\n- Tv Bouquet file <userbouquet.gone.tv> not found : bouquet not loaded\n"
                            "- Tv Bouquet <Favoriten> : 1 channel not in lamedb : kept as read, listed by their "
                            "reference");
 }
@@ -179,6 +179,33 @@ TEST_F(BouquetFilesTest, WritersLeaveOutEntriesWhoseServiceIsGone)
     EXPECT_EQ(FormatUserBouquet(none, refs, marker), "#NAME Empty\n");
 }
 
+// Enigma 1 plays files and plain addresses of its own, but no Enigma 2
+// stream (an address with its colons written "%3a", or the players 5001 and
+// 5002): an Enigma 1 bouquet leaves those out, with their descriptions;
+// Enigma 2 keeps every one.
+TEST_F(BouquetFilesTest, AnEnigma1BouquetLeavesOutEnigma2StreamsAlone)
+{
+    TY_ENIG_UB ub;
+    ub.Name = "W";
+    ub.Entries = {{"R", "4097:0:0:0:0:0:0:0:0:0:/hdd/movie/news.ts", ""},
+                  {"R", "4097:0:1:0:0:0:0:0:0:0:http%3a//tv.example/live.m3u8:Live", "Live"},
+                  {"R", "4097:0:0:0:0:0:0:0:0:0:http://radio.example/stream.mp3", ""},
+                  {"R", "5002:0:1:0:0:0:0:0:0:0:http%3A//tv.example/two.m3u8:Two", "Two"}};
+    std::int32_t marker = 1;
+    EXPECT_EQ(FormatUserBouquet(ub, TBouquetRefs(Services, Transponders, 2), marker),
+              "#NAME W\n"
+              "#SERVICE: 4097:0:0:0:0:0:0:0:0:0:/hdd/movie/news.ts\n"
+              "#SERVICE: 4097:0:0:0:0:0:0:0:0:0:http://radio.example/stream.mp3\n");
+    EXPECT_EQ(FormatUserBouquet(ub, TBouquetRefs(Services, Transponders, 4), marker),
+              "#NAME W\n"
+              "#SERVICE 4097:0:0:0:0:0:0:0:0:0:/hdd/movie/news.ts\n"
+              "#SERVICE 4097:0:1:0:0:0:0:0:0:0:http%3a//tv.example/live.m3u8:Live\n"
+              "#DESCRIPTION Live\n"
+              "#SERVICE 4097:0:0:0:0:0:0:0:0:0:http://radio.example/stream.mp3\n"
+              "#SERVICE 5002:0:1:0:0:0:0:0:0:0:http%3A//tv.example/two.m3u8:Two\n"
+              "#DESCRIPTION Two\n");
+}
+
 TEST_F(BouquetFilesTest, MarkerNumbersRunOnAcrossTvAndRadio)
 {
     TY_ENIG_UB ub;
@@ -247,6 +274,12 @@ TEST_F(BouquetFilesTest, DamagedBouquetLinesAreKeptAsReadAsReceiversKeepThem)
         {"stream reference", "#NAME b\n#SERVICE 4097:0:1:0:0:0:0:0:0:0:http%3a//x:Name\n#DESCRIPTION Name\n",
          {{"R", "4097:0:1:0:0:0:0:0:0:0:http%3a//x:Name", "Name"}}, false},
         {"no name line", "#SERVICE 1:0:2:1234:437:1:c00000:0:0:0:\n", {{"S", Num("1234"), ""}}, false},
+        // A stray byte for the separator after "#SERVICE": the line is kept
+        // whole, so a save writes back the bytes a receiver read.
+        {"stray separator", "#NAME b\n#SERVICE!1:64:1:0:0:0:0:0:0:0:\n#DESCRIPTION mark\n",
+         {{"R", "#SERVICE!1:64:1:0:0:0:0:0:0:0:", "mark"}}, false},
+        {"stray byte after the colon", "#NAME b\n#SERVICE:x1:0:2:1234:437:1:c00000:0:0:0:\n",
+         {{"R", "#SERVICE:x1:0:2:1234:437:1:c00000:0:0:0:", ""}}, false},
         {"marker at the end", "#NAME b\n#SERVICE 1:64:1:0:0:0:0:0:0:0:", {{"D", "", ""}}, false},
         {"empty file", "", {}, false},
     };
