@@ -308,6 +308,7 @@ void LoadLockedAllowed(char kind)
     if (LockListHasHeader(kind))
         lines = LockListWithoutHeader(text, LoadedFiles.LockListHeader);
     ApplyLockList(lines, kind, Services, Transponders, Providers, TvBouquets, RadioBouquets, &kept);
+    (kind == 'W' ? LoadedFiles.WhiteList : LoadedFiles.BlackList) = true;
 }
 
 void SaveLockedAllowed(char kind)
