@@ -53,6 +53,9 @@ inline constexpr TResStringRec InsertMarkerCaption{1208, "Insert Marker"};
 inline constexpr TResStringRec RenameDescriptionCaption{1209, "Rename description"};
 inline constexpr TResStringRec RenameServiceCaption{1210, "Rename service"};
 inline constexpr TResStringRec RenameServicePrompt{1211, "Insert new service name \r\n("};
+inline constexpr TResStringRec UnknownServiceEntry{
+    1290, "This entry names a service that %s does not hold : %s\nThe bouquet keeps it as it is: the receiver plays it "
+          "when it finds the service."};
 
 // Options window.
 inline constexpr TResStringRec DefaultProfileNotDeleted{1301, "This profile is one of the default ones and cannot be delete "};
@@ -230,6 +233,7 @@ inline constexpr std::array All{
     SameServiceRefused, PackageTextRefused,
     DeleteLists, RemoveEmptyLists, RemoveEntries, InsertBouquetCaption, InsertNamePrompt, RenameBouquetCaption,
     InsertNewNamePrompt, InsertMarkerCaption, RenameDescriptionCaption, RenameServiceCaption, RenameServicePrompt,
+    UnknownServiceEntry,
     DefaultProfileNotDeleted, PortNotNumber, SaveProfileCaption, SaveOptionsCaption,
     FilesNotFound, SaveFormatQuestion, CannotSaveIntoFolder, CannotSaveIntoFolderPlain, FolderLeftAsItWas,
     CannotSaveFile, FolderNotFullyRestored, FileNotRestored, SaveNotRecorded, SaveFolderMissing, SaveFolderUnusable,

@@ -119,10 +119,8 @@ void TForm_Main::Pop_lvdetailsPopup()
     state.ServiceSelected = valid && !DetailRows[static_cast<std::size_t>(row)].Marker;
     state.ClipboardBlock = ClipboardHasOwnFormat();
     state.WhiteList = WhiteListShown();
-    std::int32_t above = 0;
-    for (int r = 0; valid && r < row; ++r)
-        above += DetailRows[static_cast<std::size_t>(r)].Marker ? 0 : 1;
-    state.Position = ChannelBase + above + 1;
+    if (valid && !state.Providers)
+        TryParseInt(DetailRows[static_cast<std::size_t>(row)].Running, state.Position);
     Pop_lvdetailsStates(Pop_lvdetails, state);
 }
 

@@ -8,11 +8,13 @@
 // without a window.
 
 #include "settings/FormatLoss.h" // IsStreamReference
+#include "settings/LoadedFiles.h"
 #include "settings/Lookups.h"
 #include "settings/Model.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Items of the type filter; the item index is what TypeFilterPasses takes.
@@ -51,7 +53,7 @@ std::int32_t LockMark(std::int32_t black, std::int32_t white, TLockList list);
 // Images of the lists' image list.
 enum : int {
     ImgUnlocked = 0, ImgLocked = 1, ImgMarker = 2, ImgNew = 3, ImgListUnlocked = 4, ImgListLocked = 5,
-    ImgStream = 6
+    ImgStream = 6, ImgUnknownService = 7
 };
 
 // ---- service list -------------------------------------------------------------
@@ -62,6 +64,15 @@ enum : int {
 inline const std::vector<std::string> ServHeaders = {"", "", "Number", "Type", "Service", "Package", "Synt Data",
                                                      "Sat"};
 constexpr int DefaultSortColumn = ServColService;
+
+// The order of the "Synt Data" column: the services' transponders by
+// frequency as a number, then polarisation, symbol rate as a number and FEC
+// (by its rate, "Auto" first); a service without a transponder first.
+// Negative, 0 or positive.
+int CompareSyntData(const TY_ENIG_CH& a, const TY_ENIG_CH& b, const ARR_ENIG_TP& transponders);
+// Each transponder's place in that order (equal ones share a place), so a
+// sort of many services compares two numbers per pair.
+std::vector<std::int32_t> SyntDataRanks(const ARR_ENIG_TP& transponders);
 
 struct TServRow {
     int NewImage = -1; // ImgNew for a service with the NEW flag
@@ -101,6 +112,15 @@ std::string TypeListCaption(TListKind kind, int rows);
 enum : int { DetColImage = 0, DetColRunning, DetColName, DetColType, DetColSat, DetColEntry, DetColCount };
 inline const std::vector<std::string> DetailHeaders = {"", "", "Name", "Type", "Sat", ""};
 
+// What an entry of a bouquet is.
+enum class TEntryKind : std::uint8_t {
+    Service,        // a service of the set (or one deleted since, by its number)
+    Marker,         // a marker: a line of text between the services
+    Stream,         // a stream from an address (IPTV)
+    UnknownService, // a service the services file lacks: the receiver may still find it
+    Other,          // a sub-bouquet, a spacer, alternatives, a damaged line: kept as read
+};
+
 struct TDetailRow {
     int Image = 0;
     std::string Running; // running number, user bouquets only
@@ -109,29 +129,71 @@ struct TDetailRow {
     std::string Sat;
     std::int32_t Entry = 0;         // member or entry index
     std::int32_t ServiceIndex = -1; // -1 for a marker or a service that does not exist
-    bool Marker = false;            // a marker or a kept reference: no service of the set
+    TEntryKind Kind = TEntryKind::Service;
+    bool Marker = false;            // no service of the set stands behind it (every kind but Service)
     bool Stream = false;            // a kept reference that plays an address (IPTV)
 };
 
-// The type text of a stream entry.
+// The type texts of a stream entry and of an entry whose service the
+// services file lacks.
 inline constexpr const char* StreamTypeText = "IPTV";
+inline constexpr const char* UnknownServiceTypeText = "Unknown";
 
-// What the entries' caption counts: every service entry and every stream;
-// markers, sub-bouquets and spacers are not counted.
+// What the entries' caption counts: the entries that take a number.
 int CountedEntries(const std::vector<TDetailRow>& rows);
+
+// What a kept reference is: a stream, a service the services file lacks
+// (a whole service reference, nothing after its ten fields), or another
+// kind the receiver knows (a sub-bouquet, a spacer ...).
+TEntryKind KeptReferenceKind(std::string_view reference);
+
+// The numbers of a bouquet's entries as Enigma 2 gives them: every entry
+// takes the next number but markers and folders (a numbered marker, the
+// spacer, takes one); a sub-bouquet passes the numbering on through its
+// own entries (alternatives are numbered apart). The TV and the radio
+// bouquets are numbered each on their own, in list order. A sub-bouquet
+// file is found among the user bouquets (by their file name) or the files
+// the load kept; one not found takes no numbers.
+class TBouquetNumbering {
+public:
+    TBouquetNumbering(const ARR_ENIG_UB& tv, const ARR_ENIG_UB& radio, const std::vector<TY_KEPT_FILE>& kept)
+        : tv_(tv), radio_(radio), kept_(kept)
+    {
+    }
+    // Whether the entry takes a number itself.
+    static bool Numbered(const TY_TEXT_TRIPLE& entry);
+    // The numbers the sub-bouquet an entry names takes (0 for any other entry).
+    std::int32_t Nested(const TY_TEXT_TRIPLE& entry) const;
+    // Every number the bouquet takes.
+    std::int32_t Taken(const TY_ENIG_UB& bouquet) const;
+    // The numbers the bouquets before `index` take.
+    std::int32_t Before(const ARR_ENIG_UB& bouquets, std::int32_t index) const;
+
+private:
+    std::int32_t TakenByReference(std::string_view reference, std::vector<std::string>& chain) const;
+    std::int32_t TakenByFile(const std::string& file, std::vector<std::string>& chain) const;
+    const ARR_ENIG_UB& tv_;
+    const ARR_ENIG_UB& radio_;
+    const std::vector<TY_KEPT_FILE>& kept_;
+};
 
 // What an entry shows whose service is not in the set (it stays in the model).
 std::string MissingServiceName(const std::string& number);
+// What an entry of a service the services file lacks shows when it has no
+// description: "(service 1:0:19:2B66:3F9:1:C00000 not in lamedb)".
+std::string UnknownServiceName(std::string_view reference);
 
 // Services are found through `byNumber`, built once for the whole fill.
 std::vector<TDetailRow> ProviderDetailRows(const TY_ENIG_PR& provider, const ARR_ENIG_CH& services,
                                            const ARR_ENIG_TP& transponders, const TChNumberIndex& byNumber,
                                            bool whiteList);
-// Recounts the bouquet's ServiceCount; running numbers start after
-// `channelBase`.
+// Recounts the bouquet's ServiceCount (its service entries); running
+// numbers start after `channelBase` and step over the numbers its
+// sub-bouquets take (found through `numbering`; none without it).
 std::vector<TDetailRow> BouquetDetailRows(TY_ENIG_UB& bouquet, const ARR_ENIG_CH& services,
                                           const ARR_ENIG_TP& transponders, const TChNumberIndex& byNumber,
-                                          bool whiteList, std::int32_t channelBase);
+                                          bool whiteList, std::int32_t channelBase,
+                                          const TBouquetNumbering* numbering = nullptr);
 
 // ---- navigation ----------------------------------------------------------------
 // Rows of the service list that fit: (height - header) div rowHeight, less 3

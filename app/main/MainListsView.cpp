@@ -176,6 +176,8 @@ void TForm_Main::FillChannel()
         FillProgress(static_cast<std::size_t>(i));
     }
     TCfCustomColumn* sortBy = LV_Serv->Columns().Item(std::clamp<int>(SortColumn, 0, ServColSat));
+    if (sortBy->Index() == ServColSynt)
+        RankRowsBySyntData();
     // Each column sorts by its own kind: texts case-blind, numbers by value.
     sortBy->SetSorted(false);
     sortBy->SetSortKind(skAscending);
@@ -273,9 +275,14 @@ void TForm_Main::Lv_TypeOfListSelectCell(int ARow, bool byCode)
     const int keep = byCode ? std::max(LV_Details->SelectedRow(), 0) : 0;
     const TListKind kind = ShownListKind();
     ARR_ENIG_UB& bouquets = kind == TListKind::RadioBouquets ? RadioBouquets : TvBouquets;
-    ChannelBase = kind == TListKind::Providers ? 0 : CountNoOfCha(bouquets, ARow);
+    const TBouquetNumbering numbering(TvBouquets, RadioBouquets, LoadedFiles.SubBouquets);
+    ChannelBase = 0;
     if (TypeRows.empty() || ARow < 0 || ARow >= static_cast<int>(TypeRows.size()))
         return;
+    // The user bouquets are listed in their stored order: the bouquets above
+    // the row are those before its element.
+    if (kind != TListKind::Providers)
+        ChannelBase = numbering.Before(bouquets, TypeRows[static_cast<std::size_t>(ARow)].Index);
     const std::int32_t index = TypeRows[static_cast<std::size_t>(ARow)].Index;
     // One number index for the whole list of entries, not a search per entry.
     const TChNumberIndex byNumber(Services);
@@ -290,7 +297,7 @@ void TForm_Main::Lv_TypeOfListSelectCell(int ARow, bool byCode)
         if (index < 0 || static_cast<std::size_t>(index) >= bouquets.size())
             return;
         TY_ENIG_UB& b = bouquets[static_cast<std::size_t>(index)];
-        DetailRows = BouquetDetailRows(b, Services, Transponders, byNumber, white, ChannelBase);
+        DetailRows = BouquetDetailRows(b, Services, Transponders, byNumber, white, ChannelBase, &numbering);
         Panel_List_Details->SetCaption(std::to_string(CountedEntries(DetailRows)) + " items");
     }
     ShowDetailRows();
@@ -418,7 +425,40 @@ void TForm_Main::LV_ServHeaderClick(int)
     SortKeepNumber = number >= 0 ? std::to_string(number) : std::string();
 }
 
-void TForm_Main::LV_ServSortColumn(int column) { SortColumn = column; }
+void TForm_Main::LV_ServSortColumn(int column)
+{
+    SortColumn = column;
+    // Every sort of the list comes through here first: the rows' places
+    // are worked out once for the sort, not once per comparison.
+    if (column == ServColSynt)
+        RankRowsBySyntData();
+}
+
+void TForm_Main::RankRowsBySyntData()
+{
+    const std::vector<std::int32_t> tpRanks = SyntDataRanks(Transponders);
+    rowRanks_.assign(static_cast<std::size_t>(LV_Serv->RowCount()), -1);
+    for (int row = 0; row < LV_Serv->RowCount(); ++row) {
+        const std::int32_t i = ServiceIndexOfRow(row);
+        if (i < 0 || static_cast<std::size_t>(i) >= Services.size())
+            continue;
+        const std::int32_t tp = Services[static_cast<std::size_t>(i)].TpIndex;
+        if (tp >= 0 && static_cast<std::size_t>(tp) < tpRanks.size())
+            rowRanks_[static_cast<std::size_t>(row)] = tpRanks[static_cast<std::size_t>(tp)];
+    }
+}
+
+int TForm_Main::SyntDataOrder(int rowA, int rowB)
+{
+    if (rowRanks_.size() != static_cast<std::size_t>(LV_Serv->RowCount()))
+        RankRowsBySyntData();
+    const auto rankOf = [this](int row) {
+        return row >= 0 && static_cast<std::size_t>(row) < rowRanks_.size() ? rowRanks_[static_cast<std::size_t>(row)]
+                                                                            : -1;
+    };
+    const std::int32_t a = rankOf(rowA), b = rankOf(rowB);
+    return a < b ? -1 : a > b ? 1 : 0;
+}
 
 void TForm_Main::LV_ServAfterSort()
 {
@@ -487,6 +527,17 @@ void TForm_Main::lv_DetailsDblClick()
     if (row < 0 || static_cast<std::size_t>(row) >= DetailRows.size())
         return;
     const TDetailRow& d = DetailRows[static_cast<std::size_t>(row)];
+    if (d.Kind == TEntryKind::UnknownService) {
+        // No service to edit: say what the entry is.
+        const ARR_ENIG_UB& bouquets = ShownListKind() == TListKind::RadioBouquets ? RadioBouquets : TvBouquets;
+        const std::int32_t list = ShownListIndex();
+        if (list >= 0 && static_cast<std::size_t>(list) < bouquets.size() && d.Entry >= 0 &&
+            static_cast<std::size_t>(d.Entry) < bouquets[static_cast<std::size_t>(list)].Entries.size())
+            Messages().ShowInformation(LoadRsFmt(
+                rs::UnknownServiceEntry,
+                {ServicesFileName, bouquets[static_cast<std::size_t>(list)].Entries[static_cast<std::size_t>(d.Entry)][1].view()}));
+        return;
+    }
     if (d.Marker) {
         if (RenameMarker)
             RenameMarker(row);

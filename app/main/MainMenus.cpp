@@ -147,7 +147,7 @@ std::string DetailsStatusLine(const TDetailsMenuState& state)
         return "---        Empty list          ---";
     if (state.Providers)
         return "--- Provider list  ---";
-    if (state.ServiceSelected)
+    if (state.Position > 0)
         return "This is position " + std::to_string(state.Position);
     return "--- This is a description line ---";
 }

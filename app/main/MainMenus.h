@@ -55,7 +55,9 @@ struct TDetailsMenuState {
     bool ServiceSelected = false; // the selected entry is a service
     bool ClipboardBlock = false;
     bool WhiteList = false;
-    std::int32_t Position = 0;   // ChannelBase + service entries above the selected one + 1
+    // The selected entry's number in the bouquets' numbering; 0 for an
+    // entry that takes none (a marker, a sub-bouquet).
+    std::int32_t Position = 0;
 };
 void Pop_lvdetailsStates(cf::TPopupMenu& menu, const TDetailsMenuState& state);
 // The caption of the entry menu's status line.

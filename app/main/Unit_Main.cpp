@@ -210,7 +210,11 @@ void TForm_Main::BuildControls()
     AddTextColumn(*LV_Serv, "Type", 70);
     AddTextColumn(*LV_Serv, "Service", 180);
     AddTextColumn(*LV_Serv, "Package", 120);
-    AddTextColumn(*LV_Serv, "Synt Data", 130);
+    // Frequencies sort by value (1474 before 12750), then the other values.
+    AddTextColumn(*LV_Serv, "Synt Data", 130)->SetSortType(stCustom);
+    LV_Serv->OnCompare = [this](QObject*, const TCellRef& a, const TCellRef& b, int& compare) {
+        compare = SyntDataOrder(a.Row(), b.Row());
+    };
     AddTextColumn(*LV_Serv, "Sat", 60);
     AddIndexColumn(*LV_Serv);
     // Its rows are written again in place at each fill (the store may still
@@ -284,7 +288,8 @@ void TForm_Main::SetUpGrid(TCfGrid& grid)
 
 void TForm_Main::BuildImages()
 {
-    // 0 open, 1 locked, 2 marker, 3 new, 4 list open, 5 list locked, 6 stream.
+    // 0 open, 1 locked, 2 marker, 3 new, 4 list open, 5 list locked, 6 stream,
+    // 7 a service the services file lacks.
     auto make = [](auto draw) {
         TBitmap b(16, 16, pf24bit);
         b.Canvas().FillRect(TRect(0, 0, 16, 16), clFuchsia);
@@ -338,6 +343,26 @@ void TForm_Main::BuildImages()
         c.Brush.Color = clWhite;
         c.Polygon({{6, 4}, {10, 7}, {6, 10}});
         c.FillRect(TRect(5, 13, 11, 15), clNavy);
+    }));
+    // A grey screen on its stand with a question mark: a service the
+    // services file does not hold.
+    pics.push_back(make([](TCanvas& c) {
+        c.Pen.Color = clBlack;
+        c.Brush.Color = clGray;
+        c.Brush.Style = bsSolid;
+        c.Rectangle(1, 2, 15, 12);
+        c.Pen.Color = clYellow;
+        c.Pen.Width = 2;
+        c.MoveTo(6, 5);
+        c.LineTo(7, 4);
+        c.LineTo(9, 4);
+        c.LineTo(10, 5);
+        c.LineTo(10, 6);
+        c.LineTo(8, 7);
+        c.LineTo(8, 8);
+        c.Pen.Width = 1;
+        c.FillRect(TRect(7, 9, 9, 11), clYellow);
+        c.FillRect(TRect(5, 13, 11, 15), clBlack);
     }));
     for (auto& p : pics)
         ImageList.AddMasked(p, clFuchsia);

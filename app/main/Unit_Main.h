@@ -158,6 +158,10 @@ public:
     // follows stores the column and selects that service again.
     void LV_ServHeaderClick(int column);
     void LV_ServSortColumn(int column);
+    // The order of two rows of LV_Serv by their "Synt Data", from the
+    // places RankRowsBySyntData gave the rows as they stand.
+    int SyntDataOrder(int rowA, int rowB);
+    void RankRowsBySyntData();
     void LV_ServAfterSort();
     void LV_DetailsSelectCell(int row);
     // Opens the service details of the selected service; true when they
@@ -320,6 +324,8 @@ private:
     // Set while code selects rows, so the grids' selection events (meant
     // for the user's choice) stay quiet.
     bool quietSelect_ = false;
+    // Each row's place in the "Synt Data" order, made at the start of a sort.
+    std::vector<std::int32_t> rowRanks_;
 };
 
 // The one main window of the run (set while it exists).

@@ -2,7 +2,7 @@
 // spacers, references with a name of their own) through the main window's
 // entry commands, as a user gives them with the mouse and the keys: each
 // command keeps them, the lists show them by their description, and they
-// take no running number.
+// are numbered as the receiver numbers them.
 
 #include "app/startup/AppForms.h"
 #include "app/editing/BouquetCommands.h"
@@ -185,11 +185,12 @@ protected:
 };
 
 // Each kept entry is listed by its description, or by its reference when it
-// has none, like a marker; the running numbers count the services alone, so
-// the bouquets below show the same numbers whether or not this one was
-// shown; double-clicking renames the description; the service commands are
-// not offered for it.
-TEST_F(BouquetEntries, KeptEntriesAreListedByTheirDescriptionAndTakeNoNumber)
+// has none; it takes a number as on the receiver (the streams, the spacer
+// and the reference with its own name take one, the sub-bouquet none, and
+// its file is empty), so the bouquets below show the same numbers whether
+// or not this one was shown; double-clicking renames the description; the
+// service commands are not offered for it.
+TEST_F(BouquetEntries, KeptEntriesAreListedByTheirDescriptionAndNumberedAsOnTheReceiver)
 {
     ASSERT_EQ(KeptCount(Entries(kept)), 5u);
     EXPECT_EQ(TvBouquets[static_cast<std::size_t>(kept)].ServiceCount, keptServices);
@@ -200,36 +201,43 @@ TEST_F(BouquetEntries, KeptEntriesAreListedByTheirDescriptionAndTakeNoNumber)
     const std::string firstBelow = m->LV_Details->Cells(DetColRunning, 0);
 
     ShowKeptBouquet();
-    // The caption counts the services and the two streams.
-    EXPECT_EQ(m->Panel_List_Details->Caption(), std::to_string(keptServices + 2) + " items");
-    for (const auto& [name, what, type] : std::vector<std::tuple<std::string, std::string, std::string>>{
-             {"La 1 HD", "a stream, by its description", "IPTV"},
-             {"Sub", "a sub-bouquet, by its description", "--"},
-             {SpacerRef, "a spacer, by its reference", "--"},
-             {OwnNameRef, "a reference with its own name", "--"},
-             {LongStreamRef, "a long stream", "IPTV"}}) {
+    // The caption counts the entries that take a number: the services, the
+    // two streams, the spacer and the reference with its own name.
+    EXPECT_EQ(m->Panel_List_Details->Caption(), std::to_string(keptServices + 4) + " items");
+    for (const auto& [name, what, type, numbered] : std::vector<std::tuple<std::string, std::string, std::string, bool>>{
+             {"La 1 HD", "a stream, by its description", "IPTV", true},
+             {"Sub", "a sub-bouquet, by its description", "--", false},
+             {SpacerRef, "a spacer, by its reference", "--", true},
+             {OwnNameRef, "a reference with its own name", "--", true},
+             {LongStreamRef, "a long stream", "IPTV", true}}) {
         SCOPED_TRACE(what);
         const int row = DetailRowNamed(name);
         ASSERT_GE(row, 0);
-        EXPECT_EQ(m->LV_Details->Cells(DetColRunning, row), "") << "no running number";
+        EXPECT_EQ(m->LV_Details->Cells(DetColRunning, row).empty(), !numbered);
         EXPECT_EQ(m->LV_Details->Cells(DetColType, row), type);
     }
-    // The services run 1, 2, 3 ... past the kept entries between them.
+    // The numbers run 1, 2, 3 ... over every entry that takes one.
     std::int32_t expected = m->ChannelBase;
     for (int r = 0; r < m->LV_Details->RowCount(); ++r) {
         if (!m->LV_Details->Cells(DetColRunning, r).empty()) {
             EXPECT_EQ(m->LV_Details->Cells(DetColRunning, r), std::to_string(++expected)) << r;
         }
     }
-    EXPECT_EQ(expected - m->ChannelBase, keptServices);
+    EXPECT_EQ(expected - m->ChannelBase, keptServices + 4);
     EXPECT_EQ(TvBouquets[static_cast<std::size_t>(kept)].ServiceCount, keptServices) << "the same after showing";
 
-    // The entry menu on the stream: no service commands, its place is no position.
+    // The entry menu on the stream: no service commands; its place is its number.
     const int stream = DetailRowNamed("La 1 HD");
     ClickRow(*m->LV_Details, stream);
     m->Pop_lvdetailsPopup();
     EXPECT_FALSE(m->Pop_lvdetails.FindItem("pop_det_modify")->Enabled);
+    EXPECT_EQ(m->Pop_lvdetails.FindItem("pop_det_status")->Caption,
+              "This is position " + m->LV_Details->Cells(DetColRunning, stream));
+    const int sub = DetailRowNamed("Sub");
+    ClickRow(*m->LV_Details, sub);
+    m->Pop_lvdetailsPopup();
     EXPECT_EQ(m->Pop_lvdetails.FindItem("pop_det_status")->Caption, "--- This is a description line ---");
+    ClickRow(*m->LV_Details, stream);
 
     // Enter on it renames its description; the reference stays.
     messages.AnswerQuery("La 1");

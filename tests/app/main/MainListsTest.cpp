@@ -202,6 +202,52 @@ TEST(MainLists, BouquetEntriesWithMarkersAndAMissingService)
     EXPECT_EQ(rows[3].Entry, 3);
 }
 
+// Numbered as Enigma 2 numbers a bouquet, by the reference's flags: a
+// marker (64) and a folder (1) take no number, a numbered marker (256, the
+// spacer 832) and everything else one; a sub-bouquet (flag 4, "FROM
+// BOUQUET") numbers its own entries where it stands, alternatives excepted
+// (they take one number, as an entry). Worked out by hand:
+//   S 201 ............................................ 11
+//   marker ........................................... -
+//   sub-bouquet: kept file with a service, a marker,
+//     a stream and a sub-bouquet naming itself ........ (12, 13; itself: none)
+//   spacer 1:832 ..................................... 14
+//   alternatives 1:134 ............................... 15
+//   unknown service .................................. 16
+TEST(MainLists, BouquetNumbersFollowTheReceiversRules)
+{
+    ARR_ENIG_TP tps = {Tp("019.2E")};
+    ARR_ENIG_CH services = {Ch(201, 1, 0, "One")};
+    const std::vector<TY_KEPT_FILE> kept = {
+        {"subbouquet.inner.tv", "#NAME Inner\r\n#SERVICE 1:0:1:1:1:1:C00000:0:0:0:\r\n#SERVICE 1:64:0:0:0:0:0:0:0:0:\r\n"
+                                "#DESCRIPTION x\r\n#SERVICE 4097:0:1:0:0:0:0:0:0:0:http%3a//a.example/x:X\r\n"
+                                "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"subbouquet.inner.tv\" ORDER BY bouquet\r\n"}};
+    TY_ENIG_UB b;
+    b.Entries = {{"S", "201", ""},
+                 {"D", "Marker", ""},
+                 {"R", "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"subbouquet.inner.tv\" ORDER BY bouquet", "Inner"},
+                 {"R", "1:832:D:0:0:0:0:0:0:0:", ""},
+                 {"R", "1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.one.tv\" ORDER BY bouquet", "Alt"},
+                 {"R", "1:0:19:2B66:3F9:1:C00000:0:0:0:", ""}};
+    const ARR_ENIG_UB none;
+    const TBouquetNumbering numbering(none, none, kept);
+    EXPECT_EQ(numbering.Taken(b), 6);
+    const TChNumberIndex byNumber(services);
+    const auto rows = BouquetDetailRows(b, services, tps, byNumber, false, 10, &numbering);
+    std::vector<std::string> running;
+    for (const auto& r : rows)
+        running.push_back(r.Running);
+    EXPECT_EQ(running, (std::vector<std::string>{"11", "", "", "14", "15", "16"}));
+    EXPECT_EQ(b.ServiceCount, 1) << "its service entries";
+    EXPECT_EQ(CountedEntries(rows), 4);
+    // The bouquets after it go on from its six numbers.
+    const ARR_ENIG_UB list = {b, b};
+    EXPECT_EQ(numbering.Before(list, 1), 6);
+    EXPECT_EQ(rows[5].Kind, TEntryKind::UnknownService);
+    EXPECT_EQ(rows[5].Type, "Unknown");
+    EXPECT_EQ(rows[2].Kind, TEntryKind::Other);
+}
+
 TEST(MainLists, ProviderEntriesAndListRows)
 {
     ARR_ENIG_TP tps = {Tp("013.0E")};

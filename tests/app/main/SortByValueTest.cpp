@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 
 namespace fs = std::filesystem;
@@ -100,6 +101,70 @@ TEST_F(SortByValue, NumberColumnSortsByValueAndShowsItsArrow)
     std::reverse(want.begin(), want.end());
     EXPECT_EQ(Numbers(), want);
     ExpectArrow(ServColNumber);
+}
+
+// The "Synt Data" column sorts the transponders by frequency as a number
+// (a cable 346 and a C-band 3785 before 10714, not after 12750 as text
+// would), then polarisation, symbol rate and FEC. One service on each of
+// eight transponders, named for its place in that order, worked out by hand.
+class SortSyntData : public SortByValue {
+protected:
+    void SetUp() override
+    {
+        OpenMainWindow();
+        const fs::path set = tmp / "synt";
+        fs::create_directories(set);
+        struct Tp {
+            const char* key;
+            const char* line;
+            const char* service;
+        };
+        const Tp tps[] = {
+            {"00c00000:0001:0001", "s 11778000:27500000:1:3:192:2:", "G 11778V 27500 3/4"},
+            {"00c00000:0002:0001", "s 12750000:27500000:1:3:192:2:", "H 12750V 27500 3/4"},
+            {"ffff0000:0003:0001", "c 346000:6900000:0:3:0:0:", "A 346 6900 3/4"},
+            {"00c00000:0004:0001", "s 11778000:22000000:1:3:192:2:", "E 11778V 22000 3/4"},
+            {"00c00000:0005:0001", "s 3785000:27500000:0:3:192:2:", "B 3785H 27500 3/4"},
+            {"00c00000:0006:0001", "s 11778000:27500000:1:2:192:2:", "F 11778V 27500 2/3"},
+            {"00c00000:0007:0001", "s 10714000:22000000:0:4:192:2:", "C 10714H 22000 5/6"},
+            {"00c00000:0008:0001", "s 11778000:27500000:0:2:192:2:", "D 11778H 27500 2/3"},
+        };
+        std::ofstream f(set / "lamedb", std::ios::binary);
+        f << "eDVB services /4/\ntransponders\n";
+        for (const Tp& t : tps)
+            f << t.key << "\n\t" << t.line << "\n/\n";
+        f << "end\nservices\n";
+        int sid = 1;
+        for (const Tp& t : tps) {
+            const std::string key = t.key;
+            f << "000" << sid++ << ":" << key.substr(0, 8) << ":" << key.substr(9, 4) << ":" << key.substr(14, 4)
+              << ":1:0\n"
+              << t.service << "\np:Test\n";
+        }
+        f << "end\n";
+        f.close();
+        ASSERT_NO_FATAL_FAILURE(LoadSet(set));
+    }
+    std::vector<std::string> Names()
+    {
+        std::vector<std::string> r;
+        for (int row = 0; row < m->LV_Serv->RowCount(); ++row)
+            r.push_back(m->LV_Serv->Cells(ServColService, row).substr(0, 1));
+        return r;
+    }
+};
+
+TEST_F(SortSyntData, SyntDataSortsByFrequencyAsANumberThenTheOtherValues)
+{
+    ClickHeader(*m->LV_Serv, ServColSynt, 10);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "C", "D", "E", "F", "G", "H"}));
+    for (int row = 0; row < m->LV_Serv->RowCount(); ++row) {
+        // Each service is named for what its transponder's column shows.
+        const std::string name = m->LV_Serv->Cells(ServColService, row);
+        EXPECT_EQ(m->LV_Serv->Cells(ServColSynt, row), name.substr(2)) << name;
+    }
+    ClickHeader(*m->LV_Serv, ServColSynt, 30);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"H", "G", "F", "E", "D", "C", "B", "A"}));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Streams in a bouquet (IPTV addresses a receiver plays) as the main
 // window's entry list shows them beside services and markers: a picture and
-// a type text of their own, and counted in the list's caption as the
-// services are; markers, sub-bouquets and spacers are not counted.
+// a type text of their own, and numbered and counted in the list's caption
+// as the receiver numbers them.
 
 #include "app/startup/AppForms.h"
 #include "app/main/MainLists.h"
@@ -48,7 +48,8 @@ protected:
         std::ofstream(set / "bouquets.tv", std::ios::binary)
             << "#NAME User - bouquets (TV)\n"
                "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.mix.tv\" ORDER BY bouquet\n"
-               "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.iptv.tv\" ORDER BY bouquet\n";
+               "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.iptv.tv\" ORDER BY bouquet\n"
+               "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.gone.tv\" ORDER BY bouquet\n";
         std::ofstream(set / "bouquets.radio", std::ios::binary) << "#NAME User - bouquets (Radio)\n";
         // Services, markers, streams, a sub-bouquet and a spacer mixed.
         std::ofstream(set / "userbouquet.mix.tv", std::ios::binary)
@@ -63,8 +64,13 @@ protected:
             << "#NAME Web\n"
             << Marker("Spain") << Stream("a.example", "La 1") << Stream("b.example", "La 2")
             << Marker("France") << Stream("c.example", "Info", "5002") << Stream("d.example", "Arte");
+        // Services lamedb lacks between a service, a stream and a service.
+        std::ofstream(set / "userbouquet.gone.tv", std::ios::binary)
+            << "#NAME Gone\n"
+            << Service(1) << "#SERVICE 1:0:19:2B66:3F9:1:C00000:0:0:0:\n" << Stream("e.example", "Live")
+            << "#SERVICE 1:0:1:6F:2:85:FFFF0000:0:0:0:\n#DESCRIPTION Old Channel\n" << Service(2);
         ASSERT_NO_FATAL_FAILURE(LoadSet(set));
-        ASSERT_EQ(TvBouquets.size(), 2u);
+        ASSERT_EQ(TvBouquets.size(), 3u);
     }
 
     void ShowBouquet(int row)
@@ -103,44 +109,105 @@ protected:
     }
 };
 
-TEST_F(StreamEntries, StreamsHaveTheirOwnLookAndAreCounted)
+// Numbered as Enigma 2 numbers them: every entry but a marker, in list
+// order; the sub-bouquet "Nested" (the Web bouquet) numbers its four
+// streams where it stands (4 to 7) and takes none itself; the spacer, a
+// numbered marker, takes one. The Web bouquet, listed after Mixed, goes on
+// from the ten numbers Mixed took.
+TEST_F(StreamEntries, StreamsHaveTheirOwnLookAndAreNumberedAsOnTheReceiver)
 {
+    struct TRow {
+        std::string name, type, running;
+    };
     struct TCase {
         int bouquet;
-        std::string caption; // services and streams
-        std::map<std::string, std::string> types;
+        std::string caption; // the entries that take a number
+        std::vector<TRow> rows;
     };
     const std::vector<TCase> cases = {
-        {0, "5 items",
-         {{"One", "TV"}, {"News", "--"}, {"Stream One", "IPTV"}, {"Two", "TV"}, {"Nested", "--"},
-          {"1:832:D:0:0:0:0:0:0:0:", "--"}, {"Stream Two", "IPTV"}, {"Sport", "--"}, {"Three", "TV"}}},
+        {0, "6 items",
+         {{"One", "TV", "1"}, {"News", "--", ""}, {"Stream One", "IPTV", "2"}, {"Two", "TV", "3"},
+          {"Nested", "--", ""}, {"1:832:D:0:0:0:0:0:0:0:", "--", "8"}, {"Stream Two", "IPTV", "9"},
+          {"Sport", "--", ""}, {"Three", "TV", "10"}}},
         {1, "4 items",
-         {{"Spain", "--"}, {"La 1", "IPTV"}, {"La 2", "IPTV"}, {"France", "--"}, {"Info", "IPTV"}, {"Arte", "IPTV"}}},
+         {{"Spain", "--", ""}, {"La 1", "IPTV", "11"}, {"La 2", "IPTV", "12"}, {"France", "--", ""},
+          {"Info", "IPTV", "13"}, {"Arte", "IPTV", "14"}}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.bouquet);
         ShowBouquet(c.bouquet);
-        ASSERT_EQ(m->LV_Details->RowCount(), static_cast<int>(c.types.size()));
+        ASSERT_EQ(m->LV_Details->RowCount(), static_cast<int>(c.rows.size()));
         EXPECT_EQ(m->Panel_List_Details->Caption(), c.caption);
         const QImage shot = m->LV_Details->grab().toImage();
-        for (const auto& [name, type] : c.types) {
-            SCOPED_TRACE(name);
-            const int row = RowNamed(name);
-            ASSERT_GE(row, 0);
-            EXPECT_EQ(m->LV_Details->Cells(DetColType, row), type);
-            EXPECT_EQ(m->LV_Details->Cells(DetColRunning, row).empty(), type != "TV") << "numbers for services only";
+        for (int row = 0; row < static_cast<int>(c.rows.size()); ++row) {
+            const TRow& want = c.rows[static_cast<std::size_t>(row)];
+            SCOPED_TRACE(want.name);
+            EXPECT_EQ(m->LV_Details->Cells(DetColName, row), want.name);
+            EXPECT_EQ(m->LV_Details->Cells(DetColType, row), want.type);
+            EXPECT_EQ(m->LV_Details->Cells(DetColRunning, row), want.running);
             // A marker's picture is a blue bar; a stream's a teal screen with
             // a white play sign and no blue.
             const std::set<TColor> colours = PictureColours(shot, row);
-            if (type == "IPTV") {
+            if (want.type == "IPTV") {
                 EXPECT_TRUE(colours.count(clTeal) && colours.count(clWhite) && colours.count(clNavy));
                 EXPECT_FALSE(colours.count(clBlue));
-            } else if (type == "--") {
+            } else if (want.type == "--") {
                 EXPECT_TRUE(colours.count(clBlue));
                 EXPECT_FALSE(colours.count(clTeal));
             }
         }
     }
+}
+
+// An entry whose service lamedb lacks is numbered (the receiver keeps it),
+// drawn as a grey screen with a question mark, typed "Unknown" and placed
+// by its reference's namespace; Enter (as a double click) tells what it is
+// instead of asking for a marker's new name. The Gone bouquet goes on after
+// the fourteen numbers of Mixed and Web.
+TEST_F(StreamEntries, AnEntryOfAServiceLamedbLacksIsNumberedAndShownAsWhatItIs)
+{
+    ShowBouquet(2);
+    struct TRow {
+        std::string name, type, sat, running;
+    };
+    const std::vector<TRow> rows = {
+        {"One", "TV", "019.2E", "15"},
+        {"(service 1:0:19:2B66:3F9:1:C00000 not in lamedb)", "Unknown", "019.2E", "16"},
+        {"Live", "IPTV", "-----", "17"},
+        {"Old Channel", "Unknown", "Cable", "18"},
+        {"Two", "TV", "019.2E", "19"},
+    };
+    ASSERT_EQ(m->LV_Details->RowCount(), static_cast<int>(rows.size()));
+    EXPECT_EQ(m->Panel_List_Details->Caption(), "5 items");
+    const QImage shot = m->LV_Details->grab().toImage();
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        const TRow& want = rows[static_cast<std::size_t>(row)];
+        SCOPED_TRACE(want.name);
+        EXPECT_EQ(m->LV_Details->Cells(DetColName, row), want.name);
+        EXPECT_EQ(m->LV_Details->Cells(DetColType, row), want.type);
+        EXPECT_EQ(m->LV_Details->Cells(DetColSat, row), want.sat);
+        EXPECT_EQ(m->LV_Details->Cells(DetColRunning, row), want.running);
+        if (want.type == "Unknown") {
+            const std::set<TColor> colours = PictureColours(shot, row);
+            EXPECT_TRUE(colours.count(clGray) && colours.count(clYellow)) << "a grey screen, a question mark";
+            EXPECT_FALSE(colours.count(clBlue)) << "no marker's bar";
+        }
+    }
+
+    // Enter on it: what it is, in an information box; no rename is asked.
+    const int row = 1;
+    m->SelectRowQuietly(*m->LV_Details, row);
+    messages.PressEnter();
+    m->LV_Details->SetFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(m->LV_Details, &press);
+    ASSERT_EQ(messages.Log().size(), 1u);
+    EXPECT_EQ(messages.Log()[0].Kind, TScriptedMessages::TKind::Message);
+    EXPECT_EQ(messages.Log()[0].Type, mtInformation);
+    EXPECT_EQ(messages.Log()[0].Text,
+              "This entry names a service that lamedb does not hold : 1:0:19:2B66:3F9:1:C00000:0:0:0:\n"
+              "The bouquet keeps it as it is: the receiver plays it when it finds the service.");
+    EXPECT_EQ(TvBouquets[2].Entries[1][1], "1:0:19:2B66:3F9:1:C00000:0:0:0:") << "left as it was";
 }
 
 } // namespace
