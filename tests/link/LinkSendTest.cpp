@@ -163,9 +163,9 @@ TEST_F(LinkSend, UnusedBouquetsThatCannotBeRemovedAreReported)
     for (const auto& [path, text] : oldFiles) {
         if (!newFiles.count(path) || path == "etc/tuxbox/terrestrial.xml") // not sent
             continue;
-        const auto kept = std::find_if(got.begin(), got.end(), [&](const auto& f) {
-            return f.first.rfind(path + ".chanforge-old-", 0) == 0;
-        });
+        const std::string keptName = path + ".chanforge-old-";
+        const auto kept = std::find_if(got.begin(), got.end(),
+                                       [&](const auto& f) { return f.first.rfind(keptName, 0) == 0; });
         ASSERT_NE(kept, got.end()) << path;
         EXPECT_EQ(kept->second, text) << path;
         got.erase(kept);
