@@ -176,17 +176,22 @@ void TLeftoverSettler::SettleGroup(const std::string& id, TGroup& g)
                     leftAside_.push_back(keptOf(f));
             }
         for (auto it = g.finals.rbegin(); it != g.finals.rend(); ++it) {
-            if (std::find(g.created.begin(), g.created.end(), *it) != g.created.end()) {
-                // Made by the cut send: the lists that named it are gone.
-                Remove(*it);
-                continue;
-            }
             if (std::find(done.begin(), done.end(), *it) != done.end() || !there(keptOf(*it)))
                 continue;
             if (!PutBack(keptOf(*it), *it) &&
                 std::find(leftAside_.begin(), leftAside_.end(), keptOf(*it)) == leftAside_.end())
                 leftAside_.push_back(keptOf(*it));
         }
+        // The files the cut send made go once the old lists stand again;
+        // while one of its own lists stands it may name them.
+        const bool ownListStands = std::any_of(leftAside_.begin(), leftAside_.end(), [&](const std::string& k) {
+            const TSendName sn = ParseSendName(BaseName(k));
+            return NamesOtherFiles(sn.Final);
+        });
+        if (!ownListStands)
+            for (auto it = g.finals.rbegin(); it != g.finals.rend(); ++it)
+                if (std::find(g.created.begin(), g.created.end(), *it) != g.created.end())
+                    Remove(*it);
     }
     std::vector<std::string> temps = g.temps;
     for (const auto& f : g.finals)
