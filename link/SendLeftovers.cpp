@@ -29,7 +29,10 @@ void TLeftoverSettler::Settle(const TSendJournal& earlier, const std::vector<std
         g.journal = true;
         g.state = earlier.Phase == "placed" ? TState::Complete : TState::Incomplete;
         g.finals = earlier.Files;
-        g.created = earlier.Created;
+        // A send that wrote over the receiver's files cannot be undone: the
+        // lists it wrote stand and name the files it made.
+        if (earlier.Phase != "in-place")
+            g.created = earlier.Created;
     }
     std::vector<std::string> seenFolders;
     for (const auto& folder : folders) {
