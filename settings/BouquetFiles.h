@@ -27,8 +27,9 @@ std::string BouquetKeptEntriesLine(bool radio, const std::string& name, std::int
 bool IsBouquetKeptEntriesLine(std::string_view line);
 
 // The files of TheLoadDir that the last load could not read (bouquet
-// files, lists, tuning lists; as named in the folder). A save into that
-// folder leaves them in place unless it writes a file of the same name.
+// files, lists, lock lists, tuning lists; as named in the folder). A save
+// into that folder leaves them exactly as they stand; a save into another
+// tells the user they were not carried.
 extern std::vector<std::string> UnreadBouquetFiles;
 
 // Size estimate of a bouquet file: its "#DESCRIPTION" lines plus its
@@ -107,11 +108,14 @@ void AppendUserBouquet(std::string& out, const TY_ENIG_UB& bouquet, const TBouqu
 // Writes the TV list (when there are TV bouquets) and the radio list (when
 // there are radio bouquets) into TheSaveDir and gives every bouquet the id
 // written for it, so the bouquets are renumbered from ED00 in list order.
-// A number whose file a kept entry names (a sub-bouquet that no list holds)
-// is passed over: the next free one is taken.
+// A number whose file a kept entry names (a sub-bouquet that no list holds),
+// or whose file the save's target holds without the set owning it
+// (SaveTarget.h), is passed over: the next free one is taken.
 void SaveUbList();
 
-// Writes one file per bouquet into TheSaveDir, TV first, then radio.
+// Writes one file per bouquet into TheSaveDir, TV first, then radio, and
+// the kept sub-bouquet files, but none of a name the target holds without
+// the set owning it.
 void SaveUbBouquet();
 
 // The settings folder on the receiver of the profile SaveProfile (empty
