@@ -555,11 +555,13 @@ bool IsReplacedBySave(const std::string& name, bool writesSatXml, bool writesTer
         return writesSatXml;
     if (n == TerrestrialFileName)
         return writesTerXml;
-    // User-bouquet files go only when the set owns them: one that no list
-    // names is still the user's (receivers and plug-ins keep such files),
-    // and so is one the load could not read.
+    // Bouquet files go when the set owns them, whatever their names; one
+    // that no list names is still the user's (receivers and plug-ins keep
+    // such files), and so is one the load could not read.
+    if (SaveTargetFiles().Owned.contains(n))
+        return true;
     if (n.starts_with("userbouquet.") && !n.starts_with("userbouquets."))
-        return !NamesNotOwnedBySave().contains(n) && IsSettingsFileName(name);
+        return false;
     return IsSettingsFileName(name);
 }
 
@@ -592,7 +594,7 @@ bool SaveFile()
             // read; any other folder may hold files of another set or the
             // user's own.
             const bool loadedHere = SameFolder(TheSaveDir, g_unreadFolder);
-            TSaveTargetScope target(FilesNotOwnedIn(TheSaveDir, loadedHere));
+            TSaveTargetScope target(SortTargetFiles(TheSaveDir, loadedHere));
             {
                 TSaveDirRedirect redirect(staging.Dir().string());
                 run.Step(S_SERVICES);

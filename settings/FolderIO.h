@@ -165,5 +165,6 @@ void MarkNewServices(const ARR_ENIG_NEW_CH& list);
 // Whether a file of the target folder goes when a save swaps in its files:
 // the program's own settings files, except a satellite or terrestrial list
 // that this save does not write and a user-bouquet file that the set does
-// not own (as the save running now was told, SaveTarget.h).
+// not own; and every bouquet file the set owns there, whatever its name (as
+// the save running now sorted the target, SaveTarget.h).
 bool IsReplacedBySave(const std::string& name, bool writesSatXml, bool writesTerXml);

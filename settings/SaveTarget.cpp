@@ -14,7 +14,7 @@
 
 namespace {
 
-std::set<std::string> g_notOwned;
+TSaveTargetFiles g_target;
 
 // The bouquet files that the folder's lists name and that can be read there,
 // in lower case. Both generations' lists are looked at: a save replaces
@@ -55,7 +55,7 @@ std::set<std::string> ListedReadableFiles(const std::string& folder)
 
 } // namespace
 
-std::set<std::string> FilesNotOwnedIn(const std::string& target, bool loadFolder)
+TSaveTargetFiles SortTargetFiles(const std::string& target, bool loadFolder)
 {
     std::set<std::string> owned;
     if (loadFolder) {
@@ -66,21 +66,21 @@ std::set<std::string> FilesNotOwnedIn(const std::string& target, bool loadFolder
     } else {
         owned = ListedReadableFiles(target);
     }
-    std::set<std::string> notOwned;
+    TSaveTargetFiles files;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(target, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = ToLowerAscii(it->path().filename().string());
-        if (!owned.contains(name))
-            notOwned.insert(std::move(name));
+        std::error_code fec;
+        (owned.contains(name) && it->is_regular_file(fec) ? files.Owned : files.NotOwned).insert(std::move(name));
     }
-    return notOwned;
+    return files;
 }
 
-TSaveTargetScope::TSaveTargetScope(std::set<std::string> notOwned) : previous_(std::move(g_notOwned))
+TSaveTargetScope::TSaveTargetScope(TSaveTargetFiles files) : previous_(std::move(g_target))
 {
-    g_notOwned = std::move(notOwned);
+    g_target = std::move(files);
 }
 
-TSaveTargetScope::~TSaveTargetScope() { g_notOwned = std::move(previous_); }
+TSaveTargetScope::~TSaveTargetScope() { g_target = std::move(previous_); }
 
-const std::set<std::string>& NamesNotOwnedBySave() { return g_notOwned; }
+const TSaveTargetFiles& SaveTargetFiles() { return g_target; }

@@ -10,28 +10,37 @@
 #include <set>
 #include <string>
 
-// The names (in lower case) of the files and folders in `target` that the
-// set does not own. In the folder it was loaded from (`loadFolder`), the set
-// owns the bouquet files that load read; in any other folder, the bouquet
-// files that the folder's own bouquet lists name and that can be read there,
-// as those lists are replaced by the save. Empty when the folder cannot be
-// listed (the save then fails on its own).
-std::set<std::string> FilesNotOwnedIn(const std::string& target, bool loadFolder);
+// The files and folders of a save's target, as the save sees them (names
+// in lower case).
+struct TSaveTargetFiles {
+    std::set<std::string> Owned;    // the set's bouquet files there, whatever their names
+    std::set<std::string> NotOwned; // everything else there
+};
 
-// Tells the writers, for the length of one save, which names of the target
-// folder they may neither take nor write over. The writers themselves see
-// only the staging folder they write into.
+// Sorts the entries of `target`. In the folder it was loaded from
+// (`loadFolder`), the set owns the bouquet files that load read; in any
+// other folder, the bouquet files that the folder's own bouquet lists name
+// and that can be read there, as those lists are replaced by the save.
+// Empty when the folder cannot be listed (the save then fails on its own).
+TSaveTargetFiles SortTargetFiles(const std::string& target, bool loadFolder);
+
+// Tells the writers and the swap, for the length of one save, which names
+// of the target folder they may neither take nor write over, and which
+// bouquet files there are the set's to replace or remove. The writers
+// themselves see only the staging folder they write into.
 class TSaveTargetScope {
 public:
-    explicit TSaveTargetScope(std::set<std::string> notOwned);
+    explicit TSaveTargetScope(TSaveTargetFiles files);
     ~TSaveTargetScope();
     TSaveTargetScope(const TSaveTargetScope&) = delete;
     TSaveTargetScope& operator=(const TSaveTargetScope&) = delete;
 
 private:
-    std::set<std::string> previous_;
+    TSaveTargetFiles previous_;
 };
 
-// The names the save that runs now may not take (lower case); empty when no
-// save runs.
-const std::set<std::string>& NamesNotOwnedBySave();
+// The target's entries as the save that runs now sorted them; both sets
+// are empty when no save runs.
+const TSaveTargetFiles& SaveTargetFiles();
+// The names the save that runs now may not take.
+inline const std::set<std::string>& NamesNotOwnedBySave() { return SaveTargetFiles().NotOwned; }

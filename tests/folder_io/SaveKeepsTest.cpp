@@ -284,11 +284,13 @@ TEST_F(SaveKeeps, BouquetFilesTheSetDoesNotOwnKeepTheirBytes)
                          "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ED02.tv\" ORDER BY bouquet\n"
                          "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.sport.tv\" ORDER BY bouquet\n";
     WriteSet(in, set);
-    // Another set's folder: its list names ED00; ED01 is its user's own.
+    // Another set's folder: its list names ED00; ED01 is its user's own, and
+    // so is a file named as one the load read.
     const std::map<std::string, std::string> otherSet = {
         {"bouquets.tv", "#NAME User - bouquets (TV)\n#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.ED00.tv\n"},
         {"userbouquet.ED00.tv", "#NAME Old favourites\n"},
         {"userbouquet.ED01.tv", "#NAME Their hidden bouquet\n"},
+        {"userbouquet.sport.tv", "#NAME Their own sport\n"},
     };
     WriteSet(other, otherSet);
     CloseToOthers(root, in, {"userbouquet.ED02.tv"});
@@ -318,8 +320,9 @@ TEST_F(SaveKeeps, BouquetFilesTheSetDoesNotOwnKeepTheirBytes)
                             "#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.ED02.tv\n");
         failure += Mismatch("the replaced set's bouquet file", ReadBytes(other / "userbouquet.ED00.tv"),
                             "#NAME Favourites\n#SERVICE: 1:0:01:0001:0001:0001:00C00000:0:0:0:\n");
-        failure += Mismatch("the other folder's hidden bouquet", ReadBytes(other / "userbouquet.ED01.tv"),
-                            otherSet.at("userbouquet.ED01.tv"));
+        for (const char* own : {"userbouquet.ED01.tv", "userbouquet.sport.tv"})
+            failure += Mismatch(std::string("the other folder's own ") + own,
+                                fs::exists(other / own) ? ReadBytes(other / own) : "<none>", otherSet.at(own));
         return failure;
     });
     EXPECT_EQ(failure, "");
