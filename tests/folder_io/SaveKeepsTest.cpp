@@ -329,3 +329,32 @@ TEST_F(SaveKeeps, BouquetFilesTheSetDoesNotOwnKeepTheirBytes)
     EXPECT_EQ(Bytes(in, "userbouquet.ED01.tv"), set.at("userbouquet.ED01.tv"));
     EXPECT_EQ(Bytes(in, "userbouquet.ED02.tv"), set.at("userbouquet.ED02.tv"));
 }
+
+// A sub-bouquet file the set keeps is not written over a file of that name
+// that another folder holds for itself; the user is told which.
+TEST_F(SaveKeeps, ASubBouquetIsNotWrittenOverAnotherFolderFileOfItsName)
+{
+    TRecordingUi ui;
+    const fs::path in = tmp / "in", other = tmp / "other";
+    std::map<std::string, std::string> set = kEnigma2;
+    set["userbouquet.fav.tv"] = "#NAME Favourites\n#SERVICE 1:0:1:1:1:1:C00000:0:0:0:\n"
+                                "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"subbouquet.news.tv\" ORDER BY bouquet\n";
+    set["subbouquet.news.tv"] = "#NAME News\n#SERVICE 1:0:1:2:1:1:C00000:0:0:0:\n";
+    WriteSet(in, set);
+    WriteSet(other, {{"subbouquet.news.tv", "#NAME Their news\n"}});
+    ASSERT_TRUE(LoadFolder(in));
+    ui.dialogs.errors.clear();
+    SaveProfile = 2;
+    TheSaveDir = other.string();
+    ASSERT_TRUE(SaveForProfile());
+    EXPECT_EQ(ui.dialogs.errors, std::vector<std::string>{"These files of the set were not saved : " + other.string() +
+                                                          " holds files of those names that are not the set's, left "
+                                                          "as they stand : subbouquet.news.tv"});
+    EXPECT_EQ(ReadBytes(other / "subbouquet.news.tv"), "#NAME Their news\n");
+    // Its own folder takes it back as read.
+    ui.dialogs.errors.clear();
+    TheSaveDir = in.string();
+    ASSERT_TRUE(SaveForProfile());
+    EXPECT_EQ(ui.dialogs.errors, std::vector<std::string>{});
+    EXPECT_EQ(ReadBytes(in / "subbouquet.news.tv"), set.at("subbouquet.news.tv"));
+}
