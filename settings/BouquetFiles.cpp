@@ -474,8 +474,11 @@ void WriteBouquetList(bool radio)
     const std::string& fileName = radio ? RadioListFileName : TvListFileName;
     const std::string& listName = radio ? RadioListName : TvListName;
     const std::vector<std::string> ids = SaveIds(bouquets, radio, NamesNoBouquetTakes());
+    std::vector<std::pair<std::size_t, std::string>> kept;
+    for (const auto& k : radio ? SaveTargetFiles().RadioListKept : SaveTargetFiles().TvListKept)
+        kept.emplace_back(k.After, k.Text);
     WriteFileReplacing(TheSaveDir + "/" + fileName,
-                       FormatBouquetList(bouquets, radio, EnigmaVersion, listName, SaveProfileSdir(), &ids));
+                       FormatBouquetList(bouquets, radio, EnigmaVersion, listName, SaveProfileSdir(), &ids, &kept));
     for (size_t i = 0; i < bouquets.size(); ++i)
         bouquets[i].FileId = ids[i];
 }
@@ -774,10 +777,18 @@ std::string UserBouquetId(std::int32_t position)
 
 std::string FormatBouquetList(const ARR_ENIG_UB& bouquets, bool radio, std::int32_t version,
                               const std::string& listName, const std::string& sdir,
-                              const std::vector<std::string>* ids)
+                              const std::vector<std::string>* ids,
+                              const std::vector<std::pair<std::size_t, std::string>>* kept)
 {
     const char* ext = radio ? ".radio" : ".tv";
     std::string out = "#NAME " + listName + "\n";
+    auto keptAfter = [&](size_t count, bool last) {
+        if (kept)
+            for (const auto& [after, text] : *kept)
+                if (after == count || (last && after > count))
+                    out += text;
+    };
+    keptAfter(0, bouquets.empty());
     for (size_t i = 0; i < bouquets.size(); ++i) {
         std::string id = ids && i < ids->size() ? (*ids)[i] : UserBouquetId(static_cast<std::int32_t>(i));
         if (version == 2) {
@@ -788,6 +799,7 @@ std::string FormatBouquetList(const ARR_ENIG_UB& bouquets, bool radio, std::int3
         } else {
             out += "#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet." + id + ext + "\n";
         }
+        keptAfter(i + 1, i + 1 == bouquets.size());
     }
     return out;
 }

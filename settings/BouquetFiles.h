@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 
@@ -72,9 +73,12 @@ std::string UserBouquetId(std::int32_t position);
 // The list file text for `bouquets` (LF line ends); `sdir` is the settings
 // folder on the receiver (Enigma 1 lists name the files by full path).
 // The bouquets take the ids `ids` gives, else ED00, ED01, ... in order.
+// `kept` entries (text as read, each after the number of bouquets it
+// gives) go between them.
 std::string FormatBouquetList(const ARR_ENIG_UB& bouquets, bool radio, std::int32_t version,
                               const std::string& listName, const std::string& sdir,
-                              const std::vector<std::string>* ids = nullptr);
+                              const std::vector<std::string>* ids = nullptr,
+                              const std::vector<std::pair<std::size_t, std::string>>* kept = nullptr);
 
 // The "#SERVICE" line of every service as a bouquet file of `version`
 // writes it, built once per save and found by service number.
@@ -110,7 +114,9 @@ void AppendUserBouquet(std::string& out, const TY_ENIG_UB& bouquet, const TBouqu
 // written for it, so the bouquets are renumbered from ED00 in list order.
 // A number whose file a kept entry names (a sub-bouquet that no list holds),
 // or whose file the save's target holds without the set owning it
-// (SaveTarget.h), is passed over: the next free one is taken.
+// (SaveTarget.h), is passed over: the next free one is taken. A reference
+// of the target's list to a file the load could not read stays at its
+// place (SaveTarget.h).
 void SaveUbList();
 
 // Writes one file per bouquet into TheSaveDir, TV first, then radio, and

@@ -269,9 +269,10 @@ TEST_F(SaveKeeps, AFailedSaveLeavesTheKeptLockLinesToTheNextSave)
 
 // Renumbering on save passes over the names the target folder holds for
 // bouquet files the set does not own: one that no list names, one listed
-// that the load could not read, and, in another folder, a bouquet file no
-// list there names. Each keeps its bytes; a listed file of the set that
-// another folder's save replaces is the set's to write over.
+// that the load could not read (which its own folder's list goes on
+// naming), and, in another folder, a bouquet file no list there names.
+// Each keeps its bytes; a listed file of the set that another folder's save
+// replaces is the set's to write over.
 TEST_F(SaveKeeps, BouquetFilesTheSetDoesNotOwnKeepTheirBytes)
 {
     const fs::path root = tmp / "root";
@@ -304,9 +305,11 @@ TEST_F(SaveKeeps, BouquetFilesTheSetDoesNotOwnKeepTheirBytes)
         std::string failure;
         if (!SaveFolder(in, 4))
             return "the save in place failed";
+        // The list still names the bouquet it could not read, at its place.
         failure += Mismatch("bouquets.tv in place", ReadBytes(in / "bouquets.tv"),
                             "#NAME User - bouquets (TV)\n"
                             "#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.ED00.tv\n"
+                            "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ED02.tv\" ORDER BY bouquet\n"
                             "#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.ED03.tv\n");
         failure += Mismatch("Sport's file", ReadBytes(in / "userbouquet.ED03.tv"),
                             "#NAME Sport\n#SERVICE: 1:0:01:0002:0001:0001:00C00000:0:0:0:\n");
