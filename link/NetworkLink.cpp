@@ -1,6 +1,7 @@
 #include "link/NetworkLink.h"
 
 #include "link/FilePlan.h"
+#include "link/SetDownload.h"
 #include "link/SetUpload.h"
 #include "link/TransferFolder.h"
 #include "settings/FolderIO.h"
@@ -68,16 +69,19 @@ bool TNetworkLink::Connect2Rec()
     FTP.Passive = p.Passive;
     FTP.ConnectTimeout = Timeouts.FtpConnect;
     FTP.ReadTimeout = Timeouts.FtpRead;
+    connectError_.clear();
     try {
         FTP.Connect();
     } catch (const cf::net::ENetError&) {
-        Log(LoadRs(rs::ConnectFailed));
+        connectError_ = LoadRs(rs::ConnectFailed);
+        Log(connectError_);
         return false;
     }
     try {
         FTP.Login();
     } catch (const cf::net::ENetError&) {
-        Log(LoadRs(rs::LoginFailed));
+        connectError_ = LoadRs(rs::LoginFailed);
+        Log(connectError_);
         FTP.Disconnect();
         return false;
     }
@@ -126,28 +130,6 @@ bool TNetworkLink::ListNames(const std::string& folder, std::vector<std::string>
     return true;
 }
 
-bool TNetworkLink::RefusedNotAbsent(const std::string& remotePath)
-{
-    const auto slash = remotePath.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : remotePath.substr(0, slash);
-    const std::string name = BaseName(remotePath);
-    if (!readListings_.count(folder) && !unlistable_.count(folder)) {
-        std::vector<std::string> names;
-        if (ListNames(folder, names))
-            readListings_[folder] = std::move(names);
-        else
-            unlistable_.insert(folder);
-    }
-    auto it = readListings_.find(folder);
-    if (it != readListings_.end())
-        return std::binary_search(it->second.begin(), it->second.end(), name);
-    // Without a listing only the files no set can do without count as there.
-    for (const char* needed : {"services", "lamedb", "bouquets", "bouquets.tv", "bouquets.radio"})
-        if (name == needed)
-            return true;
-    return false;
-}
-
 std::vector<std::string> TNetworkLink::SettleEarlierSend(const std::string& folder, std::vector<std::string>& names)
 {
     auto endsWith = [](const std::string& name, const std::string& suffix) {
@@ -191,8 +173,14 @@ bool TNetworkLink::Read()
 {
     if (Modified && !ui_.AskYesNo(UnsavedChangesText()))
         return false;
-    if (!Connect2Rec())
+    // Whatever ends a read early, the user is told why in plain words.
+    auto failedBecause = [this](const std::string& lines) {
+        ui_.ShowError(LoadRsFmt(rs::ReadFailed, {lines}));
+    };
+    if (!Connect2Rec()) {
+        failedBecause("\n" + connectError_);
         return false;
+    }
     Busy busy(ui_);
     const TY_PROFILES profile = Profile();
 
@@ -218,105 +206,30 @@ bool TNetworkLink::Read()
     SetEnigmaVer(version);
     host_.Repaint();
 
-    bool failed = false;
-    readListings_.clear();
-    unlistable_.clear();
-    std::vector<std::string> entries = FixedDownloads(profile);
-    std::set<std::string> listedEntries; // the receiver showed them: they must come
-    for (const auto& pattern : BouquetListings(profile)) {
-        std::vector<std::string> names;
-        try {
-            FTP.List(pattern, names);
-        } catch (const cf::net::ENetError& e) {
-            Log(e.what());
-            failed = true;
-            continue;
-        }
-        for (const auto& listed : names) {
-            std::string name = BaseName(listed);
-            if (!IsSafeFileName(name)) {
-                Log(LoadRsFmt(rs::FileNameRefused, {listed}));
-                continue;
-            }
-            entries.push_back(profile.PRO_Sdir + "/" + name);
-            listedEntries.insert(entries.back());
-        }
-    }
-    if (version == 3 || version == 4)
-        for (const auto& e : entries)
-            Log(e);
-
-    // A file the receiver has but would not give: the set read without it
-    // would lack its bouquets, and a write after it would delete them on
-    // the receiver. Such a read fails, naming the file and the reply.
-    std::string refused;
-    std::set<std::string> refusedPaths; // bouquets.tv comes twice: fixed and listed
-    auto refusedNow = [&](const std::string& path, const std::string& why) {
-        Log(LoadRsFmt(rs::DownloadRefused, {path, why}));
-        if (refusedPaths.insert(path).second)
-            refused += "\n" + path + " : " + why;
-    };
-    for (const auto& entry : entries) {
-        ui_.ProcessMessages();
-        if (!FTP.Connected()) {
-            // The receiver stopped answering: what is missing cannot come.
-            failed = true;
-            break;
-        }
-        Log(entry);
-        std::string name = BaseName(entry);
-        std::string local = TempDir + "/" + name;
-        try {
-            FTP.Get(entry, local);
-        } catch (const cf::net::ENetError& e) {
-            if (!FTP.Connected()) {
-                Log(e.what());
-                continue;
-            }
-            const std::string why = e.what();
-            if (listedEntries.count(entry) || RefusedNotAbsent(entry)) {
-                refusedNow(entry, why);
-                continue;
-            }
-            if (name == "satellites.xml" || name == "terrestrial.xml") {
-                const std::string share = "/share/" + name;
-                try {
-                    FTP.Get(share, local);
-                } catch (const cf::net::ENetError& e2) {
-                    if (FTP.Connected() && RefusedNotAbsent(share))
-                        refusedNow(share, e2.what());
-                }
-            }
-        }
-    }
-    if (!refused.empty()) {
-        failed = true;
-        ui_.ShowError(LoadRsFmt(rs::ReadRefused, {refused}));
-    }
-
-    if (!FTP.Connected())
-        failed = true; // even the last download may have lost the receiver
-
-    // A folder the main window cannot load is not a successful read: the
-    // set in memory must not be replaced by a partial one.
-    if (!failed)
-        for (const auto& f : RequiredFiles(version))
-            if (!fs::exists(TempDir + "/" + f)) {
-                Log(FilesNotFoundText());
-                failed = true;
-                break;
-            }
+    TSetDownload download(
+        FTP, [this](const std::string& line) { Log(line); }, [this] { ui_.ProcessMessages(); });
+    const bool whole = download.Run(profile, version, TempDir);
 
     FTP.Disconnect();
     host_.CopyLogToDebug(LogText());
-    if (failed) {
+    if (!whole) {
         RemoveTransferFolder(TempDir);
         // The set in memory stays, and with it the format it was loaded in.
         if (IsValidEnigmaVersion(keptVersion))
             SetEnigmaVer(keptVersion);
         host_.Repaint();
+        std::string lines;
+        for (const auto& cause : download.Causes())
+            lines += "\n" + cause;
+        if (!download.FilesNotWhole().empty()) {
+            std::string files;
+            for (const auto& f : download.FilesNotWhole())
+                files += "\n" + f;
+            lines += "\n" + LoadRsFmt(rs::ReadNotWhole, {files});
+        }
+        failedBecause(lines);
     }
-    return !failed;
+    return whole;
 }
 
 bool TNetworkLink::Write()

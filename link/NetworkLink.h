@@ -9,8 +9,6 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +30,9 @@ public:
         int TelnetSettle = 5000; // ms
         // The whole Telnet dialogue up to the answer to the reload command.
         int TelnetDialogue = 20000; // ms
+        // A shell prompt that comes before any log-in prompt is taken for
+        // one when nothing follows it for this long.
+        int TelnetQuiet = 1000; // ms
     };
 
     TNetworkLink(TNetworkHost& host, TNetworkUi& ui);
@@ -69,9 +70,10 @@ public:
 
     // Sets up the FTP client from the chosen profile, connects and logs in.
     bool Connect2Rec();
-    // Downloads the profile's files into TempDir. True when the folder is
-    // complete enough to be loaded (the dialog then closes with OK): every
-    // file the receiver has arrived.
+    // Downloads the profile's files into TempDir. True when the folder holds
+    // the receiver's set whole (the dialog then closes with OK): every file
+    // of it the receiver has arrived, at the size the receiver gives. Else
+    // the user is told why, and the set in memory stays as it was.
     bool Read();
     // Saves the set into TempDir in the profile's format and uploads it.
     // True when every file arrived (and the reload, if asked, succeeded).
@@ -91,6 +93,9 @@ public:
     void IdTelnetDataAvailable(const std::string& text);
     void IdTelnetStatus(const std::string& status);
     void Timer_TelnetTimer();
+    // Serves the dialogue's waits between received texts: a shell prompt
+    // that came without a log-in is answered once it has stayed quiet.
+    void TelnetTick();
     void TelnetCmd(const std::string& text);
     std::int32_t TelnetState() const { return telnetState_; }
     bool TelnetTimerRunning() const { return Timer_Telnet.Enabled; }
@@ -130,9 +135,6 @@ private:
     bool Reconnect();
     // The names in a receiver's folder; false when it cannot be listed.
     bool ListNames(const std::string& folder, std::vector<std::string>& names);
-    // Whether a download that failed while the connection held was refused
-    // (the file is there) rather than the file being absent.
-    bool RefusedNotAbsent(const std::string& remotePath);
     // Clears up after an earlier send that was cut short: removes its
     // unfinished files and puts back the receiver's files it had set aside
     // where nothing stands under their names. Gives the kept copies that are
@@ -142,11 +144,19 @@ private:
     TNetworkHost& host_;
     TNetworkUi& ui_;
     std::vector<std::string> log_;
-    // Listings taken during one read, by folder (absent: not listable).
-    std::map<std::string, std::vector<std::string>> readListings_;
-    std::set<std::string> unlistable_;
+    // Why the last Connect2Rec failed, as the log has it.
+    std::string connectError_;
 
     std::int32_t telnetState_ = 0;
     bool timerFired_ = false;
     bool telnetResult_ = false;
+    // The log-in before the shell prompt: each prompt is answered once it
+    // has come, in its order.
+    enum class TTelnetLogin { WaitingForLogin, UserSent, PasswordSent, Refused };
+    TTelnetLogin telnetLogin_ = TTelnetLogin::WaitingForLogin;
+    // What came since the last answer: a prompt is its last, unfinished line.
+    std::string telnetPending_;
+    bool telnetLoneShell_ = false;
+    std::chrono::steady_clock::time_point telnetLoneShellDue_;
+    void SendReloadCommand();
 };

@@ -178,6 +178,53 @@ bool GiveFolderLook(const fs::path& like, const fs::path& dir)
            (have.st_mode & 07777) == (want.st_mode & 07777);
 }
 
+bool GiveNewFileLook(const fs::path& like, const fs::path& dir)
+{
+    struct stat want{}, have{};
+    if (::lstat(like.c_str(), &want) != 0 || ::lstat(dir.c_str(), &have) != 0)
+        return false;
+    const bool setgid = (want.st_mode & S_ISGID) != 0;
+    if (setgid && have.st_gid != want.st_gid && ::lchown(dir.c_str(), static_cast<uid_t>(-1), want.st_gid) != 0)
+        return false;
+    if (::chmod(dir.c_str(), (have.st_mode & 07777 & ~S_ISGID) | (want.st_mode & S_ISGID)) != 0)
+        return false;
+    const char* const defaultAcl = "system.posix_acl_default";
+    if (::lgetxattr(like.c_str(), defaultAcl, nullptr, 0) >= 0) {
+        if (!CopyAttribute(like, dir, defaultAcl))
+            return false;
+    } else if (errno == ENODATA || errno == ENOTSUP) {
+        if (::lremovexattr(dir.c_str(), defaultAcl) != 0 && errno != ENODATA && errno != ENOTSUP)
+            return false;
+    } else {
+        return false;
+    }
+    if (::lstat(dir.c_str(), &have) != 0)
+        return false;
+    return (have.st_mode & S_ISGID) == (want.st_mode & S_ISGID) && (!setgid || have.st_gid == want.st_gid);
+}
+
+bool IsMountRoot(const fs::path& p)
+{
+    struct statx sx{};
+    if (::statx(AT_FDCWD, p.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &sx) == 0 &&
+        (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0)
+        return (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    // Older systems: a mount of another file system, at least, shows.
+    struct stat here{}, above{};
+    return ::lstat(p.c_str(), &here) == 0 && ::stat((p / "..").c_str(), &above) == 0 && here.st_dev != above.st_dev;
+}
+
+std::string EntryStamp(const fs::path& p)
+{
+    struct stat st{};
+    if (::lstat(p.c_str(), &st) != 0)
+        return {};
+    return std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
+           std::to_string(static_cast<unsigned long long>(st.st_ino)) + ":" +
+           std::to_string(static_cast<long long>(st.st_ctim.tv_sec)) + "." +
+           std::to_string(static_cast<long long>(st.st_ctim.tv_nsec));
+}
+
 std::string EntryId(const fs::path& p)
 {
     struct stat st{};

@@ -31,6 +31,19 @@ bool CarryOver(const std::filesystem::path& from, const std::filesystem::path& t
 // of them could not be given.
 bool GiveFolderLook(const std::filesystem::path& like, const std::filesystem::path& dir);
 
-// Which folder stands at `p` (device and inode number, as text for a
+// What a file made in `dir` takes from its folder (the group of a setgid
+// folder, the default access list) made the same as for a file made in
+// `like`. False when that could not be given.
+bool GiveNewFileLook(const std::filesystem::path& like, const std::filesystem::path& dir);
+
+// Whether `p` is the root of a mount (a bind mount of a folder of the same
+// file system included): nothing can be renamed across it.
+bool IsMountRoot(const std::filesystem::path& p);
+
+// Which folder or file stands at `p` (device and inode number, as text for a
 // journal); empty when nothing does.
 std::string EntryId(const std::filesystem::path& p);
+
+// The same with the time of the entry's last change, which any write, even
+// one into the file as it stands, moves on; empty when nothing is there.
+std::string EntryStamp(const std::filesystem::path& p);

@@ -88,6 +88,11 @@ inline constexpr TResStringRec SaveCompleted{
           "were being saved."};
 inline constexpr TResStringRec SaveUndone{
     1417, "A save into the folder %s was interrupted. It has been undone: the folder holds the settings it had before."};
+inline constexpr TResStringRec SaveFolderBusy{
+    1450, "Another save into the folder %s is still running : nothing was saved. Save again when it has finished."};
+inline constexpr TResStringRec SaveUndoneFolderChanged{
+    1451, "A save into the folder %s was interrupted. It has been undone, as %s changed in the folder after it: the "
+          "folder holds what it holds now."};
 // Loading a folder: what follows "File(s) not found : cannot proceed", and
 // the lines and the closing words of the error report.
 inline constexpr TResStringRec FolderLookedAt{
@@ -159,14 +164,30 @@ inline constexpr TResStringRec SettingsNotSavedInto{1532, "The settings could no
 inline constexpr TResStringRec TransferFolderNotMade{
     1533, "No transfer folder can be made in %s : %s\nNothing was read from or sent to your receiver."};
 inline constexpr TResStringRec DownloadRefused{1534, "%s -> could not be read from your receiver: %s"};
-inline constexpr TResStringRec ReadRefused{
-    1535, "The settings could not be read from your receiver. These files are there but were refused:%s\n"
-          "The settings in the editor are unchanged."};
+inline constexpr TResStringRec ReadNotWhole{1535, "These files did not arrive whole:%s"};
 inline constexpr TResStringRec OldFilePutBack{1536, "%s -> previous file put back"};
 inline constexpr TResStringRec OldFileNotPutBack{1537, "%s -> previous file could not be put back: %s"};
 inline constexpr TResStringRec OldFilesKept{
     1538, "\nYour receiver holds neither set whole. Its previous files that could not be put back are kept on it "
           "as:%s"};
+
+// A read that fails says why in plain words; the causes go in its middle.
+inline constexpr TResStringRec ReadFailed{
+    1560, "The settings could not be read from your receiver.%s\nThe settings in the editor are unchanged."};
+inline constexpr TResStringRec ReadListingRefused{1561, "The receiver would not list its folder %s: %s"};
+inline constexpr TResStringRec ReadConnectionLost{1562, "The connection to the receiver was lost while %s was read: %s"};
+inline constexpr TResStringRec ReadTimedOut{
+    1563, "The receiver stopped answering while %s was read: nothing came for %s seconds."};
+inline constexpr TResStringRec ReadNoSettings{1564, "The receiver holds no %s in %s: there is no set to load."};
+inline constexpr TResStringRec ReadNotStored{1565, "%s could not be stored on this computer: %s"};
+inline constexpr TResStringRec FileRefusedReason{1566, "refused by the receiver (%s)"};
+inline constexpr TResStringRec FileCutShort{1567, "cut short: %s of its %s bytes arrived"};
+inline constexpr TResStringRec FileNameNotUsable{1568, "its name is no plain file name"};
+inline constexpr TResStringRec NamedButAbsent{1569, "%s -> named in %s, but not on your receiver"};
+inline constexpr TResStringRec ReadSizesUntold{
+    1570, "The receiver does not tell file sizes: downloads are taken as they came"};
+inline constexpr TResStringRec TelnetLoginRefused{
+    1571, "The receiver refused the Telnet log-in: check username and password"};
 
 // Every record, for the uniqueness check and for module builders.
 inline constexpr std::array All{
@@ -179,6 +200,7 @@ inline constexpr std::array All{
     FilesNotFound, SaveFormatQuestion, CannotSaveIntoFolder, CannotSaveIntoFolderPlain, FolderLeftAsItWas,
     CannotSaveFile, FolderNotFullyRestored, FileNotRestored, SaveNotRecorded, SaveFolderMissing, SaveFolderUnusable,
     SaveFolderNotWritable, NewFilesNotListed, SaveFolderNotReadable, SaveNotSettled, SaveCompleted, SaveUndone,
+    SaveFolderBusy, SaveUndoneFolderChanged,
     FolderLookedAt, FilesMissing, FileUnreadable, FileNotLoaded, ServicesFileEndsEarly, ReportNotAllLoaded, IsAFolder,
     NotAPlainFile, ListLinesNotLoaded, CompareFolderLookedAt, FormatLossHeading, DvbS2Lost, FecLost,
     ListNameRunOn, BadServiceIds, UnreadNotSaved, UnreadLeftAsTheyStand, NamesHeldInTarget,
@@ -188,7 +210,9 @@ inline constexpr std::array All{
     UnfinishedUnreachable, UnfinishedNotRemoved, NoRenameOnReceiver, SendingUserName, SendingPassword,
     SendingReloadCommand, ReloadCommandSent, TelnetCommandFailed, TelnetStatus, TelnetConnectFailed,
     GettingNewChannels, ReloadingSettings, SettingsNotSavedInto,
-    TransferFolderNotMade, DownloadRefused, ReadRefused, OldFilePutBack, OldFileNotPutBack, OldFilesKept,
+    TransferFolderNotMade, DownloadRefused, ReadNotWhole, OldFilePutBack, OldFileNotPutBack, OldFilesKept,
+    ReadFailed, ReadListingRefused, ReadConnectionLost, ReadTimedOut, ReadNoSettings, ReadNotStored,
+    FileRefusedReason, FileCutShort, FileNameNotUsable, NamedButAbsent, ReadSizesUntold, TelnetLoginRefused,
 };
 
 } // namespace rs

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <sys/file.h>
@@ -19,6 +20,7 @@ namespace fs = std::filesystem;
 
 std::function<void(int)> TSaveStaging::StepHook;
 bool TSaveStaging::RefuseExchange = false;
+int TSaveStaging::WaitForOtherSaveMs = 5000;
 
 namespace {
 
@@ -98,10 +100,14 @@ bool MakeArea(const fs::path& root, int& lockFd, std::error_code& ec)
 struct TJournal {
     fs::path target;
     std::vector<std::string> oldNames, newNames;
-    // An exchange: which folder is the new one and which the old, and every
-    // name the old one held when the new one was made.
+    // An exchange: which folder is the new one and which the old; the
+    // entries carried into the new one as the same files (with the file each
+    // name stood for), those moved into it just before the exchange, and
+    // the names the save writes or removes (with what stood there, empty
+    // when nothing did).
     std::string newFolder, oldFolder;
-    std::vector<std::string> hadNames;
+    std::vector<std::pair<std::string, std::string>> kept, written;
+    std::vector<std::string> moved;
 };
 
 std::string JournalText(const TJournal& j)
@@ -114,8 +120,12 @@ std::string JournalText(const TJournal& j)
         s += "new\t" + n + "\n";
     if (!j.newFolder.empty())
         s += "folder\t" + j.newFolder + "\nwas\t" + j.oldFolder + "\n";
-    for (const auto& n : j.hadNames)
-        s += "had\t" + n + "\n";
+    for (const auto& [name, id] : j.kept)
+        s += "kept\t" + id + "\t" + name + "\n";
+    for (const auto& [name, stamp] : j.written)
+        s += "written\t" + (stamp.empty() ? std::string("-") : stamp) + "\t" + name + "\n";
+    for (const auto& n : j.moved)
+        s += "moved\t" + n + "\n";
     s += "end\n";
     return s;
 }
@@ -133,7 +143,17 @@ bool ReadJournal(const fs::path& path, TJournal& j)
         const auto tab = line.find('\t');
         if (tab == std::string::npos)
             return false;
-        const std::string key = line.substr(0, tab), value = line.substr(tab + 1);
+        const std::string key = line.substr(0, tab);
+        std::string value = line.substr(tab + 1), mark;
+        if (key == "kept" || key == "written") {
+            const auto second = value.find('\t');
+            if (second == std::string::npos)
+                return false;
+            mark = value.substr(0, second);
+            value.erase(0, second + 1);
+            if (mark == "-")
+                mark.clear();
+        }
         if (value.empty() || (key != "target" && value.find('/') != std::string::npos))
             return false;
         if (key == "target")
@@ -146,8 +166,14 @@ bool ReadJournal(const fs::path& path, TJournal& j)
             j.newFolder = value;
         else if (key == "was")
             j.oldFolder = value;
-        else if (key == "had")
-            j.hadNames.push_back(value);
+        else if (key == "had") // an earlier program's journal: carried, file not recorded
+            j.kept.emplace_back(value, std::string());
+        else if (key == "kept")
+            j.kept.emplace_back(value, mark);
+        else if (key == "written")
+            j.written.emplace_back(value, mark);
+        else if (key == "moved")
+            j.moved.push_back(value);
         else
             return false;
     }
@@ -241,39 +267,117 @@ std::string Settle(const fs::path& root, const TJournal& j, bool forward)
     return trouble;
 }
 
-// Entries that turned up in the old folder while the new one was made (a
-// file another program wrote meanwhile) follow into the new one; the old
-// folder with everything else goes with the staging area.
-void BringOverLateArrivals(const fs::path& oldFolder, const fs::path& target, const std::vector<std::string>& had)
+// After the exchange: what another program did to the old folder while the
+// new one was made (a file written into it, one replaced by a rename, one
+// removed) is done to the new one too, so no change of someone else's is
+// undone. Names the save writes are the save's. The old folder with
+// everything else goes with the staging area. Safe to run again.
+void CarryLateChanges(const fs::path& oldFolder, const fs::path& target, const TJournal& j)
 {
-    const std::set<std::string> known(had.begin(), had.end());
+    std::map<std::string, std::string> kept(j.kept.begin(), j.kept.end());
+    std::set<std::string> written, moved(j.moved.begin(), j.moved.end());
+    for (const auto& w : j.written)
+        written.insert(w.first);
     std::error_code ec;
-    std::vector<std::string> late;
-    for (fs::directory_iterator it(oldFolder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (!known.count(name))
-            late.push_back(name);
+    std::vector<std::string> there;
+    for (fs::directory_iterator it(oldFolder, ec), end; !ec && it != end; it.increment(ec))
+        there.push_back(it->path().filename().string());
+    if (ec)
+        return;
+    for (const auto& name : there) {
+        if (written.count(name))
+            continue;
+        const auto k = kept.find(name);
+        if (k == kept.end() || k->second.empty()) {
+            // Come meanwhile (or a name moved over that was made again).
+            RenameNoReplace(oldFolder / name, target / name);
+            continue;
+        }
+        if (EntryId(oldFolder / name) == k->second)
+            continue; // the very file the new folder holds
+        // Replaced in the old folder after it was carried: the new one takes
+        // the replacement, unless it was itself changed since the exchange.
+        const std::string now = EntryId(target / name);
+        if (now.empty())
+            RenameNoReplace(oldFolder / name, target / name);
+        else if (now == k->second)
+            fs::rename(oldFolder / name, target / name, ec);
     }
-    for (const auto& name : late)
-        RenameNoReplace(oldFolder / name, target / name);
+    // Removed from the old folder by someone else after it was carried.
+    const std::set<std::string> stillThere(there.begin(), there.end());
+    for (const auto& [name, id] : j.kept)
+        if (!id.empty() && !stillThere.count(name) && !moved.count(name) && EntryId(target / name) == id)
+            fs::remove(target / name, ec);
 }
 
+// Whether a name the save writes was changed in the folder since the journal
+// was written (the user copied a file back by hand after the program died):
+// the names, or empty when none was.
+std::string ChangedSinceJournal(const TJournal& j)
+{
+    std::string names;
+    for (const auto& [name, stamp] : j.written)
+        if (EntryStamp(j.target / name) != stamp)
+            names += (names.empty() ? "" : ", ") + name;
+    return names;
+}
+
+// Puts back into the folder what was moved into the new one for an exchange
+// that did not happen; what could not be put back, as text.
+std::string PutBackMoved(const fs::path& newFolder, const fs::path& target, const std::vector<std::string>& moved)
+{
+    std::string trouble;
+    for (const auto& name : moved)
+        if (Exists(newFolder / name))
+            if (const int err = RenameNoReplace(newFolder / name, target / name))
+                trouble += "\n" + (target / name).string() + " : " + std::strerror(err);
+    return trouble;
+}
+
+// What became of an exchange that was cut short.
+enum class TExchangeEnd { Completed, Undone, NotSettled };
+
 // Finishes an exchange that was cut short: the journal is in place, so the
-// new folder goes in unless it already has, or unless the folder at the
-// target is no longer the one the save was made for. `done` tells whether
-// the new set is in place now.
-void SettleExchange(const fs::path& root, const TJournal& j, bool& done)
+// new folder goes in unless it already has; unless the folder at the target
+// is no longer the one the save was made for, or a file the save writes was
+// changed there since, when the folder keeps what it holds (and gets back
+// what had been moved out of it). `trouble` tells what could not be put back.
+TExchangeEnd SettleExchange(const fs::path& root, const TJournal& j, std::string& changed, std::string& trouble)
 {
     const fs::path staged = root / "new";
     const std::string atTarget = EntryId(j.target);
-    done = atTarget == j.newFolder;
-    if (!done && atTarget == j.oldFolder && EntryId(staged) == j.newFolder && ExchangeEntries(staged, j.target) == 0) {
-        SyncPath(j.target.parent_path(), true);
-        SyncPath(root, true);
-        done = true;
+    if (atTarget == j.newFolder) {
+        CarryLateChanges(staged, j.target, j);
+        return TExchangeEnd::Completed;
     }
-    if (done)
-        BringOverLateArrivals(staged, j.target, j.hadNames);
+    const bool ours = atTarget == j.oldFolder && EntryId(staged) == j.newFolder;
+    if (ours)
+        changed = ChangedSinceJournal(j);
+    if (ours && changed.empty()) {
+        for (const auto& name : j.moved)
+            if (Exists(j.target / name) && !Exists(staged / name))
+                RenameNoReplace(j.target / name, staged / name);
+        if (ExchangeEntries(staged, j.target) == 0) {
+            SyncPath(j.target.parent_path(), true);
+            SyncPath(root, true);
+            CarryLateChanges(staged, j.target, j);
+            return TExchangeEnd::Completed;
+        }
+    }
+    if (atTarget.empty() || (atTarget != j.oldFolder)) {
+        // Another folder stands there now: what was moved out of the old
+        // one stays in the staging area for the user.
+        if (!j.moved.empty()) {
+            trouble = "\n" + j.target.string() + " : " + std::make_error_code(std::errc::file_exists).message();
+            return TExchangeEnd::NotSettled;
+        }
+        return TExchangeEnd::Undone;
+    }
+    trouble = PutBackMoved(staged, j.target, j.moved);
+    if (!trouble.empty())
+        return TExchangeEnd::NotSettled;
+    SyncPath(j.target, true);
+    return TExchangeEnd::Undone;
 }
 
 } // namespace
@@ -288,28 +392,45 @@ TSaveStaging::TSaveStaging(const fs::path& target)
         throw ESaveError(LoadRsFmt(rs::SaveFolderUnusable, {target.string(), Reason(ec)}));
     if (::access(target_.c_str(), W_OK | X_OK) != 0)
         throw ESaveError(LoadRsFmt(rs::SaveFolderNotWritable, {target_.string(), std::strerror(errno)}));
+    if (!folderLock_.Take(target_, WaitForOtherSaveMs))
+        throw ESaveError(LoadRsFmt(rs::SaveFolderBusy, {target_.string()}));
 
     // Beside the target first, so nothing of ours ever appears inside it; the
-    // renames of the swap need the same file system, hence the device check.
+    // renames of the swap need the same mount, hence the checks.
     const std::string suffix = UniqueSuffix();
     fs::path parent = target_.parent_path();
-    if (!parent.empty() && parent != target_ && SameDevice(parent, target_)) {
+    if (!parent.empty() && parent != target_ && SameDevice(parent, target_) && !IsMountRoot(target_)) {
         std::string name = ".";
         name += target_.filename().string();
         name += AreaMark;
         name += suffix;
         fs::path root = parent / name;
-        if (MakeArea(root, lockFd_, ec))
-            root_ = root;
+        if (MakeArea(root, lockFd_, ec)) {
+            // The files are made in the new folder as they would be in the
+            // target: its group and default access list before anything is
+            // written. Where not even that can be given, the staging area
+            // goes inside the target, whose files take them by themselves.
+            lookGiven_ = GiveFolderLook(target_, root / "new");
+            if (lookGiven_ || GiveNewFileLook(target_, root / "new")) {
+                root_ = root;
+            } else {
+                ::close(lockFd_);
+                lockFd_ = -1;
+                fs::remove_all(root, ec);
+            }
+        }
     }
     if (root_.empty()) {
         fs::path root = target_ / (AreaMark + suffix);
         if (!MakeArea(root, lockFd_, ec))
             throw ESaveError(LoadRsFmt(rs::SaveFolderNotWritable, {target_.string(), Reason(ec)}));
         root_ = root;
+        lookGiven_ = false;
     }
     newDir_ = root_ / "new";
     oldDir_ = root_ / "old";
+    // Whichever folder stands at the target, this save holds its lock.
+    folderLock_.TakeNew(newDir_);
 }
 
 TSaveStaging::~TSaveStaging()
@@ -371,7 +492,7 @@ void TSaveStaging::Commit(const std::function<bool(const std::string& name)>& re
     if (CommitByExchange(staged, old))
         return;
 
-    TJournal journal{target_, old, staged, {}, {}, {}};
+    TJournal journal{target_, old, staged, {}, {}, {}, {}, {}};
     WriteJournal(root_, journal, [this] { Step(); });
 
     std::vector<std::string> movedOld, movedNew;
@@ -444,62 +565,121 @@ void TSaveStaging::Commit(const std::function<bool(const std::string& name)>& re
 
 bool TSaveStaging::CommitByExchange(const std::vector<std::string>& staged, const std::vector<std::string>& replaced)
 {
-    // Only a staging area beside the target can trade places with it.
-    if (RefuseExchange || root_.parent_path() != target_.parent_path())
+    // Only a staging area beside the target, in a new folder that looks as
+    // the target does, can trade places with it.
+    if (RefuseExchange || !lookGiven_ || root_.parent_path() != target_.parent_path())
         return false;
-    std::error_code ec;
-    std::vector<std::string> had, keep;
-    for (fs::directory_iterator it(target_, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.find('\n') != std::string::npos)
-            return false; // the journal holds one name a line
-        had.push_back(name);
-        if (std::find(replaced.begin(), replaced.end(), name) != replaced.end())
-            continue;
-        // Something that is no file stands where a new file must go: the
-        // swap of single files tells the user which.
-        if (std::binary_search(staged.begin(), staged.end(), name))
-            return false;
-        // A folder inside cannot be carried over as it is; the swap of
-        // single files leaves it where it stands.
-        std::error_code tec;
-        const fs::file_type type = it->symlink_status(tec).type();
-        if (tec || (type != fs::file_type::regular && type != fs::file_type::symlink))
-            return false;
-        keep.push_back(name);
-    }
-    if (ec)
-        return false;
+    const std::set<std::string> replacedSet(replaced.begin(), replaced.end());
 
-    // The new folder becomes complete: the files this save does not write
-    // are the same files in it, and it looks to everyone as the old one did.
-    Step();
-    std::vector<std::string> carried;
+    // What the folder holds beside the files this save replaces: carried
+    // into the new folder as the same files where the system lets it, and
+    // otherwise (a folder inside, a file of another user this one may not
+    // link) moved into it just before the exchange. False when something is
+    // in the way of a new file.
+    std::map<std::string, std::string> kept; // name -> the file carried
+    std::vector<std::string> toMove;
+    auto survey = [&](bool& blocked) {
+        std::error_code ec;
+        std::vector<std::string> names;
+        for (fs::directory_iterator it(target_, ec), end; !ec && it != end; it.increment(ec))
+            names.push_back(it->path().filename().string());
+        if (ec)
+            return false;
+        std::set<std::string> present;
+        for (const auto& name : names) {
+            if (name.find('\n') != std::string::npos)
+                return false; // the journal holds one name a line
+            present.insert(name);
+            if (replacedSet.count(name))
+                continue;
+            // Something that is no file stands where a new file must go: the
+            // swap of single files tells the user which.
+            if (std::binary_search(staged.begin(), staged.end(), name)) {
+                blocked = true;
+                return false;
+            }
+            if (std::find(toMove.begin(), toMove.end(), name) != toMove.end())
+                continue;
+            const std::string id = EntryId(target_ / name);
+            const auto k = kept.find(name);
+            if (k != kept.end()) {
+                if (k->second == id)
+                    continue;
+                // Replaced by another program since it was carried.
+                std::error_code rec;
+                fs::remove(newDir_ / name, rec);
+                kept.erase(k);
+            }
+            std::error_code tec;
+            const bool folder = fs::symlink_status(target_ / name, tec).type() == fs::file_type::directory;
+            if (!tec && !folder && CarryOver(target_ / name, newDir_ / name))
+                kept[name] = id;
+            else
+                toMove.push_back(name);
+        }
+        // Removed by another program since it was carried.
+        for (auto k = kept.begin(); k != kept.end();) {
+            if (present.count(k->first)) {
+                ++k;
+                continue;
+            }
+            std::error_code rec;
+            fs::remove(newDir_ / k->first, rec);
+            k = kept.erase(k);
+        }
+        toMove.erase(std::remove_if(toMove.begin(), toMove.end(), [&](const std::string& n) { return !present.count(n); }),
+                     toMove.end());
+        return true;
+    };
     auto dropCarried = [&] {
-        for (const auto& name : carried) {
+        for (const auto& [name, id] : kept) {
             std::error_code rec;
             fs::remove(newDir_ / name, rec);
         }
     };
-    for (const auto& name : keep) {
-        if (!CarryOver(target_ / name, newDir_ / name)) {
-            dropCarried();
-            return false;
-        }
-        carried.push_back(name);
-    }
-    if (!GiveFolderLook(target_, newDir_) || SyncPath(newDir_, true) != 0) {
+
+    Step();
+    bool blocked = false;
+    // Once to carry, once more right before the journal for what changed
+    // meanwhile; what changes after that follows after the exchange.
+    if (!survey(blocked) || !survey(blocked) || !GiveFolderLook(target_, newDir_) || SyncPath(newDir_, true) != 0) {
         dropCarried();
         return false;
     }
 
-    TJournal journal{target_, {}, {}, EntryId(newDir_), EntryId(target_), had};
+    TJournal journal{target_, {}, {}, EntryId(newDir_), EntryId(target_), {}, {}, toMove};
+    for (const auto& [name, id] : kept)
+        journal.kept.emplace_back(name, id);
+    for (const auto& name : replaced)
+        journal.written.emplace_back(name, EntryStamp(target_ / name));
+    for (const auto& name : staged)
+        if (!replacedSet.count(name))
+            journal.written.emplace_back(name, std::string());
     WriteJournal(root_, journal, [this] { Step(); }, ExchangeJournal);
 
     Step();
-    if (ExchangeEntries(newDir_, target_) != 0) {
-        // Refused (a file system that cannot, a folder mounted there): the
-        // folder was not touched, and the swap of single files takes over.
+    // The moves and the exchange follow one another directly: those entries
+    // are away from the folder only for that instant.
+    std::vector<std::string> moved;
+    int refused = 0;
+    for (const auto& name : toMove) {
+        if ((refused = RenameNoReplace(target_ / name, newDir_ / name)) != 0)
+            break;
+        moved.push_back(name);
+    }
+    if (refused == 0)
+        refused = ExchangeEntries(newDir_, target_);
+    if (refused != 0) {
+        // Refused (a file system that cannot, a folder mounted inside): the
+        // folder gets back what was moved, and the swap of single files
+        // takes over.
+        const std::string trouble = PutBackMoved(newDir_, target_, moved);
+        if (!trouble.empty()) {
+            KeepArea();
+            throw ESaveError(LoadRsFmt(rs::CannotSaveFile, {target_.string(), std::strerror(refused)}) +
+                             LoadRsFmt(rs::FolderNotFullyRestored, {trouble}));
+        }
+        std::error_code ec;
         fs::remove(root_ / ExchangeJournal, ec);
         SyncPath(root_, true);
         if (ec)
@@ -514,7 +694,8 @@ bool TSaveStaging::CommitByExchange(const std::vector<std::string>& staged, cons
     if (err != 0) {
         const std::error_code why(err, std::generic_category());
         std::string text = LoadRsFmt(rs::CannotSaveFile, {target_.string(), Reason(why)});
-        if (ExchangeEntries(newDir_, target_) == 0) {
+        std::error_code ec;
+        if (ExchangeEntries(newDir_, target_) == 0 && PutBackMoved(newDir_, target_, moved).empty()) {
             fs::remove(root_ / ExchangeJournal, ec);
             text += LoadRsFmt(rs::FolderLeftAsItWas, {target_.string()});
         } else {
@@ -526,7 +707,9 @@ bool TSaveStaging::CommitByExchange(const std::vector<std::string>& staged, cons
     }
     Step();
     // newDir_ holds the old folder now.
-    BringOverLateArrivals(newDir_, target_, had);
+    CarryLateChanges(newDir_, target_, journal);
+    SyncPath(target_, true);
+    std::error_code ec;
     fs::remove(root_ / ExchangeJournal, ec);
     return true;
 }
@@ -580,9 +763,17 @@ std::string RecoverInterruptedSaves(const fs::path& folder)
                 ::close(fd);
                 continue;
             }
-            bool done = false;
-            SettleExchange(root, journal, done);
-            told += LoadRsFmt(done ? rs::SaveCompleted : rs::SaveUndone, {target.string()});
+            std::string changed, trouble;
+            const TExchangeEnd end = SettleExchange(root, journal, changed, trouble);
+            if (end == TExchangeEnd::Completed)
+                told += LoadRsFmt(rs::SaveCompleted, {target.string()});
+            else if (end == TExchangeEnd::NotSettled) {
+                settled = false;
+                told += LoadRsFmt(rs::SaveNotSettled, {target.string(), trouble, root.string()});
+            } else if (!changed.empty())
+                told += LoadRsFmt(rs::SaveUndoneFolderChanged, {target.string(), changed});
+            else
+                told += LoadRsFmt(rs::SaveUndone, {target.string()});
             told += '\n';
         } else if (forward || back) {
             const bool read = ReadJournal(root / (forward ? ForwardJournal : BackJournal), journal);

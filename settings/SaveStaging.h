@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/FolderLock.h"
+
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -11,30 +13,39 @@
 // (and flushed to the disk) does the new set take the old one's place. Any
 // failure on the way puts the target back exactly as it was, so a full disk,
 // a read-only folder or a file that cannot be replaced never leaves half a
-// set.
+// set. One save at a time: another save into the same folder waits for it,
+// then gives up with a message.
 //
+// The staging folder is given the target's owner, group, permissions and
+// attributes before anything is written, so the new files get what a file
+// made in the target would (a setgid folder's group, a default access list).
 // Where the file system can exchange two folders in one step, the staging
-// folder is made into the complete new folder (the files the save does not
-// write carried over as the very same files, the old folder's owner,
-// permissions and attributes given to it) and the two folders trade places:
-// whoever reads the folder, at any instant, even when the program dies, finds
-// the whole old set or the whole new one. The old folder then goes with the
-// staging area. A program that holds the old folder open (its working
-// folder, say) goes on seeing it until it opens the folder anew.
+// folder is made into the complete new folder and the two trade places:
+// whoever reads the folder, at any instant, even when the program dies,
+// finds the whole old set or the whole new one. The files the save does not
+// write are carried over as the very same files (hard links); what cannot be
+// (folders inside, a file of another user this one may not link) is moved
+// into the new folder right before the exchange, so those are away from the
+// folder for that instant only. What another program does to the old folder
+// meanwhile (a file written, replaced by a rename, removed) is done to the
+// new one after the exchange. The old folder then goes with the staging
+// area. A program that has the old folder itself open (its working folder,
+// say) is left in that removed folder and must open the folder anew.
 //
-// Elsewhere (a file system that refuses the exchange, a staging area that
-// had to go inside the target, a folder inside the target, a file that can
-// neither be linked nor copied as it is) the old settings files are moved
-// aside and the new ones renamed in, one by one. That swap is recorded
-// first: a small journal in the staging area names every file it moves, and
-// a reader looking in the middle of it sees part of each set. When the
-// program dies in the middle of the swap (killed, crashed, power lost), the
-// next load or save of that folder finds the staging area with its journal
-// and completes the swap, or undoes it when it had already started to go
-// back; either way the folder holds one whole set again. An exchange cut
-// short after its journal was written is likewise completed. Staging areas
-// of a save that died before its swap began hold nothing the folder needs
-// and are simply removed.
+// Elsewhere (a file system that refuses the exchange, a folder whose parent
+// this user may not change, a mount point, a folder whose look cannot be
+// given) the old settings files are moved aside and the new ones renamed
+// in, one by one. That swap is recorded first: a small journal in the
+// staging area names every file it moves, and a reader looking in the
+// middle of it sees part of each set. When the program dies in the middle of
+// the swap (killed, crashed, power lost), the next load or save of that
+// folder finds the staging area with its journal and completes the swap, or
+// undoes it when it had already started to go back; either way the folder
+// holds one whole set again. An exchange cut short after its journal was
+// written is likewise completed, unless a file the save writes was changed
+// in the folder since (the user put one back by hand): then it is undone and
+// the folder keeps what it holds. Staging areas of a save that died before
+// its swap began hold nothing the folder needs and are simply removed.
 
 // Raised for every failure of a staged save; the text is meant for the user.
 class ESaveError : public std::runtime_error {
@@ -75,6 +86,10 @@ public:
     // that refuses the exchange of folders. Only tests set it.
     static bool RefuseExchange;
 
+    // How long a save waits for another save into the same folder to end
+    // before it gives up and says so.
+    static int WaitForOtherSaveMs;
+
 private:
     // The exchange of whole folders; false when it cannot be used here and
     // nothing was changed.
@@ -88,6 +103,8 @@ private:
     std::filesystem::path oldDir_;
     int lockFd_ = -1;
     int step_ = 0;
+    bool lookGiven_ = false; // the new folder looks as the target does
+    TFolderLock folderLock_;
 };
 
 // Looks for staging areas that saves into `folder` left behind when the

@@ -144,6 +144,11 @@ void WriteFileReplacing(const std::string& path, std::string_view content)
         }
         return;
     }
+    // Only a file already there is worth the temporary one; anything else
+    // (no space for a new entry, no permission) is said of the file the
+    // user knows, never of a name only this program uses.
+    if (const int err = errno; err != EEXIST)
+        throw EInOutError(IoMessage("Cannot create file", path, err));
 
     const fs::path target(path);
     fs::path temp = target;
@@ -151,7 +156,7 @@ void WriteFileReplacing(const std::string& path, std::string_view content)
     {
         FilePtr f(std::fopen(temp.c_str(), "wb"));
         if (!f)
-            throw EInOutError(IoMessage("Cannot create file", temp.string(), errno));
+            throw EInOutError(IoMessage("Cannot create file", path, errno));
         if (const int err = WriteAndClose(std::move(f), content)) {
             std::error_code ec;
             fs::remove(temp, ec);

@@ -310,11 +310,6 @@ void TIdFTP::Get(const std::string& remotePath, const std::string& localPath)
     RequireConnected();
     EnsureBinary();
     std::filesystem::path part = localPath + ".cfpart";
-    TcpSocket listener;
-    TcpSocket data = OpenDataChannel(listener);
-    Reply r = Command("RETR " + remotePath);
-    if (r.code / 100 != 1)
-        Fail(r);
     struct PartFile {
         std::filesystem::path path;
         bool keep = false;
@@ -326,9 +321,16 @@ void TIdFTP::Get(const std::string& remotePath, const std::string& localPath)
             }
         }
     } guard{part};
+    // Made before the server is asked: once it sends, a failure here would
+    // leave its final reply unread and the connection out of step.
     std::ofstream out(part, std::ios::binary | std::ios::trunc);
     if (!out)
-        throw ENetError("Cannot create " + localPath);
+        throw ELocalFileError("Cannot create " + localPath);
+    TcpSocket listener;
+    TcpSocket data = OpenDataChannel(listener);
+    Reply r = Command("RETR " + remotePath);
+    if (r.code / 100 != 1)
+        Fail(r);
     try {
         if (!Passive)
             data = AcceptData(listener);
@@ -339,7 +341,7 @@ void TIdFTP::Get(const std::string& remotePath, const std::string& localPath)
                 break;
             out.write(buf, static_cast<std::streamsize>(n));
             if (!out)
-                throw ENetError("Cannot write " + localPath);
+                throw ELocalFileError("Cannot write " + localPath);
         }
     } catch (const ENetError&) {
         // The server's final reply is still due; we cannot tell when, so the
@@ -350,14 +352,14 @@ void TIdFTP::Get(const std::string& remotePath, const std::string& localPath)
     data.Close();
     out.close();
     if (!out)
-        throw ENetError("Cannot write " + localPath);
+        throw ELocalFileError("Cannot write " + localPath);
     r = ReadReply();
     if (r.code / 100 != 2)
         Fail(r);
     std::error_code ec;
     std::filesystem::rename(part, localPath, ec);
     if (ec)
-        throw ENetError("Cannot write " + localPath + ": " + ec.message());
+        throw ELocalFileError("Cannot write " + localPath + ": " + ec.message());
     guard.keep = true;
 }
 

@@ -18,4 +18,11 @@ public:
     using ENetError::ENetError;
 };
 
+// A download that could not be stored on this computer (no room, no
+// permission): the receiver is not at fault.
+class ELocalFileError : public ENetError {
+public:
+    using ENetError::ENetError;
+};
+
 } // namespace cf::net

@@ -3,6 +3,7 @@
 
 #include "FolderRecorders.h"
 #include "FolderTestSupport.h"
+#include "settings/FolderExchange.h"
 
 #include <gtest/gtest.h>
 
@@ -451,6 +452,9 @@ TEST_F(FolderLoad, EveryBouquetOrLineALoadLeavesOutIsNamedAndAnUnreadFileOutlive
         if (e.path().filename() != "userbouquet.dbe01.tv" && e.path().filename() != "subbouquet.sub.tv")
             fs::permissions(e.path(), fs::perms::all, fs::perm_options::add);
     fs::permissions(dir, fs::perms::all, fs::perm_options::add);
+    // The folder is the user's own; the files he cannot read are root's.
+    if (geteuid() == 0)
+        ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
 
     const std::string failure = AsOrdinaryUser(tmp.path(), [&]() -> std::string {
         if (!LoadFolder(dir))
@@ -470,10 +474,14 @@ TEST_F(FolderLoad, EveryBouquetOrLineALoadLeavesOutIsNamedAndAnUnreadFileOutlive
             return "report:\n" + ErrorReport;
         if (TvBouquets.size() != 1 || TvBouquets[0].Name != "Germany" || TvBouquets[0].ServiceCount != 2)
             return "the readable bouquet was not loaded whole";
+        const std::string folderBefore = EntryId(dir);
         if (!SaveFolder(dir, 4))
             return "save failed";
         if (fs::exists(dir / "userbouquet.dbe00.tv") || !fs::exists(dir / "userbouquet.ED00.tv"))
             return "the bouquet that was read was not replaced";
+        // Files the user cannot read are no reason to give up the exchange.
+        if (EntryId(dir) == folderBefore)
+            return "the save went file by file";
         return {};
     });
     EXPECT_EQ(failure, "");

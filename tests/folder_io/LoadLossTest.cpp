@@ -11,6 +11,7 @@
 #include "FolderTestSupport.h"
 
 #include "settings/BouquetFiles.h"
+#include "settings/FolderExchange.h"
 
 #include <gtest/gtest.h>
 
@@ -492,10 +493,15 @@ std::string LoadSaveReload(const Case& c, const fs::path& in, const fs::path& ou
 
     // A save into the folder itself leaves a file it could not read there.
     if (!c.unreadable.empty()) {
+        const std::string folderBefore = EntryId(in);
         if (!LoadFolder(in) || !SaveFolder(in, 4))
             return failure + "load and save in place failed";
         if (!fs::exists(in / c.unreadable))
             failure += c.unreadable + " was removed by a save in place\n";
+        // The file the user cannot read is no reason to give up the exchange
+        // of the whole folder.
+        if (EntryId(in) == folderBefore)
+            failure += "the save in place went file by file\n";
     }
     return failure;
 }
@@ -531,6 +537,9 @@ TEST_P(LoadLoss, IsNamedAndTheSaveAndReloadKeepWhatWasRead)
     for (const auto& e : fs::recursive_directory_iterator(tmp.path()))
         if (e.path().filename() != unreadable[0].first)
             fs::permissions(e.path(), fs::perms::all, fs::perm_options::add);
+    // The folder is the user's own; the file he cannot read is root's.
+    if (geteuid() == 0)
+        EXPECT_EQ(::chown(in.c_str(), 65534, 65534), 0);
     Case inPlace = c;
     inPlace.unreadable = unreadable[0].first;
     EXPECT_EQ(AsOrdinaryUser(tmp.path(), [&] { return LoadSaveReload(inPlace, in, tmp / "out"); }), "");

@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,21 +63,7 @@ public:
 
     // Saves the loaded model into `dir` in a child process that dies at step
     // `killAt`; true when it was killed there (false: it finished first).
-    static bool SaveAndDieAt(const fs::path& dir, int version, int killAt)
-    {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            TSaveStaging::StepHook = [killAt](int step) {
-                if (step == killAt)
-                    ::raise(SIGKILL);
-            };
-            SaveFolder(dir, version);
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    }
+    static bool SaveAndDieAt(const fs::path& dir, int version, int killAt);
 
     // Nothing of a staging area of this folder, beside or inside it.
     static void ExpectNoStaging(const fs::path& dir)
@@ -107,51 +96,116 @@ struct TKillRun {
     bool folderExchanged = false; // the undisturbed save put another folder in place
 };
 
+const uid_t User = 65534;
+
+// The folders the save is killed in: what they hold beside the settings,
+// and who saves.
+struct TFolderKind {
+    const char* name = "plain";
+    // Adds what the folder holds beside the settings (run on every copy).
+    std::function<void(const fs::path&)> add;
+    bool asUser = false;         // an ordinary user saves; the folder is his
+    bool readOnlyParent = false; // the folder's parent is root's, not his
+};
+
+// Every entry below a folder, "sub/name" -> bytes, folders as "<dir>": what a
+// copy tool reading the whole folder finds.
+std::map<std::string, std::string> TreeContents(const fs::path& dir)
+{
+    std::map<std::string, std::string> m;
+    for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it)
+        m[fs::relative(it->path(), dir).string()] = it->is_directory() ? "<dir>" : ReadBytes(it->path());
+    return m;
+}
+
+// A copy of `from` at tmpRoot/name as the kind of folder wants it.
+fs::path MakeBox(const fs::path& tmpRoot, const fs::path& from, const std::string& name, const TFolderKind& kind)
+{
+    const fs::path parent = kind.readOnlyParent ? tmpRoot / ("ro-" + name) : tmpRoot;
+    fs::create_directories(parent);
+    const fs::path dir = parent / name;
+    CopyTree(from, dir);
+    if (kind.add)
+        kind.add(dir);
+    if (kind.asUser) {
+        for (auto& e : fs::recursive_directory_iterator(dir))
+            if (e.path().filename() != "theirs")
+                EXPECT_EQ(::lchown(e.path().c_str(), User, User), 0) << e.path();
+        EXPECT_EQ(::chown(dir.c_str(), User, User), 0);
+        // The user may write beside his folder, or (read-only parent) not.
+        fs::permissions(tmpRoot, fs::perms::all);
+        fs::permissions(parent, kind.readOnlyParent ? fs::perms(0755) : fs::perms::all);
+    }
+    return dir;
+}
+
+// Saves the loaded model into `dir` in a child process (as the ordinary user
+// when asked) that dies at step `killAt`; true when it was killed there. The
+// steps it went through, when it was not, are written into `stepsFile`.
+bool SaveInChild(const fs::path& dir, int version, int killAt, bool asUser, const fs::path& stepsFile = {})
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (asUser && (::setgid(User) != 0 || ::setuid(User) != 0))
+            _exit(3);
+        int steps = 0;
+        TSaveStaging::StepHook = [killAt, &steps](int step) {
+            steps = step;
+            if (step == killAt)
+                ::raise(SIGKILL);
+        };
+        const bool saved = SaveFolder(dir, version);
+        TSaveStaging::StepHook = nullptr;
+        if (!stepsFile.empty())
+            WriteBytes(stepsFile, std::to_string(steps));
+        _exit(saved ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
 } // namespace
 
 // Saves a real receiver's set (bouquet files ED00, ED01, ...) over the v4
 // fixture (dbe00, dbe01) undisturbed, then once per step killed there; reads
 // each killed box as a receiver would before anything recovers it, then
 // loads it as the next start of the program does.
-static TKillRun KillAtEveryStep(SaveKill& t, const fs::path& tmpRoot, bool exchange)
+static TKillRun KillAtEveryStep(const fs::path& tmpRoot, bool exchange, const TFolderKind& kind = {})
 {
     TKillRun run;
     TSaveStaging::RefuseExchange = !exchange;
-    auto copy = [&](const fs::path& from, const std::string& name) {
-        fs::path dir = tmpRoot / name;
-        CopyTree(from, dir);
-        return dir;
-    };
-    const fs::path old = copy(Fixture("v4"), "old");
-    const auto oldFiles = FolderContents(old);
+    const fs::path old = MakeBox(tmpRoot, Fixture("v4"), "old", kind);
+    const auto oldFiles = TreeContents(old);
     TRecordingUi ui;
     EXPECT_TRUE(LoadFolder(old));
     const TModelState oldModel = CurrentModel();
 
-    EXPECT_TRUE(LoadFolder(copy(RealSet("enigma2-v4-astra-bouquets"), "in")));
-    fs::path ref = copy(old, "reference");
+    fs::path in = tmpRoot / "in";
+    CopyTree(RealSet("enigma2-v4-astra-bouquets"), in);
+    EXPECT_TRUE(LoadFolder(in));
+    fs::path ref = MakeBox(tmpRoot, Fixture("v4"), "reference", kind);
     const std::string refFolder = EntryId(ref);
-    int steps = 0;
-    TSaveStaging::StepHook = [&steps](int) { ++steps; };
-    const bool saved = SaveFolder(ref, 4);
-    TSaveStaging::StepHook = nullptr;
-    const auto newFiles = FolderContents(ref);
+    EXPECT_FALSE(SaveInChild(ref, 4, 0, kind.asUser, tmpRoot / "steps"));
+    const int steps = std::atoi(ReadBytes(tmpRoot / "steps").c_str());
+    const auto newFiles = TreeContents(ref);
     run.steps = steps;
     run.folderExchanged = EntryId(ref) != refFolder;
-    EXPECT_TRUE(saved);
     EXPECT_NE(newFiles, oldFiles);
+    EXPECT_EQ(newFiles.count("lamedb"), 1u) << "the undisturbed save did not save";
 
     std::vector<fs::path> boxes;
     for (int k = 1; k <= steps; ++k) {
-        boxes.push_back(copy(old, "box" + std::to_string(k)));
-        EXPECT_TRUE(t.SaveAndDieAt(boxes.back(), 4, k)) << "step " << k;
+        boxes.push_back(MakeBox(tmpRoot, Fixture("v4"), "box" + std::to_string(k), kind));
+        EXPECT_TRUE(SaveInChild(boxes.back(), 4, k, kind.asUser)) << "step " << k;
     }
-    EXPECT_FALSE(t.SaveAndDieAt(copy(old, "whole"), 4, steps + 1));
+    EXPECT_FALSE(SaveInChild(MakeBox(tmpRoot, Fixture("v4"), "whole", kind), 4, steps + 1, kind.asUser));
 
     // A receiver reads every file it knows; a copy tool every file there
-    // is: the folder as a whole must be one of the two sets.
+    // is, in the sub-folders too: the folder as a whole must be one of the
+    // two sets.
     for (int k = 1; k <= steps; ++k) {
-        const auto files = FolderContents(boxes[static_cast<size_t>(k - 1)]);
+        const auto files = TreeContents(boxes[static_cast<size_t>(k - 1)]);
         if (files == oldFiles)
             ++run.oldBeforeRecovery;
         else if (files == newFiles)
@@ -172,7 +226,7 @@ static TKillRun KillAtEveryStep(SaveKill& t, const fs::path& tmpRoot, bool excha
         ui.dialogs.errors.clear();
         EXPECT_TRUE(LoadFolder(box));
         const int told = SaveKill::CountInterrupted(ui.dialogs.errors);
-        const auto files = FolderContents(box);
+        const auto files = TreeContents(box);
         const TModelState model = CurrentModel();
         if (files == oldFiles) {
             ++run.oldAfter;
@@ -192,31 +246,101 @@ static TKillRun KillAtEveryStep(SaveKill& t, const fs::path& tmpRoot, bool excha
         ResetModel();
         EXPECT_TRUE(LoadFolder(box));
         EXPECT_EQ(SaveKill::CountInterrupted(ui.dialogs.errors), 0);
-        EXPECT_EQ(FolderContents(box), files);
+        EXPECT_EQ(TreeContents(box), files);
     }
     return run;
 }
 
-TEST_F(SaveKill, KilledAtEveryStepOfTheExchangeTheFolderIsAlwaysOneWholeSet)
+namespace {
+
+// What users keep beside the settings: the folders of a published set and
+// their own backups.
+void AddSubFolders(const fs::path& dir)
 {
-    const TKillRun run = KillAtEveryStep(*this, tmp.path(), true);
+    fs::create_directories(dir / "etc" / "enigma2");
+    WriteBytes(dir / "etc" / "enigma2" / "settings", "config.misc.firstrun=false\n");
+    fs::create_directories(dir / "tuxbox");
+    WriteBytes(dir / "tuxbox" / "satellites.xml", "<satellites/>\n");
+    fs::create_directories(dir / "backups" / "2024-05-01");
+    WriteBytes(dir / "backups" / "2024-05-01" / "lamedb", "eDVB services /4/\nbackup\n");
+}
+
+// A file of root's in the user's folder: he may read it, not link it.
+void AddForeignFile(const fs::path& dir)
+{
+    WriteBytes(dir / "theirs", "root's notes\n");
+    fs::permissions(dir / "theirs", fs::perms(0644));
+}
+
+} // namespace
+
+// Up to the exchange the folder is the old one; from it on, the new. Once
+// its journal is written the save is completed by the next load.
+static void ExpectWholeAtEveryStep(const TKillRun& run)
+{
     EXPECT_TRUE(run.folderExchanged);
     // Carrying the kept files over, writing the journal, the exchange,
     // dropping the journal, removing the staging area.
     EXPECT_EQ(run.steps, 5);
     EXPECT_EQ(run.mixedBeforeRecovery, 0);
-    // Up to the exchange the folder is the old one; from it on, the new.
     EXPECT_EQ(run.oldBeforeRecovery, 3);
     EXPECT_EQ(run.newBeforeRecovery, 2);
-    // Once its journal is written the save is completed by the next load.
     EXPECT_EQ(run.oldAfter, 2);
     EXPECT_EQ(run.newAfter, 3);
+}
+
+TEST_F(SaveKill, KilledAtEveryStepOfTheExchangeTheFolderIsAlwaysOneWholeSet)
+{
+    ExpectWholeAtEveryStep(KillAtEveryStep(tmp.path(), true));
+}
+
+TEST_F(SaveKill, AFolderWithSubFoldersIsAlwaysOneWholeSet)
+{
+    TFolderKind kind;
+    kind.name = "sub-folders";
+    kind.add = AddSubFolders;
+    ExpectWholeAtEveryStep(KillAtEveryStep(tmp.path(), true, kind));
+}
+
+TEST_F(SaveKill, AnOrdinaryUsersFolderWithAFileOfAnotherUserIsAlwaysOneWholeSet)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the folder a file of another user";
+    if (ReadBytes("/proc/sys/fs/protected_hardlinks").rfind('1', 0) != 0)
+        GTEST_SKIP() << "this system lets any user link any file: nothing stands in the way of a link";
+    TFolderKind kind;
+    kind.name = "foreign file";
+    kind.add = [](const fs::path& dir) {
+        AddSubFolders(dir);
+        AddForeignFile(dir);
+    };
+    kind.asUser = true;
+    ExpectWholeAtEveryStep(KillAtEveryStep(tmp.path(), true, kind));
+}
+
+TEST_F(SaveKill, UnderAReadOnlyParentTheSwapGoesFileByFileAndTheNextLoadSettlesIt)
+{
+    // No save can put another folder in the place of one whose parent it
+    // may not change: the files are swapped one by one under the journal.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the ordinary user a folder under a parent of root's";
+    TFolderKind kind;
+    kind.name = "read-only parent";
+    kind.add = AddSubFolders;
+    kind.asUser = true;
+    kind.readOnlyParent = true;
+    const TKillRun run = KillAtEveryStep(tmp.path(), true, kind);
+    EXPECT_FALSE(run.folderExchanged);
+    ASSERT_GT(run.steps, 10);
+    EXPECT_GT(run.mixedBeforeRecovery, 0);
+    EXPECT_EQ(run.oldAfter, 1);
+    EXPECT_EQ(run.newAfter, run.steps - 1);
 }
 
 TEST_F(SaveKill, KilledAtEveryStepOfAFileByFileSwapTheNextLoadFindsTheOldOrTheNewSet)
 {
     // A file system that refuses the exchange: the swap goes file by file.
-    const TKillRun run = KillAtEveryStep(*this, tmp.path(), false);
+    const TKillRun run = KillAtEveryStep(tmp.path(), false);
     EXPECT_FALSE(run.folderExchanged);
     // Journal, one rename per old and per new file, dropping the journal,
     // removing the staging area.
@@ -227,6 +351,11 @@ TEST_F(SaveKill, KilledAtEveryStepOfAFileByFileSwapTheNextLoadFindsTheOldOrTheNe
     // swap is completed.
     EXPECT_EQ(run.oldAfter, 1);
     EXPECT_EQ(run.newAfter, run.steps - 1);
+}
+
+bool SaveKill::SaveAndDieAt(const fs::path& dir, int version, int killAt)
+{
+    return SaveInChild(dir, version, killAt, false);
 }
 
 TEST_F(SaveKill, ASwapThatFailsAndIsKilledWhileGoingBackLeavesTheOldSet)

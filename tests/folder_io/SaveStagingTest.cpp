@@ -7,6 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <grp.h>
+#include <sys/mount.h>
+#include <thread>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -178,6 +184,12 @@ TEST_F(SaveStagingWays, TheFolderKeepsItsLookAndTheFilesTheSaveDoesNotWrite)
         }
         ASSERT_EQ(::chmod(target.c_str(), 0751), 0);
         const bool attributes = ::lsetxattr(target.c_str(), "user.note", "keep", 4, 0) == 0;
+        // Said, not passed over in silence: what this run could not check.
+        if (!root)
+            std::printf("[ SKIPPED  ] %s: not root, so no folder or file of another owner is checked\n", way.name);
+        if (!attributes)
+            std::printf("[ SKIPPED  ] %s: this file system keeps no user attributes (%s), so none is checked\n",
+                        way.name, std::strerror(errno));
         // The user refers to the folder by another path.
         fs::create_directory_symlink("box", tmp / "alias");
 
@@ -264,24 +276,26 @@ TEST_F(SaveStagingWays, AFileWrittenIntoTheFolderDuringTheSaveIsKept)
     }
 }
 
-TEST_F(SaveStagingWays, WhatCannotBeCarriedOverAsItIsMakesTheSaveGoFileByFile)
+TEST_F(SaveStagingWays, WhatCannotBeCarriedOverAsItIsIsMovedIntoTheExchange)
 {
-    // A folder inside the target cannot be carried over; neither can a file
-    // of another user that this user may not link (the system's protection
-    // of hard links) and must not copy.
+    // A folder inside the target cannot be carried over as the same files;
+    // neither can a file of another user that this user may not link (the
+    // system's protection of hard links) and must not copy. Both go into the
+    // new folder as they are, and the folders are still exchanged.
     struct Case {
         const char* name;
+        const char* entry;
         std::function<void(const fs::path&)> add;
-        bool needsRoot;
+        bool asUser;
     };
     const Case cases[] = {
-        {"folder inside",
+        {"folder inside", "picons",
          [](const fs::path& t) {
              fs::create_directory(t / "picons");
              Write(t / "picons" / "1.png", "png");
          },
          false},
-        {"file that may not be linked",
+        {"file that may not be linked", "theirs",
          [](const fs::path& t) {
              Write(t / "theirs", "theirs");
              ::chmod((t / "theirs").c_str(), 0644); // readable, not writable: no link
@@ -290,8 +304,14 @@ TEST_F(SaveStagingWays, WhatCannotBeCarriedOverAsItIsMakesTheSaveGoFileByFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.needsRoot && (::geteuid() != 0 || Read("/proc/sys/fs/protected_hardlinks").rfind('1', 0) != 0))
+        if (c.asUser && ::geteuid() != 0) {
+            std::printf("[ SKIPPED  ] %s: needs root to make a file of another user\n", c.name);
             continue;
+        }
+        if (c.asUser && Read("/proc/sys/fs/protected_hardlinks").rfind('1', 0) != 0) {
+            std::printf("[ SKIPPED  ] %s: the system lets anyone link any file here\n", c.name);
+            continue;
+        }
         cftest::ScratchDir tmp;
         const fs::path target = tmp / "box";
         fs::create_directory(target);
@@ -299,12 +319,13 @@ TEST_F(SaveStagingWays, WhatCannotBeCarriedOverAsItIsMakesTheSaveGoFileByFile)
         c.add(target);
         auto before = Contents(target);
         const std::string folderBefore = EntryId(target);
+        const std::string entryBefore = EntryId(target / c.entry);
         auto save = [&] {
             TSaveStaging s(target);
             Write(s.Dir() / "lamedb", "new lamedb");
             s.Commit(IsSettings);
         };
-        if (c.needsRoot) {
+        if (c.asUser) {
             // The folder and the save belong to an ordinary user; the file
             // stays root's (in the user's group, so only its owner stands in
             // the way of a copy).
@@ -317,6 +338,9 @@ TEST_F(SaveStagingWays, WhatCannotBeCarriedOverAsItIsMakesTheSaveGoFileByFile)
             if (pid == 0) {
                 if (::setgid(65534) != 0 || ::setuid(65534) != 0)
                     _exit(3);
+                // Proof that this user cannot link it.
+                if (::link((target / "theirs").c_str(), (tmp / "probe").c_str()) == 0)
+                    _exit(4);
                 try {
                     save();
                 } catch (...) {
@@ -327,13 +351,355 @@ TEST_F(SaveStagingWays, WhatCannotBeCarriedOverAsItIsMakesTheSaveGoFileByFile)
             int status = 0;
             ASSERT_EQ(waitpid(pid, &status, 0), pid);
             ASSERT_TRUE(WIFEXITED(status));
-            ASSERT_EQ(WEXITSTATUS(status), 0);
+            ASSERT_EQ(WEXITSTATUS(status), 0) << "2: the save failed, 4: the user could link the file";
             EXPECT_EQ(StatOf(target / "theirs").st_uid, 0u);
         } else {
             save();
         }
-        EXPECT_EQ(EntryId(target), folderBefore);
+        EXPECT_NE(EntryId(target), folderBefore) << "the folders were exchanged";
+        EXPECT_EQ(EntryId(target / c.entry), entryBefore) << "the very same entry, moved";
         before["lamedb"] = "new lamedb";
         EXPECT_EQ(Contents(target), before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
     }
+}
+
+namespace {
+
+// Saves `files` into `target` in a child process, with `hook` called at each
+// step there (it may kill the child); the child's exit: 0 saved, 2 refused,
+// -1 killed.
+int SaveInChild(const fs::path& target, const std::map<std::string, std::string>& files,
+                const std::function<void(int)>& hook)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        TSaveStaging::StepHook = hook;
+        try {
+            TSaveStaging s(target);
+            for (const auto& [name, text] : files)
+                Write(s.Dir() / name, text);
+            s.Commit(IsSettings);
+        } catch (...) {
+            _exit(2);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Another program's way of writing a file: a temporary file renamed over it.
+void ReplaceByRename(const fs::path& file, const std::string& text)
+{
+    Write(file.parent_path() / ".readme.txt.swp", text);
+    fs::rename(file.parent_path() / ".readme.txt.swp", file);
+}
+
+} // namespace
+
+TEST_F(SaveStagingWays, WhatAnotherProgramDoesToAFileTheSaveDoesNotWriteIsNeverUndone)
+{
+    // The save carries readme.txt and notes.txt into the new folder as the
+    // same files. Another program replaces readme.txt by a rename and
+    // removes notes.txt: at a step of the save, or after the save died and
+    // before the next start. Steps: 1 carry, 2 journal, 3 exchange, 4 after
+    // it.
+    struct Case {
+        const char* name;
+        int changeAt; // 0: after the save died
+        int killAt;   // 0: not killed
+    };
+    const Case cases[] = {
+        {"changed while the journal is written", 2, 0},
+        {"changed right before the exchange", 3, 0},
+        {"changed right before the exchange, killed after it", 3, 4},
+        {"killed before the exchange, changed before the next start", 0, 3},
+        {"killed after the exchange, changed before the next start", 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cftest::ScratchDir tmp;
+        const fs::path target = tmp / "box";
+        fs::create_directory(target);
+        Write(target / "lamedb", "old lamedb");
+        Write(target / "readme.txt", "mine");
+        Write(target / "notes.txt", "notes");
+        auto change = [&] {
+            ReplaceByRename(target / "readme.txt", "theirs, newer");
+            fs::remove(target / "notes.txt");
+        };
+        const int result = SaveInChild(target, {{"lamedb", "new lamedb"}}, [&](int step) {
+            if (step == c.changeAt)
+                change();
+            if (step == c.killAt)
+                ::raise(SIGKILL);
+        });
+        ASSERT_EQ(result, c.killAt ? -1 : 0);
+        if (c.changeAt == 0)
+            change();
+        if (c.killAt)
+            EXPECT_NE(RecoverInterruptedSaves(target).find("It has now been completed"), std::string::npos);
+        const std::map<std::string, std::string> want = {{"lamedb", "new lamedb"}, {"readme.txt", "theirs, newer"}};
+        EXPECT_EQ(Contents(target), want);
+        EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
+    }
+}
+
+TEST_F(SaveStagingWays, ALamedbCopiedBackByHandAfterASaveDiedIsKept)
+{
+    // The save died with its journal written, before the exchange; before
+    // the program starts again the user puts his lamedb back: written over
+    // the one there, or copied beside and renamed.
+    for (const bool byRename : {false, true}) {
+        SCOPED_TRACE(byRename ? "by rename" : "written over");
+        cftest::ScratchDir tmp;
+        const fs::path target = tmp / "box";
+        fs::create_directory(target);
+        Write(target / "lamedb", "old lamedb");
+        Write(target / "readme.txt", "mine");
+        ASSERT_EQ(SaveInChild(target, {{"lamedb", "new lamedb"}, {"bouquets.tv", "new list"}},
+                              [](int step) {
+                                  if (step == 3)
+                                      ::raise(SIGKILL);
+                              }),
+                  -1);
+        if (byRename) {
+            Write(tmp / "copy", "the user's lamedb");
+            fs::rename(tmp / "copy", target / "lamedb");
+        } else {
+            Write(target / "lamedb", "the user's lamedb");
+        }
+        const std::string told = RecoverInterruptedSaves(target);
+        EXPECT_EQ(told, "A save into the folder " + fs::canonical(target).string() +
+                            " was interrupted. It has been undone, as lamedb changed in the folder after it: the "
+                            "folder holds what it holds now.");
+        const std::map<std::string, std::string> want = {{"lamedb", "the user's lamedb"}, {"readme.txt", "mine"}};
+        EXPECT_EQ(Contents(target), want);
+        EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
+    }
+}
+
+namespace {
+
+// A default access list in the system's binary form: owner rwx, owning
+// group rwx, the group `extra` rw-, mask rwx, others r-x.
+std::string DefaultAcl(std::uint32_t extra)
+{
+    std::string acl;
+    auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            acl += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    auto entry = [&](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
+        acl += static_cast<char>(tag & 0xFF);
+        acl += static_cast<char>(tag >> 8);
+        acl += static_cast<char>(perm & 0xFF);
+        acl += static_cast<char>(perm >> 8);
+        put32(id);
+    };
+    put32(2);
+    entry(0x01, 7, 0xFFFFFFFF); // owner
+    entry(0x04, 7, 0xFFFFFFFF); // owning group
+    entry(0x08, 6, extra);      // a named group
+    entry(0x10, 7, 0xFFFFFFFF); // mask
+    entry(0x20, 5, 0xFFFFFFFF); // others
+    return acl;
+}
+
+std::string AttributeBytes(const fs::path& p, const char* name)
+{
+    char value[256] = {};
+    const ssize_t n = ::lgetxattr(p.c_str(), name, value, sizeof value);
+    return n < 0 ? std::string("<none>") : std::string(value, static_cast<std::size_t>(n));
+}
+
+} // namespace
+
+TEST_F(SaveStagingWays, SavedFilesGetTheGroupAndAccessListOfANewFileInTheFolder)
+{
+    // A folder shared by a group: setgid, so that new files take its group,
+    // and a default access list that lets a second group write them. The
+    // save runs as root and as a member of the group who does not own the
+    // folder; by exchange and file by file.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the folder a group and the saving user that group";
+    const gid_t shared = 4323, writers = 4324;
+    struct Case {
+        const char* name;
+        bool exchange, asMember;
+    };
+    const Case cases[] = {{"exchange, root", true, false},
+                          {"file by file, root", false, false},
+                          {"a member of the group, not the owner", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cftest::ScratchDir tmp;
+        fs::permissions(tmp.path(), fs::perms::all);
+        const fs::path target = tmp / "shared";
+        fs::create_directory(target);
+        ASSERT_EQ(::chown(target.c_str(), 0, shared), 0);
+        ASSERT_EQ(::chmod(target.c_str(), 02775), 0);
+        const std::string acl = DefaultAcl(writers);
+        if (::setxattr(target.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0) {
+            std::printf("[ SKIPPED  ] %s: this file system keeps no access lists (%s)\n", c.name, std::strerror(errno));
+            continue;
+        }
+        Write(target / "lamedb", "old lamedb");
+        // What the system gives a file made in the folder.
+        {
+            std::FILE* f = std::fopen((target / "probe").c_str(), "wbx");
+            ASSERT_NE(f, nullptr);
+            std::fclose(f);
+        }
+        const struct stat probe = StatOf(target / "probe");
+        const std::string probeAcl = AttributeBytes(target / "probe", "system.posix_acl_access");
+        fs::remove(target / "probe");
+        EXPECT_EQ(probe.st_gid, shared);
+        EXPECT_NE(probeAcl, "<none>");
+
+        TSaveStaging::RefuseExchange = !c.exchange;
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (c.asMember) {
+                const gid_t groups[] = {shared};
+                if (::setgroups(1, groups) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    _exit(3);
+            }
+            try {
+                TSaveStaging s(target);
+                Write(s.Dir() / "lamedb", "new lamedb");
+                Write(s.Dir() / "bouquets.tv", "new list");
+                s.Commit(IsSettings);
+            } catch (...) {
+                _exit(2);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        for (const char* name : {"lamedb", "bouquets.tv"}) {
+            SCOPED_TRACE(name);
+            const struct stat st = StatOf(target / name);
+            EXPECT_EQ(st.st_gid, shared);
+            EXPECT_EQ(st.st_mode & 07777, probe.st_mode & 07777);
+            EXPECT_EQ(AttributeBytes(target / name, "system.posix_acl_access"), probeAcl);
+        }
+        EXPECT_EQ(Read(target / "lamedb"), "new lamedb");
+        const struct stat folder = StatOf(target);
+        EXPECT_EQ(folder.st_mode & 07777, 02775u);
+        EXPECT_EQ(folder.st_gid, shared);
+        EXPECT_EQ(AttributeBytes(target, "system.posix_acl_default"), acl);
+    }
+}
+
+TEST_F(SaveStagingWays, TwoSavesIntoOneFolderAtOnceEndAsOneWholeSet)
+{
+    // The first save is held at its first step; the second starts meanwhile.
+    // It gives up with a message when the first takes longer than it waits,
+    // and goes after it otherwise. The bouquet files differ, so a mix shows.
+    auto isSettings = [](const std::string& n) { return n == "lamedb" || n.rfind("userbouquet.", 0) == 0; };
+    for (const bool waitsLongEnough : {false, true}) {
+        SCOPED_TRACE(waitsLongEnough ? "the second waits" : "the second gives up");
+        cftest::ScratchDir tmp;
+        const fs::path target = tmp / "box";
+        fs::create_directory(target);
+        Write(target / "lamedb", "old lamedb");
+        Write(target / "userbouquet.old.tv", "old");
+        const fs::path holding = tmp / "first-holds", release = tmp / "release";
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            TSaveStaging::StepHook = [&](int step) {
+                if (step != 1)
+                    return;
+                Write(holding, "");
+                for (int i = 0; i < 1000 && !fs::exists(release); ++i)
+                    ::usleep(10000);
+            };
+            try {
+                TSaveStaging s(target);
+                Write(s.Dir() / "lamedb", "first lamedb");
+                Write(s.Dir() / "userbouquet.first.tv", "first");
+                s.Commit([&](const std::string& n) { return n == "lamedb" || n.rfind("userbouquet.", 0) == 0; });
+            } catch (...) {
+                _exit(2);
+            }
+            _exit(0);
+        }
+        for (int i = 0; i < 1000 && !fs::exists(holding); ++i)
+            ::usleep(10000);
+        ASSERT_TRUE(fs::exists(holding));
+        std::thread releaser;
+        if (waitsLongEnough) {
+            TSaveStaging::WaitForOtherSaveMs = 10000;
+            releaser = std::thread([&] {
+                ::usleep(300000);
+                Write(release, "");
+            });
+        } else {
+            TSaveStaging::WaitForOtherSaveMs = 200;
+        }
+        std::string refused;
+        try {
+            TSaveStaging s(target);
+            Write(s.Dir() / "lamedb", "second lamedb");
+            Write(s.Dir() / "userbouquet.second.tv", "second");
+            s.Commit(isSettings);
+        } catch (const ESaveError& e) {
+            refused = e.what();
+        }
+        if (releaser.joinable())
+            releaser.join();
+        Write(release, "");
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        TSaveStaging::WaitForOtherSaveMs = 5000;
+        fs::remove(holding);
+        fs::remove(release);
+        std::map<std::string, std::string> want;
+        if (waitsLongEnough) {
+            EXPECT_EQ(refused, "");
+            want = {{"lamedb", "second lamedb"}, {"userbouquet.second.tv", "second"}};
+        } else {
+            EXPECT_EQ(refused, "Another save into the folder " + fs::canonical(target).string() +
+                                   " is still running : nothing was saved. Save again when it has finished.");
+            want = {{"lamedb", "first lamedb"}, {"userbouquet.first.tv", "first"}};
+        }
+        EXPECT_EQ(Contents(target), want);
+        EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
+    }
+}
+
+TEST_F(SaveStagingWays, AFolderThatIsABindMountPointIsSaved)
+{
+    cftest::ScratchDir tmp;
+    const fs::path real = tmp / "real", point = tmp / "point";
+    fs::create_directory(real);
+    fs::create_directory(point);
+    Write(real / "lamedb", "old lamedb");
+    Write(real / "readme.txt", "mine");
+    if (::mount(real.c_str(), point.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "this machine cannot bind-mount a folder here: " << std::strerror(errno);
+    std::string failure;
+    try {
+        TSaveStaging s(point);
+        Write(s.Dir() / "lamedb", "new lamedb");
+        s.Commit(IsSettings);
+    } catch (const ESaveError& e) {
+        failure = e.what();
+    }
+    const auto seen = Contents(point);
+    ::umount2(point.c_str(), MNT_DETACH);
+    EXPECT_EQ(failure, "");
+    const std::map<std::string, std::string> want = {{"lamedb", "new lamedb"}, {"readme.txt", "mine"}};
+    EXPECT_EQ(seen, want);
+    EXPECT_EQ(Contents(real), want);
+    EXPECT_TRUE(Contents(point).empty()) << "unmounted";
 }

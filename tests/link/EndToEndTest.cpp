@@ -235,10 +235,11 @@ TEST_F(LinkEndToEnd, AFileTheReceiverHasButRefusesFailsTheReadAndItsBouquetsStay
             OpenTransferFolder(host, link->TempDir);
             ASSERT_TRUE(link->Write());
         }
-        const std::string reply = std::string(c.path) + " : 550 Permission denied.";
-        EXPECT_EQ(ui.Errors, std::vector<std::string>{"The settings could not be read from your receiver. These files "
-                                                      "are there but were refused:\n" +
-                                                      reply + "\nThe settings in the editor are unchanged."});
+        EXPECT_EQ(ui.Errors, std::vector<std::string>{"The settings could not be read from your receiver.\n"
+                                                      "These files did not arrive whole:\n" +
+                                                      std::string(c.path) +
+                                                      " : refused by the receiver (550 Permission denied.)\n"
+                                                      "The settings in the editor are unchanged."});
         const auto& log = link->LogLines();
         EXPECT_NE(std::find(log.begin(), log.end(),
                             std::string(c.path) + " -> could not be read from your receiver: 550 Permission denied."),

@@ -205,3 +205,30 @@ TEST_F(LinkFaults, ReceiverLostAtTheLastDownloadFailsTheRead)
     EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
     EXPECT_EQ(host.OpenedDir, "");
 }
+
+TEST_F(LinkFaults, AFileThisComputerCannotStoreFailsTheReadAndTheRestStillComes)
+{
+    // The transfer folder cannot take lamedb (a folder stands where its
+    // partial download goes); the receiver did nothing wrong.
+    LoadSomething();
+    Receiver r;
+    FillWithTwoBouquets(r);
+    auto link = MakeLink(r.Profile(3));
+    std::string folder;
+    ui.OnProcessMessages = [&] {
+        if (folder.empty() && !link->TempDir.empty()) {
+            folder = link->TempDir;
+            fs::create_directory(fs::path(folder) / "lamedb.cfpart");
+        }
+    };
+    EXPECT_FALSE(link->Read());
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(ui.Errors, std::vector<std::string>{"The settings could not be read from your receiver.\n"
+                                                  "/etc/enigma2/lamedb could not be stored on this computer: "
+                                                  "Cannot create " + folder + "/lamedb\n"
+                                                  "The settings in the editor are unchanged."});
+    // The conversation stayed in step: the files after it still came.
+    EXPECT_TRUE(Logged(*link, "/etc/enigma2/userbouquet.dbe01.tv"));
+    EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
+    ExpectSetUntouched();
+}

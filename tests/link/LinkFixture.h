@@ -126,12 +126,19 @@ struct ReceiverOptions {
     std::vector<std::string> webArgs;
     bool telnet = false;
     std::string telnetMode = "shell";
+    std::vector<std::string> telnetArgs;
     std::string password = "secret";     // what the receiver expects
     std::string profilePassword = "secret"; // what the profile holds
 
     ReceiverOptions& Ftp(std::vector<std::string> a) { ftpArgs = std::move(a); return *this; }
     ReceiverOptions& Web(std::vector<std::string> a) { webArgs = std::move(a); return *this; }
-    ReceiverOptions& Telnet(std::string mode = "shell") { telnet = true; telnetMode = std::move(mode); return *this; }
+    ReceiverOptions& Telnet(std::string mode = "shell", std::vector<std::string> args = {})
+    {
+        telnet = true;
+        telnetMode = std::move(mode);
+        telnetArgs = std::move(args);
+        return *this;
+    }
     ReceiverOptions& Password(std::string p) { password = std::move(p); return *this; }
     ReceiverOptions& ProfilePassword(std::string p) { profilePassword = std::move(p); return *this; }
 };
@@ -154,10 +161,12 @@ public:
         std::vector<std::string> wa{"--user", "root", "--password", o.password, "--log", webLog()};
         wa.insert(wa.end(), o.webArgs.begin(), o.webArgs.end());
         web = std::make_unique<Peer>("web_peer.py", wa);
-        if (o.telnet)
-            telnet = std::make_unique<Peer>("telnet_peer.py",
-                                             std::vector<std::string>{"--mode", o.telnetMode, "--user", "root",
-                                                                      "--password", o.password, "--log", telnetLog()});
+        if (o.telnet) {
+            std::vector<std::string> ta{"--mode", o.telnetMode, "--user", "root", "--password", o.password,
+                                        "--log", telnetLog()};
+            ta.insert(ta.end(), o.telnetArgs.begin(), o.telnetArgs.end());
+            telnet = std::make_unique<Peer>("telnet_peer.py", ta);
+        }
         profilePassword = o.profilePassword;
     }
 

@@ -103,6 +103,62 @@ TEST_F(LinkNetworkWindow, FailedReadKeepsTheWindowOpenWithTheMessage)
         << log.toStdString();
 }
 
+// Whatever ends a read early, the user is told why in plain words; the
+// window stays open for another try and the editor keeps its set.
+TEST_F(LinkNetworkWindow, EveryFailedReadEndsInAMessageNamingItsCause)
+{
+    const std::string failed = "The settings could not be read from your receiver.\n";
+    const std::string unchanged = "\nThe settings in the editor are unchanged.";
+    struct Case {
+        const char* what;
+        ReceiverOptions options;
+        bool refusedPort;
+        bool withLamedb;
+        std::string cause;
+    };
+    const std::vector<Case> cases{
+        {"nobody listens", {}, true, true,
+         "Could not connect to receiver. Check IP Address,network settings and status of receiver"},
+        {"wrong password", ReceiverOptions().ProfilePassword("guess"), false, true,
+         "Could not login to receiver. Check username and password"},
+        {"listing refused", ReceiverOptions().Ftp({"--fail", "NLST"}), false, true,
+         "The receiver would not list its folder /etc/enigma2: 550 Listing refused."},
+        {"connection lost", ReceiverOptions().Ftp({"--die-at-retr", "lamedb"}), false, true,
+         "The connection to the receiver was lost while /etc/enigma2/lamedb was read: Connection closed gracefully."},
+        {"receiver stops answering", ReceiverOptions().Ftp({"--hang-retr-of", "lamedb"}), false, true,
+         "The receiver stopped answering while /etc/enigma2/lamedb was read: nothing came for 0.3 seconds."},
+        {"no lamedb", {}, false, false, "The receiver holds no lamedb in /etc/enigma2: there is no set to load."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Receiver r(c.options);
+        if (c.withLamedb)
+            FillEnigma2(r);
+        TY_PROFILES p = r.Profile(3);
+        RefusedPort refused;
+        if (c.refusedPort)
+            p.FtpPort = refused.port();
+        Profiles = {p};
+        SelectedProfile = 0;
+        Services.resize(1);
+        SetEnigmaVer(4);
+        StubUi messages;
+        TForm_Network form(host, &messages);
+        form.Link().TransferSpace = program.path().string();
+        form.Link().Timeouts.FtpRead = 300;
+        form.show();
+        Click(*form.BitBtn_FTP_Read);
+        EXPECT_EQ(messages.Errors, std::vector<std::string>{failed + c.cause + unchanged});
+        EXPECT_TRUE(form.isVisible()) << "the window stays open for another try";
+        EXPECT_EQ(host.OpenedDir, "");
+        EXPECT_EQ(Services.size(), 1u);
+        EXPECT_EQ(EnigmaVersion, 4);
+        EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        form.Close();
+    }
+}
+
 TEST_F(LinkNetworkWindow, WriteWithoutReloadWhenUnchecked)
 {
     Receiver r;

@@ -218,3 +218,114 @@ TEST_F(LinkReload, TelnetDialogueSteps)
     EXPECT_FALSE(link->TelnetTimerRunning());
     EXPECT_EQ(link->LogLines().back(), "Reload command sent");
 }
+
+namespace {
+
+// The dialogue lines of the Telnet peer's log, once `count` of them came.
+std::vector<std::string> TelnetDialogue(const Receiver& r, std::size_t count)
+{
+    std::vector<std::string> said;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (;;) {
+        said.clear();
+        for (const auto& l : r.TelnetLines())
+            if (l.rfind("USER ", 0) == 0 || l.rfind("PASS ", 0) == 0 || l.rfind("CMD ", 0) == 0)
+                said.push_back(l);
+        if (said.size() >= count || std::chrono::steady_clock::now() > deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // Anything said after them would have come by now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    said.clear();
+    for (const auto& l : r.TelnetLines())
+        if (l.rfind("USER ", 0) == 0 || l.rfind("PASS ", 0) == 0 || l.rfind("CMD ", 0) == 0)
+            said.push_back(l);
+    return said;
+}
+
+} // namespace
+
+// Receivers greet before they ask for the log-in, and a greeting may hold
+// "#" (a frame of them, a shell-like line); each prompt is answered only when
+// the receiver waits at it, and the reload counts as done only when the
+// command went to the shell.
+TEST_F(LinkReload, TelnetAnswersEachPromptOnlyOnceItHasCome)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> peer;
+        const char* profilePassword;
+        bool reloaded;
+        std::vector<std::string> said; // what the receiver got, in order
+    };
+    const std::vector<std::string> loggedIn{"USER root", "PASS secret", "CMD killall -9 enigma2"};
+    const std::vector<Case> cases{
+        {"greeting framed in #", {"--banner", "##########\\n# Welcome to your receiver #\\n##########\\n"}, "secret",
+         true, loggedIn},
+        {"greeting ending in # without a line end", {"--banner", "OpenPLi receiver #"}, "secret", true, loggedIn},
+        {"no password asked", {"--no-password"}, "secret", true, {"USER root", "CMD killall -9 enigma2"}},
+        {"no log-in asked", {"--no-login", "--banner", "# Welcome #\\n"}, "secret", true, {"CMD killall -9 enigma2"}},
+        {"password refused", {"--banner", "# Welcome #\\n"}, "wrong", false, {"USER root", "PASS wrong"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Receiver r(ReceiverOptions().Telnet("shell", c.peer).ProfilePassword(c.profilePassword));
+        auto link = MakeLink(r.Profile(3), &r);
+        link->Timeouts.TelnetQuiet = 500;
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_EQ(link->ReloadRecTelnet(), c.reloaded);
+        // A refused log-in ends the dialogue at once, not at its deadline.
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(2000));
+        EXPECT_EQ(TelnetDialogue(r, c.said.size()), c.said);
+        EXPECT_EQ(link->LogLines().back(), c.reloaded ? "Reload command sent" : "Error sending telnet command");
+        EXPECT_EQ(Logged(*link, "The receiver refused the Telnet log-in: check username and password"), !c.reloaded);
+        EXPECT_FALSE(link->IdTelnet.Connected());
+    }
+}
+
+TEST_F(LinkReload, TelnetStepsWaitForEachPrompt)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> received; // in the pieces they arrive
+        std::vector<std::string> answers;  // the steps logged, in order
+        std::int32_t state;
+    };
+    const std::string user = "Sending username ", password = "Sending password", command = "Sending reload command";
+    const std::vector<Case> cases{
+        {"greeting then login", {"#####\r\n# OpenPLi #\r\n", "receiver login: "}, {user}, 0},
+        {"prompt in pieces", {"\r\nreceiver lo", "gin: "}, {user}, 0},
+        {"greeting cut before its end",
+         {"Welcome #", " to your receiver\r\nreceiver login: ", "root\r\nPassword: ", "\r\n",
+          "Last login: Mon Jan 1 from 1.2.3.4\r\nroot@box:~# "},
+         {user, password, command}, 1},
+        {"login and # in one line", {"receiver login: #"}, {user}, 0},
+        {"a line naming the last log-in, cut at its end",
+         {"login: ", "Password: ", "\r\nLast login: Mon Jan 1 from 1.2.3.4", "\r\nroot@box:~# "},
+         {user, password, command}, 1},
+        {"asked for the user name again", {"receiver login: ", "\r\nLogin incorrect\r\nreceiver login: "},
+         {user, "The receiver refused the Telnet log-in: check username and password"}, 0},
+        {"asked for the password again", {"login: ", "Password: ", "\r\nPassword: "},
+         {user, password, "The receiver refused the Telnet log-in: check username and password"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TY_PROFILES p; // not connected: the answers go nowhere, the steps are what matters
+        p.Type = 3;
+        p.User = "root";
+        p.Password = "secret";
+        auto link = MakeLink(p);
+        link->Timeouts.TelnetQuiet = 60000; // a lone shell prompt is not taken here
+        for (const auto& piece : c.received) {
+            link->IdTelnetDataAvailable(piece);
+            link->TelnetTick();
+        }
+        std::vector<std::string> answers;
+        for (const auto& l : link->LogLines())
+            if (l == user || l == password || l == command || l.rfind("The receiver refused", 0) == 0)
+                answers.push_back(l);
+        EXPECT_EQ(answers, c.answers);
+        EXPECT_EQ(link->TelnetState(), c.state);
+    }
+}

@@ -6,6 +6,8 @@
 #include "link/TransferFolder.h"
 #include "platform/TempSpace.h"
 
+#include <cstdlib>
+
 namespace {
 
 void FillEnigma2(const Receiver& r, const std::string& set)
@@ -105,9 +107,20 @@ TEST_F(TransferFolder, WithoutAPlaceGivenTheUsersTemporarySpaceHoldsIt)
     FillEnigma2(r, "enigma2-v4-astra-bouquets");
     auto link = MakeLink(r.Profile(3));
     link->TransferSpace.clear();
-    ASSERT_TRUE(link->Read());
+    // The user names his temporary space as every program reads it.
+    const fs::path space = program / "users-temp";
+    fs::create_directory(space);
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept = before ? before : "";
+    setenv("TMPDIR", space.c_str(), 1);
+    const bool read = link->Read();
+    if (before)
+        setenv("TMPDIR", kept.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    ASSERT_TRUE(read);
     const fs::path folder = link->TempDir;
-    EXPECT_EQ(folder.parent_path(), fs::path(cf::UserTempSpace()));
+    EXPECT_EQ(folder.parent_path(), space);
     EXPECT_TRUE(fs::exists(folder / "lamedb"));
     // Only the user may look into it.
     EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);

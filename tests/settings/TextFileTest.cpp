@@ -7,7 +7,9 @@
 #include "settings/Errors.h"
 #include "settings/TextFile.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <thread>
@@ -90,6 +92,34 @@ TEST(WriteFileReplacing, FailedWriteOverAnExistingFileKeepsIt)
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ReadBytes(file), "old\n");
     EXPECT_EQ(EntriesIn(dir.path()), 1u);
+}
+
+TEST(WriteFileReplacing, AFileThatCannotBeCreatedIsNamedAsTheUserKnowsIt)
+{
+    // No file may be opened any more (every descriptor in use): the new file
+    // cannot be made, and neither could a temporary one beside it. The user
+    // is told of the file he asked for, not of a name he never saw.
+    cftest::ScratchDir dir;
+    const fs::path file = dir / "lamedb";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int lowest = ::dup(0);
+        ::close(lowest);
+        const rlimit lim{static_cast<rlim_t>(lowest), static_cast<rlim_t>(lowest)};
+        ::setrlimit(RLIMIT_NOFILE, &lim);
+        try {
+            WriteFileReplacing(file.string(), "new\n");
+        } catch (const EInOutError& e) {
+            const std::string want = "Cannot create file \"" + file.string() + "\": " + std::strerror(EMFILE);
+            ::_exit(e.what() == want ? 0 : 2);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no error raised, 2: another text than Cannot create file \"lamedb\"";
+    EXPECT_EQ(EntriesIn(dir.path()), 0u);
 }
 
 namespace {

@@ -259,10 +259,14 @@ TEST_F(DialogLanguages, LinkAndSaveMessagesComeFromTheModuleWithTheirValues)
     box.FtpPort = ntohs(a.sin_port);
     Profiles = {box};
     SelectedProfile = 0;
+    messages.Answer(mrOk);
     Form_Network->BitBtn_FTP_ReadClick();
     const std::string log = Form_Network->Memo1->Text();
     EXPECT_NE(log.find("Impossibile connettersi al ricevitore"), std::string::npos) << log;
     EXPECT_EQ(log.find(rs::ConnectFailed.Text), std::string::npos) << log;
+    // The failed read's message names the cause in the same words.
+    ASSERT_FALSE(messages.Log().empty());
+    EXPECT_NE(messages.Log().back().Text.find("Impossibile connettersi al ricevitore"), std::string::npos);
 
     // The folder save: a folder that is gone, named where the translation puts it.
     TheSaveDir = (tmp / "gone").string();

@@ -7,8 +7,13 @@ make the whole server process end at a chosen upload or rename, as a
 receiver that loses power; --full-after answers uploads with 552.
 --deny CMD:NAME answers one command (RETR, RNTO, ...) with 550 for the file
 of that name only, as a receiver that will not give or take one file.
+--empty-listing answers every name listing with "226" and no names; --hide
+NAME leaves that file out of listings; --cut-retr NAME:N sends only the
+first N bytes of that file and still answers "226" (SIZE tells the truth);
+--die-at-retr NAME ends the server when that file is asked for.
 """
 import argparse
+import io
 import logging
 import os
 import sys
@@ -47,6 +52,14 @@ def main():
                     help="answer uploads after the first n with 552")
     ap.add_argument("--deny", action="append", default=[],
                     help="CMD:NAME - answer CMD with 550 when its file is named NAME")
+    ap.add_argument("--empty-listing", action="store_true",
+                    help="answer NLST with 226 and no names")
+    ap.add_argument("--hide", action="append", default=[],
+                    help="leave the file of this name out of listings")
+    ap.add_argument("--cut-retr", action="append", default=[],
+                    help="NAME:N - send only the first N bytes of that file")
+    ap.add_argument("--die-at-retr", default="",
+                    help="end the server when the file of this name is asked for")
     args = ap.parse_args()
     counts = {"stor": 0, "rnto": 0}
 
@@ -65,6 +78,14 @@ def main():
     Handler.banner = args.banner.replace("\\n", "\r\n")
     for cmd in args.hang:
         setattr(Handler, "ftp_" + cmd.upper(), lambda self, *a: None)
+    if args.die_at_retr:
+        living_retr = Handler.ftp_RETR
+
+        def dying_retr(self, file):
+            if os.path.basename(file) == args.die_at_retr:
+                os._exit(0)
+            return living_retr(self, file)
+        Handler.ftp_RETR = dying_retr
     if args.hang_retr_of:
         original = FTPHandler.ftp_RETR
 
@@ -107,13 +128,30 @@ def main():
         def __getattr__(self, name):
             return getattr(self._f, name)
 
+    cuts = {}
+    for rule in args.cut_retr:
+        name, n = rule.rsplit(":", 1)
+        cuts[name] = int(n)
+    hidden = set(args.hide)
+
     class DyingFS(AbstractedFS):
         def open(self, filename, mode):
             f = AbstractedFS.open(self, filename, mode)
             if "w" in mode and args.die_inside_stor >= 0 and counts["stor"] > args.die_inside_stor:
                 return DyingFile(f)
+            if "r" in mode and os.path.basename(filename) in cuts:
+                head = f.read(cuts[os.path.basename(filename)])
+                f.close()
+                return io.BytesIO(head)
             return f
+
+        def listdir(self, path):
+            return [n for n in AbstractedFS.listdir(self, path) if n not in hidden]
     Handler.abstracted_fs = DyingFS
+    # A cut file is served from memory, which sendfile() cannot send.
+    Handler.use_sendfile = False
+    if args.empty_listing:
+        Handler.ftp_NLST = lambda self, path: self.respond("226 Transfer complete.")
 
     original_rnto = Handler.ftp_RNTO
 

@@ -2,6 +2,9 @@
 
 Modes: "shell" negotiates the terminal type, asks for user and password and
 answers commands at a "#" prompt; "silent" accepts and never says anything.
+--banner TEXT is sent first ("\\n" starts a new line), on its own, a moment
+before the login prompt, as receivers greet; --no-password lets the user in
+without asking for a password; --no-login opens the shell without a log-in.
 Every negotiation answer and every line received is appended to --log.
 Prints "PORT <n>" once listening.
 """
@@ -9,6 +12,7 @@ import argparse
 import socket
 import sys
 import threading
+import time
 
 IAC, DONT, DO, WONT, WILL, SB, SE = 255, 254, 253, 252, 251, 250, 240
 TTYPE, ECHO = 24, 1
@@ -67,16 +71,23 @@ def serve(conn, args):
                     return
         conn.sendall(bytes([IAC, DO, TTYPE, IAC, WILL, ECHO]))
         conn.sendall(bytes([IAC, SB, TTYPE, 1, IAC, SE]))
-        while True:
+        if args.banner:
+            conn.sendall(args.banner.replace("\\n", "\r\n").encode())
+            time.sleep(0.3)
+        while not args.no_login:
             conn.sendall(b"\r\nreceiver login: ")
             user = take_line()
             note("USER " + user)
+            if args.no_password and user == args.user:
+                break
             conn.sendall(b"\r\nPassword: ")
             pwd = take_line()
             note("PASS " + pwd)
             if user == args.user and pwd == args.password:
                 break
             conn.sendall(b"\r\nLogin incorrect")
+        if not args.no_login:
+            conn.sendall(b"\r\nLast login: Mon Jan  1 00:00:00 from 127.0.0.1")
         conn.sendall(b"\r\nroot@receiver:~# ")
         while True:
             cmd = take_line()
@@ -99,6 +110,9 @@ def main():
     ap.add_argument("--user", default="root")
     ap.add_argument("--password", default="")
     ap.add_argument("--log", required=True)
+    ap.add_argument("--banner", default="")
+    ap.add_argument("--no-password", action="store_true")
+    ap.add_argument("--no-login", action="store_true")
     args = ap.parse_args()
     srv = socket.socket()
     srv.bind(("127.0.0.1", 0))

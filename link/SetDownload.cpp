@@ -1,0 +1,303 @@
+#include "link/SetDownload.h"
+
+#include "link/FilePlan.h"
+#include "link/NamedFiles.h"
+#include "settings/Fields.h"
+#include "settings/FolderIO.h"
+#include "settings/ListFileIo.h"
+#include "settings/MessageTexts.h"
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FolderOf(const std::string& remotePath)
+{
+    const auto slash = remotePath.rfind('/');
+    return slash == std::string::npos ? std::string() : remotePath.substr(0, slash);
+}
+
+// "5" for 5000 ms, "0.3" for 300 ms.
+std::string Seconds(int ms)
+{
+    std::string s = std::to_string(ms / 1000);
+    if (ms % 1000 != 0) {
+        std::string frac = std::to_string(1000 + ms % 1000).substr(1);
+        while (frac.back() == '0')
+            frac.pop_back();
+        s += "." + frac;
+    }
+    return s;
+}
+
+} // namespace
+
+TSetDownload::TSetDownload(cf::net::TIdFTP& ftp, std::function<void(const std::string&)> log,
+                           std::function<void()> serve)
+    : ftp_(ftp), log_(std::move(log)), serve_(std::move(serve))
+{
+}
+
+void TSetDownload::ConnectionLost(const std::string& what, const cf::net::ENetError& e)
+{
+    if (lost_)
+        return;
+    lost_ = true;
+    log_(e.what());
+    if (dynamic_cast<const cf::net::ENetTimeout*>(&e))
+        causes_.push_back(LoadRsFmt(rs::ReadTimedOut, {what, Seconds(ftp_.ReadTimeout)}));
+    else
+        causes_.push_back(LoadRsFmt(rs::ReadConnectionLost, {what, e.what()}));
+}
+
+void TSetDownload::NotWhole(const std::string& remote, const std::string& reason)
+{
+    if (reported_.insert(remote).second)
+        notWhole_.push_back(remote + " : " + reason);
+}
+
+std::string TSetDownload::ArrivedAs(const std::string& name) const
+{
+    auto it = arrived_.find(ToLowerAscii(name));
+    return it == arrived_.end() ? std::string() : it->second;
+}
+
+void TSetDownload::Arrived(const std::string& name)
+{
+    const std::string lower = ToLowerAscii(name);
+    // An exact name wins over one that differs in case, as in the load.
+    auto it = arrived_.find(lower);
+    if (it == arrived_.end() || name == lower)
+        arrived_[lower] = name;
+}
+
+bool TSetDownload::Present(const std::string& remotePath)
+{
+    // The file itself says whether it is there; a listing may leave it out.
+    try {
+        if (ftp_.Size(remotePath) >= 0)
+            return true;
+    } catch (const cf::net::EFtpReplyError&) {
+        return false;
+    } catch (const cf::net::ENetError&) {
+        return false; // the caller sees the connection gone
+    }
+    const std::string folder = FolderOf(remotePath);
+    if (!listings_.count(folder) && !unlistable_.count(folder)) {
+        std::vector<std::string> listed;
+        try {
+            ftp_.List(folder + "/*", listed);
+            std::vector<std::string>& names = listings_[folder];
+            for (const auto& l : listed)
+                names.push_back(BaseName(l));
+            std::sort(names.begin(), names.end());
+        } catch (const cf::net::ENetError&) {
+            unlistable_.insert(folder);
+        }
+    }
+    const std::string name = BaseName(remotePath);
+    auto it = listings_.find(folder);
+    if (it != listings_.end())
+        return std::binary_search(it->second.begin(), it->second.end(), name);
+    // Without sizes and without a listing only the files no set can do
+    // without count as there.
+    for (const char* needed : {"services", "lamedb", "bouquets", "bouquets.tv", "bouquets.radio"})
+        if (name == needed)
+            return true;
+    return false;
+}
+
+bool TSetDownload::CheckWhole(const std::string& remote, const std::string& local)
+{
+    long long expected = -1;
+    try {
+        expected = ftp_.Size(remote);
+    } catch (const cf::net::EFtpReplyError&) {
+        return true; // no size for this file (gone since, or not told): what came is taken
+    } catch (const cf::net::ENetError& e) {
+        ConnectionLost(remote, e);
+        return false;
+    }
+    if (expected < 0) {
+        if (!sizesUntold_)
+            log_(LoadRs(rs::ReadSizesUntold));
+        sizesUntold_ = true;
+        return true;
+    }
+    std::error_code ec;
+    const auto got = fs::file_size(local, ec);
+    if (!ec && static_cast<long long>(got) >= expected)
+        return true;
+    const std::string reason =
+        LoadRsFmt(rs::FileCutShort, {std::to_string(ec ? 0 : got), std::to_string(expected)});
+    log_(LoadRsFmt(rs::DownloadRefused, {remote, reason}));
+    NotWhole(remote, reason);
+    fs::remove(local, ec);
+    return false;
+}
+
+TSetDownload::TFetch TSetDownload::Fetch(const std::string& remote, const std::string& local, bool listed)
+{
+    try {
+        ftp_.Get(remote, local);
+    } catch (const cf::net::ELocalFileError& e) {
+        // The receiver did its part; this computer could not keep it.
+        log_(e.what());
+        causes_.push_back(LoadRsFmt(rs::ReadNotStored, {remote, e.what()}));
+        reported_.insert(remote);
+        if (ftp_.Connected())
+            return TFetch::Failed;
+        lost_ = true; // cut off mid-file: the connection is out of step
+        return TFetch::Lost;
+    } catch (const cf::net::ENetError& e) {
+        if (!ftp_.Connected()) {
+            ConnectionLost(remote, e);
+            return TFetch::Lost;
+        }
+        const std::string why = e.what();
+        if (listed || Present(remote)) {
+            // There, but not given: the set read without it would lack it.
+            log_(LoadRsFmt(rs::DownloadRefused, {remote, why}));
+            NotWhole(remote, LoadRsFmt(rs::FileRefusedReason, {why}));
+            return TFetch::Failed;
+        }
+        if (!ftp_.Connected()) {
+            lost_ = true;
+            causes_.push_back(LoadRsFmt(rs::ReadConnectionLost, {remote, why}));
+            return TFetch::Lost;
+        }
+        return TFetch::Absent;
+    }
+    if (!CheckWhole(remote, local))
+        return lost_ ? TFetch::Lost : TFetch::Failed;
+    Arrived(BaseName(local));
+    return TFetch::Arrived;
+}
+
+void TSetDownload::FetchNamedFiles(const TY_PROFILES& profile, std::int32_t version)
+{
+    struct TNamed {
+        std::string name, namedBy;
+    };
+    std::deque<TNamed> pending;
+    auto readArrived = [&](const std::string& name, std::string& text) {
+        const std::string as = ArrivedAs(name);
+        if (as.empty())
+            return false;
+        try {
+            text = ReadListFile(folder_ + "/" + as);
+        } catch (const std::exception&) {
+            return false;
+        }
+        return true;
+    };
+    const auto lists = BouquetListFileNames(version);
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        std::string text;
+        if (readArrived(lists[i], text))
+            for (auto& n : FilesNamedByList(text, version))
+                pending.push_back({std::move(n), lists[i]});
+    }
+    std::set<std::string> seen;
+    while (!pending.empty() && !lost_) {
+        const TNamed named = std::move(pending.front());
+        pending.pop_front();
+        if (!seen.insert(ToLowerAscii(named.name)).second)
+            continue;
+        const std::string remote = profile.PRO_Sdir + "/" + named.name;
+        if (ArrivedAs(named.name).empty()) {
+            if (!IsSafeFileName(named.name)) {
+                log_(LoadRsFmt(rs::FileNameRefused, {named.name}));
+                NotWhole(remote, LoadRs(rs::FileNameNotUsable));
+                continue;
+            }
+            serve_();
+            log_(remote);
+            const TFetch got = Fetch(remote, folder_ + "/" + named.name, false);
+            if (got == TFetch::Absent) {
+                // Receivers pass over such a reference; the load names it.
+                log_(LoadRsFmt(rs::NamedButAbsent, {remote, named.namedBy}));
+                continue;
+            }
+            if (got != TFetch::Arrived)
+                continue;
+        }
+        std::string text;
+        if (readArrived(named.name, text))
+            for (auto& sub : SubBouquetsNamedIn(text))
+                pending.push_back({std::move(sub), ArrivedAs(named.name)});
+    }
+}
+
+bool TSetDownload::Run(const TY_PROFILES& profile, std::int32_t version, const std::string& folder)
+{
+    folder_ = folder;
+    std::vector<std::string> entries = FixedDownloads(profile);
+    std::set<std::string> listedEntries; // the receiver showed them: they must come
+    bool listingFailed = false;
+    for (const auto& pattern : BouquetListings(profile)) {
+        std::vector<std::string> names;
+        try {
+            ftp_.List(pattern, names);
+        } catch (const cf::net::ENetError& e) {
+            log_(e.what());
+            if (!ftp_.Connected()) {
+                ConnectionLost(FolderOf(pattern), e);
+                break;
+            }
+            if (!listingFailed)
+                causes_.push_back(LoadRsFmt(rs::ReadListingRefused, {FolderOf(pattern), e.what()}));
+            listingFailed = true;
+            continue;
+        }
+        for (const auto& listed : names) {
+            std::string name = BaseName(listed);
+            if (!IsSafeFileName(name)) {
+                log_(LoadRsFmt(rs::FileNameRefused, {listed}));
+                continue;
+            }
+            entries.push_back(profile.PRO_Sdir + "/" + name);
+            listedEntries.insert(entries.back());
+        }
+    }
+    if (version == 3 || version == 4)
+        for (const auto& e : entries)
+            log_(e);
+
+    for (const auto& entry : entries) {
+        serve_();
+        if (!lost_ && !ftp_.Connected()) {
+            lost_ = true;
+            causes_.push_back(LoadRsFmt(rs::ReadConnectionLost, {entry, "Not connected."}));
+        }
+        if (lost_)
+            break;
+        log_(entry);
+        const std::string name = BaseName(entry);
+        const std::string local = folder + "/" + name;
+        const TFetch got = Fetch(entry, local, listedEntries.count(entry) > 0);
+        if (got == TFetch::Absent && (name == "satellites.xml" || name == "terrestrial.xml"))
+            Fetch("/share/" + name, local, false);
+    }
+    if (!lost_ && ftp_.Connected())
+        FetchNamedFiles(profile, version);
+
+    // A folder the main window cannot load is no read: the set in memory
+    // must not be replaced by a partial one.
+    if (!lost_) {
+        std::string missing;
+        for (const auto& f : RequiredFiles(version))
+            if (ArrivedAs(f).empty() && !reported_.count(profile.PRO_Sdir + "/" + f))
+                missing += (missing.empty() ? "" : ", ") + f;
+        if (!missing.empty()) {
+            log_(FilesNotFoundText());
+            causes_.push_back(LoadRsFmt(rs::ReadNoSettings, {missing, profile.PRO_Sdir}));
+        }
+    }
+    return causes_.empty() && notWhole_.empty();
+}
