@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include <algorithm>
+
 namespace cf {
 
 namespace {
@@ -65,8 +67,30 @@ TDlgUnits DialogUnits(TDlgTextMeasurer& m)
     return {a.cx / 52, a.cy};
 }
 
+int ScrollingTextChrome(int scrollBarWidth)
+{
+    // A single frame of 2 pixels a side, the text's own margin of 4 a side,
+    // the bar, and 2 pixels so a line measured to the pixel still fits.
+    return 2 * 2 + 2 * 4 + scrollBarWidth + 2;
+}
+
+TPoint KeptInside(TPoint position, TSize size, const TRect& area)
+{
+    TPoint p = position;
+    p.X = std::max(std::min(p.X, area.Right - size.cx), area.Left);
+    p.Y = std::max(std::min(p.Y, area.Bottom - size.cy), area.Top);
+    return p;
+}
+
 TMessageLayout LayoutMessageDialog(TDlgTextMeasurer& m, const std::string& msg, TMsgDlgType type,
                                    TMsgDlgButtons buttons, TSize screen)
+{
+    return LayoutMessageDialog(m, msg, type, buttons, screen, TRect(0, 0, screen.cx, screen.cy));
+}
+
+TMessageLayout LayoutMessageDialog(TDlgTextMeasurer& m, const std::string& msg, TMsgDlgType type,
+                                   TMsgDlgButtons buttons, TSize screen, TRect area, TSize frame,
+                                   int scrollBarWidth)
 {
     TMessageLayout L;
     L.Units = DialogUnits(m);
@@ -79,24 +103,35 @@ TMessageLayout LayoutMessageDialog(TDlgTextMeasurer& m, const std::string& msg, 
     const int buttonHeight = MulDiv(14, Y, 8);
     const int buttonSpacing = MulDiv(4, X, 4);
 
-    TSize text = m.WrappedText(msg, screen.cx / 2);
-    int iconTextWidth = text.cx;
-    int iconTextHeight = text.cy;
     L.HasIcon = type != mtCustom;
-    if (L.HasIcon) {
-        iconTextWidth += 32 + horzSpacing;
-        iconTextHeight = std::max(iconTextHeight, 32);
+    const int iconWidth = L.HasIcon ? 32 + horzSpacing : 0;
+    // The text wraps at half the screen, and narrower where the available
+    // area leaves less room beside the icon and the margins (and the bar
+    // of a text that scrolls).
+    const int roomX = area.Width() - frame.cx - 2 * horzMargin - iconWidth - ScrollingTextChrome(scrollBarWidth);
+    TSize text = m.WrappedText(msg, std::max(std::min(screen.cx / 2, roomX), 8 * X));
+    // What the area leaves for the text under the buttons and margins.
+    const int roomY = area.Height() - frame.cy - (buttonHeight + vertSpacing + 2 * vertMargin);
+    TSize box = text;
+    if (text.cy > roomY && roomY > 0) {
+        L.Scrolls = true;
+        box = {text.cx + ScrollingTextChrome(scrollBarWidth), roomY};
     }
+    int iconTextWidth = box.cx + iconWidth;
+    int iconTextHeight = box.cy;
+    if (L.HasIcon)
+        iconTextHeight = std::max(iconTextHeight, 32);
     L.Shown = EffectiveButtons(buttons);
     int count = L.Shown.Count();
     int groupWidth = count > 0 ? count * buttonWidth + (count - 1) * buttonSpacing : 0;
 
     L.Client = {std::max(iconTextWidth, groupWidth) + 2 * horzMargin,
                 iconTextHeight + buttonHeight + vertSpacing + 2 * vertMargin};
-    L.Position = {screen.cx / 2 - L.Client.cx / 2, screen.cy / 2 - L.Client.cy / 2};
+    L.Position = KeptInside({screen.cx / 2 - L.Client.cx / 2, screen.cy / 2 - L.Client.cy / 2},
+                            {L.Client.cx + frame.cx, L.Client.cy + frame.cy}, area);
     if (L.HasIcon)
         L.Icon = Bounds(horzMargin, vertMargin, 32, 32);
-    L.Message = Bounds(iconTextWidth - text.cx + horzMargin, vertMargin, text.cx, text.cy);
+    L.Message = Bounds(iconTextWidth - box.cx + horzMargin, vertMargin, box.cx, box.cy);
 
     int x = (L.Client.cx - groupWidth) / 2;
     int y = iconTextHeight + vertMargin + vertSpacing;

@@ -60,13 +60,33 @@ struct TMessageLayout {
     TPoint Position;  // screen position of the window
     bool HasIcon = false;
     TRect Icon;
-    TRect Message;    // the message label after fitting its height
+    TRect Message;    // the message label after fitting its height, or the box it scrolls in
+    // The message is taller than the screen's available area leaves room
+    // for: it scrolls inside a framed box of the height that is left.
+    bool Scrolls = false;
     TMsgDlgButtons Shown;  // the buttons the dialog gets
     std::vector<std::pair<TMsgDlgBtn, TRect>> Buttons;  // left to right
 };
 
+// What a box that scrolls its text takes beside the text: its frame, the
+// text's margins and the scroll bar.
+int ScrollingTextChrome(int scrollBarWidth);
+
+// Laid out for the screen (the text wraps at half its width) and kept
+// inside `area`, the part of it windows may use (without panels and task
+// bars): the window, with `frame` more for its border and caption, never
+// leaves it, and a text too tall for it scrolls.
+TMessageLayout LayoutMessageDialog(TDlgTextMeasurer& m, const std::string& msg, TMsgDlgType type,
+                                   TMsgDlgButtons buttons, TSize screen, TRect area, TSize frame = {},
+                                   int scrollBarWidth = 17);
+// The whole screen as the area.
 TMessageLayout LayoutMessageDialog(TDlgTextMeasurer& m, const std::string& msg, TMsgDlgType type,
                                    TMsgDlgButtons buttons, TSize screen);
+
+// `position` moved the least that keeps a window of `size` (its frame
+// included) inside `area`; its top left corner stays inside when it is
+// larger.
+TPoint KeptInside(TPoint position, TSize size, const TRect& area);
 
 struct TQueryLayout {
     TDlgUnits Units;

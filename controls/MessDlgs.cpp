@@ -5,8 +5,10 @@
 #include "controls/CfSharedDraw.h"
 #include "controls/DeRudaduZevari.h"
 #include "platform/Label.h"
+#include "platform/Memo.h"
 #include "platform/QtConvert.h"
 #include "platform/Screen.h"
+#include "platform/ScreenArea.h"
 #include "platform/StockIcons.h"
 
 #include <QApplication>
@@ -84,6 +86,18 @@ void SetApplicationDialogLook()
 TSize DialogScreenSize()
 {
     return {ScreenWidth(), ScreenHeight()};
+}
+
+TRect DialogArea()
+{
+    return MonitorWorkArea(TRect(0, 0, ScreenWidth(), ScreenHeight()));
+}
+
+TSize DialogFrameAllowance()
+{
+    // Our sizes are client sizes: a dialog frame adds its border and caption
+    // bar, which the window manager draws and tells only once it is shown.
+    return DlgCaptionBorder && !(DlgRounded && !DlgGlossPanel) ? TSize(16, 40) : TSize(0, 0);
 }
 
 namespace {
@@ -250,7 +264,8 @@ std::unique_ptr<TMessageForm> CreateMessageDialog(const std::string& msg, TMsgDl
     if (panel)
         textFont.Color = panel->ColorDark();
     TCanvasTextMeasurer measurer(f.Font, textFont);
-    TMessageLayout L = LayoutMessageDialog(measurer, msg, type, buttons, DialogScreenSize());
+    TMessageLayout L = LayoutMessageDialog(measurer, msg, type, buttons, DialogScreenSize(), DialogArea(),
+                                           DialogFrameAllowance(), VScrollArrowWidth());
 
     f.SetClientSize(L.Client.cx, L.Client.cy);
     f.move(L.Position.X, L.Position.Y);
@@ -267,18 +282,32 @@ std::unique_ptr<TMessageForm> CreateMessageDialog(const std::string& msg, TMsgDl
         Place(image, L.Icon);
     }
 
-    auto* label = new TLabel(container);
-    Name(label, "Message");
-    label->Font = textFont;
-    label->SetShowAccelChar(false);
-    label->SetTransparent(true);
-    label->SetBreakLongWords(true);
-    label->SetAutoSize(false);
-    label->SetWordWrap(true);
-    label->SetBounds(L.Message.Left, L.Message.Top, L.Message.Width(), 2 * L.Message.Height());
-    label->SetCaption(msg);
-    label->SetAutoSize(true);
-    label->raise();
+    if (L.Scrolls) {
+        // Too tall for the screen: the text scrolls in a box of its own, so
+        // the title, the end and the buttons stay in view. It can be read
+        // with the wheel, or with the keys after a Tab, and copied.
+        auto* box = new TMemo(container);
+        Name(box, "Message");
+        box->SetFont(textFont);
+        box->SetReadOnly(true);
+        box->SetWordWrap(true);
+        box->SetScrollBars(ssVertical);
+        box->SetText(msg);
+        Place(box, L.Message);
+    } else {
+        auto* label = new TLabel(container);
+        Name(label, "Message");
+        label->Font = textFont;
+        label->SetShowAccelChar(false);
+        label->SetTransparent(true);
+        label->SetBreakLongWords(true);
+        label->SetAutoSize(false);
+        label->SetWordWrap(true);
+        label->SetBounds(L.Message.Left, L.Message.Top, L.Message.Width(), 2 * L.Message.Height());
+        label->SetCaption(msg);
+        label->SetAutoSize(true);
+        label->raise();
+    }
 
     TMsgDlgBtn defaultButton = mbOK, cancelButton = mbOK;
     bool hasDefault = DefaultButtonOf(L.Shown, defaultButton);
@@ -357,6 +386,10 @@ int MessageDlgPosHelp(const std::string& msg, TMsgDlgType type, TMsgDlgButtons b
         if (y >= 0)
             f->move(f->x(), y);
     }
+    // Wherever it was asked for, the box stays on the screen's available area.
+    const TSize frame = DialogFrameAllowance();
+    const TPoint at = KeptInside({f->x(), f->y()}, {f->Width() + frame.cx, f->Height() + frame.cy}, DialogArea());
+    f->move(at.X, at.Y);
     return ShowModalAbove(f);
 }
 

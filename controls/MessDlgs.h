@@ -96,7 +96,11 @@ public:
 // Installs one TDialogMessages for the rest of the run.
 void UseDialogMessages();
 
-// Screen size the dialogs are laid out for.
+// Screen size the dialogs are laid out for, and the part of it (without
+// panels and task bars) a message box is kept inside.
 TSize DialogScreenSize();
+TRect DialogArea();
+// What the window's frame adds to its client size with the look set now.
+TSize DialogFrameAllowance();
 
 } // namespace cf

@@ -5,6 +5,7 @@
 #include "settings/Errors.h"
 #include "settings/Fields.h"
 #include "settings/FileLook.h"
+#include "settings/FormatLoss.h"
 #include "settings/ListFileIo.h"
 #include "settings/LoadedFiles.h"
 #include "settings/SaveTarget.h"
@@ -880,6 +881,8 @@ void AppendUserBouquet(std::string& out, const TY_ENIG_UB& bouquet, const TBouqu
         if (entry.size() < 2)
             continue;
         if (entry[0] == UB_ENTRY_KEPT) {
+            if (!WritesBouquetEntry(entry, refs.Version()))
+                continue; // no use to the receiver: the save's question said so
             // Enigma 1 files give every reference with the colon.
             const bool colon = refs.Version() == VER_ENIGMA1;
             out += colon ? "#SERVICE: " : "#SERVICE ";

@@ -501,8 +501,8 @@ bool OpenFile(const ARR_ENIG_NEW_CH* newFromReceiver)
                 ReadSatXML();
             else if (sat.Look == TFileLook::Unreadable)
                 NotReadHere(sat);
-            else
-                AddToErrorReport(NoSatellitesXmlText);
+            else if (EnigmaVersion != VER_ENIGMA1 && EnigmaVersion != VER_QBONE)
+                AddToErrorReport(NoSatellitesXmlText); // an Enigma 1 set never holds one
             run.Step(L_TERXML);
             // The lists belong to the folder: one without them leaves none
             // behind from the folder loaded before, to be saved or sent.
@@ -540,10 +540,11 @@ bool OpenFile(const ARR_ENIG_NEW_CH* newFromReceiver)
         ui.Window->LoadFinished(MainCaption(TheLoadDir));
     if (!ErrorReport.empty()) {
         // Only a report of repairs alone may say that all was put right.
-        const std::string closing = OnlyFixesIn(ErrorReport) ? " All errors were fixed" : LoadRs(rs::ReportNotAllLoaded);
+        const bool lost = !OnlyFixesIn(ErrorReport);
+        const std::string closing = lost ? LoadRs(rs::ReportNotAllLoaded) : " All errors were fixed";
         ErrorReport = std::string(" Error report") + LineBreak + LineBreak + ErrorReport + LineBreak + LineBreak + closing;
         if (ui.Dialogs)
-            ui.Dialogs->Error(ErrorReport);
+            ui.Dialogs->Report(ErrorReport, lost);
     }
     return true;
 }
@@ -607,7 +608,7 @@ bool SaveFile()
                 SaveUbBouquet();
                 run.Step(S_BLACK);
                 SaveLockedAllowed('B');
-                if (EnigmaVersion == VER_ENIGMA2_3 || EnigmaVersion == VER_ENIGMA2_4) {
+                if (WritesWhiteList(EnigmaVersion)) {
                     run.Step(S_WHITE);
                     SaveLockedAllowed('W');
                 }

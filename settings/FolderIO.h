@@ -39,6 +39,9 @@ class TFolderDialogs {
 public:
     virtual ~TFolderDialogs() = default;
     virtual void Error(const std::string& /*text*/) {}
+    // The report at the end of a load. `lost`: some of the folder could not
+    // be loaded; without it the report only names what was put right.
+    virtual void Report(const std::string& text, bool /*lost*/) { Error(text); }
     // A confirmation with Yes and No; true only for Yes.
     virtual bool Confirm(const std::string& /*text*/) { return false; }
 };

@@ -68,6 +68,14 @@ inline constexpr TResStringRec FormatLossHeading{1428, "\n\n%s cannot hold all o
 inline constexpr TResStringRec DvbS2Lost{
     1429, "\n- DVB-S2 transponders written as DVB-S, without their system, modulation, roll-off and pilot : %s"};
 inline constexpr TResStringRec FecLost{1430, "\n- FECs that %s cannot write, written as Auto : %s"};
+inline constexpr TResStringRec WhiteListLost{1490, "\n- White list entries, not written as %s has no white list : %s"};
+inline constexpr TResStringRec PilotLost{
+    1491, "\n- DVB-S2 transponders written without their pilot (On or Off), left to the receiver : %s"};
+inline constexpr TResStringRec ScanFlagsLost{1492, "\n- Transponders written without their scan flags : %s"};
+inline constexpr TResStringRec FurtherFieldsLost{
+    1493, "\n- Transponders written without their further fields (stream id, PLS and the like) : %s"};
+inline constexpr TResStringRec StreamsLost{
+    1494, "\n- Stream entries left out of the bouquets, as %s plays no Enigma 2 stream : %s"};
 inline constexpr TResStringRec CannotSaveIntoFolder{1403, "Cannot save into the folder %s : %s"};
 inline constexpr TResStringRec CannotSaveIntoFolderPlain{1404, "Cannot save into the folder %s"};
 inline constexpr TResStringRec FolderLeftAsItWas{1405, "\nThe folder %s was left as it was."};
@@ -203,6 +211,7 @@ inline constexpr std::array All{
     SaveFolderBusy, SaveUndoneFolderChanged,
     FolderLookedAt, FilesMissing, FileUnreadable, FileNotLoaded, ServicesFileEndsEarly, ReportNotAllLoaded, IsAFolder,
     NotAPlainFile, ListLinesNotLoaded, CompareFolderLookedAt, FormatLossHeading, DvbS2Lost, FecLost,
+    WhiteListLost, PilotLost, ScanFlagsLost, FurtherFieldsLost, StreamsLost,
     ListNameRunOn, BadServiceIds, UnreadNotSaved, UnreadLeftAsTheyStand, NamesHeldInTarget,
     ConnectFailed, LoginFailed, RetrySending, ReloadFailed, NothingSent, PartlySent, ReceiverFull, BouquetsNotRemoved,
     ReloadingFromMemory, ReceiverResponse, FileNameRefused, UnusedBouquetRemoved, UnusedBouquetNotRemoved,

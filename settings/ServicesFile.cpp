@@ -1,6 +1,7 @@
 #include "settings/ServicesFile.h"
 #include "settings/ByteScan.h"
 #include "settings/Fields.h"
+#include "settings/FormatLoss.h"
 #include "settings/HexDigits.h"
 #include "settings/Lookups.h"
 #include "settings/MessageTexts.h"
@@ -163,7 +164,7 @@ bool IsDigits(std::string_view s)
 // Number of the known extra fields of a transponder line in a version.
 int KnownExtras(std::int32_t version)
 {
-    return version == VER_ENIGMA2_3 ? 3 : version == VER_ENIGMA2_4 ? 5 : 0;
+    return TransponderExtrasOf(version);
 }
 
 // Parses the extras of a data line into `tp`; false on a bad number.
@@ -1283,17 +1284,6 @@ bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool se
     return closed;
 }
 
-bool WritesTransmissionSystem(std::int32_t version)
-{
-    return KnownExtras(version) > 0;
-}
-
-bool FecWrittenAsAuto(const TY_ENIG_TP& tp, std::int32_t version)
-{
-    std::int32_t fec = 0;
-    return version == VER_ENIGMA1 && TryParseInt(Trim(tp.Fec), fec) && fec > 5;
-}
-
 namespace {
 
 void AppendTransponder(std::string& out, const TY_ENIG_TP& tp, std::int32_t version, bool qbOneProfile)
@@ -1346,38 +1336,14 @@ void AppendTransponder(std::string& out, const TY_ENIG_TP& tp, std::int32_t vers
 
     // Extras: what was read is written back as read (field count and any
     // unknown trailing fields); otherwise the version's rule.
-    const int known = KnownExtras(version);
-    const std::int32_t values3[] = {tp.System, tp.Modulation, tp.RollOff};
-    const std::int32_t values4[] = {tp.ScanFlags, tp.System, tp.Modulation, tp.RollOff, tp.Pilot};
-    const std::int32_t* values = version == VER_ENIGMA2_3 ? values3 : values4;
-    int lastSet = 0; // 1 + index of the last non-zero known field
-    for (int i = 0; i < known; ++i)
-        if (values[i] != 0)
-            lastSet = i + 1;
-    const bool sameLayout = tp.ExtrasVersion == version;
-    const int systemField = version == VER_ENIGMA2_4 ? 1 : 0; // index of System among the extras
-    int count = 0;
-    if (sameLayout && !tp.ExtraFields.empty())
-        count = known;
-    else if (sameLayout && tp.ExtrasRead > 0 && (tp.System == 0 || tp.ExtrasRead > systemField))
-        count = std::max(tp.ExtrasRead, lastSet);
-    else if (known > 0 && tp.System != 0)
-        count = known;
-    else if (version == VER_ENIGMA2_4 && tp.ScanFlags != 0)
-        count = 1;
-    // A line of another version has no pilot, which the receiver takes as
-    // Auto; writing the model's 0 on converting would switch it off.
-    const bool pilotUnread = tp.ExtrasVersion != 0 && tp.ExtrasVersion != VER_ENIGMA2_4;
-    for (int i = 0; i < count; ++i) {
+    const TWrittenExtras extras = WrittenExtras(tp, version);
+    for (int i = 0; i < extras.Count; ++i) {
         if (i > 0)
             out += ':';
-        if (version == VER_ENIGMA2_4 && i == 4 && pilotUnread && values[i] == 0)
-            out += '2';
-        else
-            AppendInt(out, values[i]);
+        AppendInt(out, extras.Values[i]);
     }
-    if (sameLayout && !tp.ExtraFields.empty()) {
-        if (count > 0)
+    if (extras.Further) {
+        if (extras.Count > 0)
             out += ':';
         out += tp.ExtraFields;
         // A reader takes one final ":" for the line's end mark; an empty

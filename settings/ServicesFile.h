@@ -38,13 +38,6 @@ bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool se
 // repair line to ErrorReport when entries had to be repaired.
 std::int32_t CountServices(const std::string& path);
 
-// What a version's transponder line cannot carry. Without extras (Enigma 1,
-// QB-One) a DVB-S2 transponder loses its system, modulation, roll-off and
-// pilot; Enigma 1 knows only the DVB-S code rates and writes the others
-// (and "None") as "Auto", while the model keeps the real rate.
-bool WritesTransmissionSystem(std::int32_t version);
-bool FecWrittenAsAuto(const TY_ENIG_TP& tp, std::int32_t version);
-
 // Writes TheSaveDir + "/" + ServicesFileName in the format of EnigmaVersion,
 // replacing the file only once the new one is complete. EInOutError when it
 // cannot be written.

@@ -11,6 +11,9 @@ class TMessageFolderDialogs : public TFolderDialogs {
 public:
     // The error box: error type, OK button.
     void Error(const std::string& text) override;
+    // The load report: the error box when something was lost, else the
+    // information box (OK button).
+    void Report(const std::string& text, bool lost) override;
     // The confirmation box: confirmation type, Yes and No; true only for Yes.
     bool Confirm(const std::string& text) override;
 };

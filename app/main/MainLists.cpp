@@ -296,30 +296,6 @@ std::vector<TDetailRow> BouquetDetailRows(TY_ENIG_UB& bouquet, const ARR_ENIG_CH
     return rows;
 }
 
-bool IsStreamReference(const std::string& reference)
-{
-    std::vector<std::string_view> fields;
-    std::string_view rest(reference);
-    for (int i = 0; i < 10; ++i) {
-        const std::size_t colon = rest.find(':');
-        if (colon == std::string_view::npos)
-            return false;
-        fields.push_back(rest.substr(0, colon));
-        rest.remove_prefix(colon + 1);
-    }
-    if (fields[0] != "4097" && fields[0] != "5001" && fields[0] != "5002")
-        return false;
-    unsigned flags = 0;
-    const auto [end, ec] = std::from_chars(fields[1].data(), fields[1].data() + fields[1].size(), flags, 16);
-    if (ec != std::errc() || end != fields[1].data() + fields[1].size())
-        return false;
-    // Flag 1 makes a folder (a sub-bouquet), flag 0x40 a marker.
-    if (flags & (0x01 | 0x40))
-        return false;
-    const std::size_t colon = rest.find(':');
-    return !rest.substr(0, colon).empty();
-}
-
 int CountedEntries(const std::vector<TDetailRow>& rows)
 {
     return static_cast<int>(

@@ -7,6 +7,7 @@
 // copies these rows into its grids, so everything here runs and is tested
 // without a window.
 
+#include "settings/FormatLoss.h" // IsStreamReference
 #include "settings/Lookups.h"
 #include "settings/Model.h"
 
@@ -114,11 +115,6 @@ struct TDetailRow {
 
 // The type text of a stream entry.
 inline constexpr const char* StreamTypeText = "IPTV";
-
-// A bouquet reference that plays a stream from an address: a player type
-// (4097, or the 5001 and 5002 players), neither a folder nor a marker, and
-// an address after the ten numeric fields.
-bool IsStreamReference(const std::string& reference);
 
 // What the entries' caption counts: every service entry and every stream;
 // markers, sub-bouquets and spacers are not counted.

@@ -185,6 +185,38 @@ TEST(PanelsMessageDlgLayout, LongTextNeverWidensBeyondHalfTheScreen)
     }
 }
 
+// A text taller than the available area (a screen of 1024 x 768 whose
+// panels leave 40 .. 600) scrolls in a box of the height left under it for
+// the buttons; the window, with its frame, stays inside the area; a short
+// text is laid out as before.
+TEST(PanelsMessageDlgLayout, ATallTextScrollsInsideTheAvailableArea)
+{
+    FixedMeasurer m;
+    const TRect area(0, 40, 1024, 600);
+    std::string tall;
+    for (int i = 0; i < 1200; ++i)
+        tall += "abcdef "; // about 115 lines of 13 pixels
+    for (const TSize frame : {TSize(0, 0), TSize(16, 40)}) {
+        TMessageLayout L = LayoutMessageDialog(m, tall, mtError, {mbOK}, {1024, 768}, area, frame, 17);
+        EXPECT_TRUE(L.Scrolls);
+        // 560 high less the frame, the buttons (23), their spacing (16) and
+        // the margins (2 x 13).
+        EXPECT_EQ(L.Message.Height(), 560 - frame.cy - 23 - 16 - 26);
+        EXPECT_EQ(L.Client.cy + frame.cy, 560);
+        EXPECT_EQ(L.Position.Y, 40);
+        EXPECT_GE(L.Position.X, 0);
+        EXPECT_LE(L.Position.X + L.Client.cx + frame.cx, 1024);
+        ASSERT_EQ(L.Buttons.size(), 1u);
+        EXPECT_GE(L.Buttons[0].second.Top, L.Message.Bottom);
+        EXPECT_LE(L.Buttons[0].second.Bottom, L.Client.cy);
+    }
+    const TMessageLayout shortText = LayoutMessageDialog(m, "Delete?", mtConfirmation, {mbYes, mbNo}, {1024, 768},
+                                                         area, {}, 17);
+    EXPECT_FALSE(shortText.Scrolls);
+    EXPECT_EQ(shortText.Client, TSize(211, 97));
+    EXPECT_EQ(shortText.Position, TPoint(407, 336));
+}
+
 TEST(PanelsInputQueryLayout, TableWithFixedCharacterSizes)
 {
     FixedMeasurer m;

@@ -119,7 +119,6 @@ TEST_F(FolderLoad, Enigma1FolderInStepOrderWithReport)
 
     const std::string report = " Error report\n\n"
                                "\n- Some channels in services not loaded (no tp reference) : Lost Channel (SID 0c00)"
-                               "\n- File <satellites.xml> not found : only the sat in settings willl be used"
                                "\n\n Not everything could be loaded : the settings shown lack what the lines above name";
     EXPECT_EQ(ui.dialogs.errors, std::vector<std::string>{report});
     EXPECT_EQ(ErrorReport, report);

@@ -179,6 +179,33 @@ TEST_F(BouquetFilesTest, WritersLeaveOutEntriesWhoseServiceIsGone)
     EXPECT_EQ(FormatUserBouquet(none, refs, marker), "#NAME Empty\n");
 }
 
+// Enigma 1 plays files and plain addresses of its own, but no Enigma 2
+// stream (an address with its colons written "%3a", or the players 5001 and
+// 5002): an Enigma 1 bouquet leaves those out, with their descriptions;
+// Enigma 2 keeps every one.
+TEST_F(BouquetFilesTest, AnEnigma1BouquetLeavesOutEnigma2StreamsAlone)
+{
+    TY_ENIG_UB ub;
+    ub.Name = "W";
+    ub.Entries = {{"R", "4097:0:0:0:0:0:0:0:0:0:/hdd/movie/news.ts", ""},
+                  {"R", "4097:0:1:0:0:0:0:0:0:0:http%3a//tv.example/live.m3u8:Live", "Live"},
+                  {"R", "4097:0:0:0:0:0:0:0:0:0:http://radio.example/stream.mp3", ""},
+                  {"R", "5002:0:1:0:0:0:0:0:0:0:http%3A//tv.example/two.m3u8:Two", "Two"}};
+    std::int32_t marker = 1;
+    EXPECT_EQ(FormatUserBouquet(ub, TBouquetRefs(Services, Transponders, 2), marker),
+              "#NAME W\n"
+              "#SERVICE: 4097:0:0:0:0:0:0:0:0:0:/hdd/movie/news.ts\n"
+              "#SERVICE: 4097:0:0:0:0:0:0:0:0:0:http://radio.example/stream.mp3\n");
+    EXPECT_EQ(FormatUserBouquet(ub, TBouquetRefs(Services, Transponders, 4), marker),
+              "#NAME W\n"
+              "#SERVICE 4097:0:0:0:0:0:0:0:0:0:/hdd/movie/news.ts\n"
+              "#SERVICE 4097:0:1:0:0:0:0:0:0:0:http%3a//tv.example/live.m3u8:Live\n"
+              "#DESCRIPTION Live\n"
+              "#SERVICE 4097:0:0:0:0:0:0:0:0:0:http://radio.example/stream.mp3\n"
+              "#SERVICE 5002:0:1:0:0:0:0:0:0:0:http%3A//tv.example/two.m3u8:Two\n"
+              "#DESCRIPTION Two\n");
+}
+
 TEST_F(BouquetFilesTest, MarkerNumbersRunOnAcrossTvAndRadio)
 {
     TY_ENIG_UB ub;

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 namespace fs = std::filesystem;
 using namespace cftest;
 using cf::TScriptedMessages;
@@ -76,9 +79,57 @@ TEST_F(FolderMessages, TheErrorReportIsShownOnceWithItsExactText)
     EXPECT_TRUE(IsErrorBox(messages.Log()[0]));
     EXPECT_EQ(messages.Log()[0].Text, " Error report\n\n"
                                       "\n- Some channels in services not loaded (no tp reference) : Lost Channel (SID 0c00)"
-                                      "\n- File <satellites.xml> not found : only the sat in settings willl be used"
                                       "\n\n Not everything could be loaded : the settings shown lack what "
                                       "the lines above name");
+}
+
+// The report's box tells at a glance whether anything is missing: the error
+// box when the load lost part of the folder, the information box when it
+// only names what was put right or what is usual, and no box for an
+// Enigma 1 set without satellites.xml (Enigma 1 sets never hold one).
+TEST_F(FolderMessages, TheReportIsAnErrorOnlyWhenSomethingWasLost)
+{
+    struct Case {
+        const char* what;
+        std::string fixture;
+        std::function<void(const fs::path&)> change;
+        std::optional<cf::TMsgDlgType> box; // nullopt: no report
+        std::string text;
+    };
+    const auto without = [](const char* file) { return [file](const fs::path& d) { fs::remove(d / file); }; };
+    const Case cases[] = {
+        {"Enigma 1, a service lost", "v2", [](const fs::path&) {}, cf::mtError,
+         " Error report\n\n\n- Some channels in services not loaded (no tp reference) : Lost Channel (SID 0c00)"
+         "\n\n Not everything could be loaded : the settings shown lack what the lines above name"},
+        {"Enigma 1, nothing lost", "v2",
+         [](const fs::path& d) {
+             std::string text = ReadBytes(d / "services");
+             text.erase(text.find("0c00:"), std::string("0c00:00c00000:0009:0001:1:0\nLost Channel\np:Nobody\n").size());
+             WriteBytes(d / "services", text);
+         },
+         std::nullopt, ""},
+        {"Enigma 2 without satellites.xml", "v4", without("satellites.xml"), cf::mtInformation,
+         " Error report\n\n\n- File <satellites.xml> not found : only the sat in settings willl be used"
+         "\n\n All errors were fixed"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = Copy(c.fixture, "in" + std::to_string(n++));
+        c.change(dir);
+        messages.Clear();
+        if (c.box)
+            messages.PressEnter();
+        ASSERT_TRUE(LoadFolder(dir));
+        if (!c.box) {
+            EXPECT_TRUE(messages.Log().empty());
+            continue;
+        }
+        ASSERT_EQ(messages.Log().size(), 1u);
+        EXPECT_EQ(messages.Log()[0].Type, *c.box);
+        EXPECT_EQ(messages.Log()[0].Buttons, cf::TMsgDlgButtons{cf::mbOK});
+        EXPECT_EQ(messages.Log()[0].Text, c.text);
+    }
 }
 
 TEST_F(FolderMessages, ACleanLoadShowsNothing)
@@ -101,11 +152,12 @@ TEST_F(FolderMessages, NoToTheFormatQuestionWritesNothing)
     EXPECT_FALSE(SaveForProfile());
     ASSERT_EQ(messages.Log().size(), 1u);
     EXPECT_TRUE(IsYesNoQuestion(messages.Log()[0]));
-    // Beneath the question, what the fixture's lamedb has that an Enigma 1
-    // file cannot hold: transponders 0002 and 0003 are DVB-S2, 0002 has FEC
-    // 9/10.
+    // Beneath the question, what the fixture has that an Enigma 1 set
+    // cannot hold: its white list (one radio bouquet); transponders 0002
+    // and 0003 are DVB-S2, 0002 has FEC 9/10.
     EXPECT_EQ(messages.Log()[0].Text, "Loaded file is ENIGMA 2.4\xC2\xA0" "but you are saving ENIGMA.Are you sure ?\n\n"
                                       "ENIGMA cannot hold all of this set:\n"
+                                      "- White list entries, not written as ENIGMA has no white list : 1\n"
                                       "- DVB-S2 transponders written as DVB-S, without their system, modulation, "
                                       "roll-off and pilot : 2\n"
                                       "- FECs that ENIGMA cannot write, written as Auto : 1");

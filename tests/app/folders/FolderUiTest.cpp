@@ -6,13 +6,20 @@
 #include "controls/ScriptedMessages.h"
 #include "app/folders/FolderMessages.h"
 #include "settings/Unit_lib.h"
+#include "platform/Memo.h"
+#include "platform/ScreenArea.h"
 
 #include "common/TestData.h"
 #include "controls_panels/DialogTestHelpers.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
 
 namespace fs = std::filesystem;
 using namespace cf;
@@ -226,8 +233,87 @@ TEST_F(FolderUi, TheRealErrorBoxShowsTheReportUntilTheUserClosesIt)
     ASSERT_TRUE(OpenFile());
     EXPECT_EQ(shown, " Error report\n\n"
                      "\n- Some channels in services not loaded (no tp reference) : Lost Channel (SID 0c00)"
-                     "\n- File <satellites.xml> not found : only the sat in settings willl be used"
                      "\n\n Not everything could be loaded : the settings shown lack what the lines above name");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(main.isEnabled());
+}
+
+namespace {
+
+// A copy of the v4 fixture whose TV list names `missing` bouquet files
+// that are not there: each is one line of the load report.
+fs::path SetWithMissingBouquets(const fs::path& dir, int missing)
+{
+    cftest::CopyTree(Fixture("v4"), dir);
+    std::ofstream list(dir / "bouquets.tv", std::ios::binary | std::ios::trunc);
+    list << "#NAME User - bouquets (TV)\n";
+    for (int i = 0; i < missing; ++i)
+        list << "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.gone" << i << ".tv\" ORDER BY bouquet\n";
+    return dir;
+}
+
+} // namespace
+
+// The report of a load that lost sixty bouquets has more lines than the
+// screen has room for: the box stays inside the screen's available area
+// (here the whole screen, and one with panels above and below), its
+// title, end and OK button in view, and the text scrolls inside it.
+TEST_F(FolderUi, ALongReportFitsTheScreenAndScrolls)
+{
+    TMessageFolderDialogs dialogs;
+    SetFolderUi({&sink, &dialogs, &window});
+    TDialogMessages real;
+    TMessageServiceScope scope(real);
+    ResetDialogLook();
+    SetApplicationDialogLook(); // the editor's borderless box, which cannot be moved
+    const TRect screen(0, 0, DialogScreenSize().cx, DialogScreenSize().cy);
+    const TRect panels(0, 40, screen.Right, screen.Bottom - 30);
+    int n = 0;
+    for (const TRect& area : {screen, panels}) {
+        SCOPED_TRACE(n);
+        SetWorkAreaOverride(area);
+        TheLoadDir = SetWithMissingBouquets(tmp / ("gone" + std::to_string(n++)), 60).string();
+        ASSERT_TRUE(VerFile());
+        QRect box, ok;
+        std::string caption, text;
+        int scrollRange = -1;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* f = dynamic_cast<TMessageForm*>(QApplication::activeModalWidget());
+            if (!f)
+                return;
+            watch.stop();
+            ActivateModal();
+            box = f->frameGeometry();
+            if (QWidget* b = f->FindComponent("OK"))
+                ok = QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+            caption = f->Caption();
+            if (auto* memo = dynamic_cast<TMemo*>(f->FindComponent("Message"))) {
+                text = memo->Text();
+                scrollRange = memo->Editor()->verticalScrollBar()->maximum();
+            }
+            PressKeysLater({Qt::Key_Return});
+        });
+        watch.start();
+        CloseModalsAfter(5000);
+        ASSERT_TRUE(OpenFile());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "Enter closed it";
+        const QRect inside = QRect(area.Left, area.Top, area.Width(), area.Height());
+        EXPECT_TRUE(inside.contains(box)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+        EXPECT_TRUE(box.contains(ok) && inside.contains(ok));
+        EXPECT_EQ(caption, "Errore") << "bouquets were lost";
+        EXPECT_GT(scrollRange, 0) << "the text is taller than its box and scrolls";
+        // The whole report is there to scroll through, 60 lines between its
+        // title and its end.
+        ASSERT_EQ(text, ErrorReport);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 60 + 2);
+        EXPECT_TRUE(text.starts_with(" Error report"));
+        std::string lower = text;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        EXPECT_NE(lower.find("- tv bouquet file <userbouquet.gone59.tv> not found : bouquet not loaded"),
+                  std::string::npos);
+    }
+    SetWorkAreaOverride(std::nullopt);
+    ResetDialogLook();
 }
