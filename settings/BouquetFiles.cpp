@@ -69,60 +69,70 @@ bool IsMarker(const TRefFields& r)
     return Trim(r.f[0]) == "1" && Trim(r.f[1]) == "64";
 }
 
-bool IsDecimal(std::string_view s)
-{
-    s = Trim(s);
-    if (s.empty())
-        return false;
-    for (char c : s)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
+// A reference (the text after "#SERVICE" and its separator) read in one
+// pass: its first seven fields, whether it is damaged inside, and whether
+// nothing but ":" and blanks follows its ten fields. Damaged: a control
+// byte (a NUL, say), or one of its ten fields missing or holding a byte no
+// receiver writes there (a ";" for a ":", a stray letter). Fields 0 and 1
+// are decimal and not empty, the eight after them hexadecimal; what follows
+// (a path, a name) is free text. Blanks at the end do not count.
+struct TRefScan {
+    static constexpr size_t Fields = 7;
+    std::string_view f[Fields];
+    bool damaged = false;
+    bool bareKey = true;
 
-// A key field of a service reference: hexadecimal digits, at least one.
-bool IsHexText(std::string_view s)
-{
-    s = Trim(s);
-    if (s.empty())
-        return false;
-    for (char c : s)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
-            return false;
-    return true;
-}
-
-// A service reference whose fields are all there and readable, so that a
-// receiver tunes it when it knows the service: one that the services file
-// lacks is kept as read, like a stream, rather than dropped.
-bool IsWholeServiceRef(const TRefFields& r)
-{
-    if (!IsDecimal(r.f[0]) || !IsDecimal(r.f[1]))
-        return false;
-    for (size_t i = 2; i <= 6; ++i)
-        if (!IsHexText(r.f[i]))
-            return false;
-    return true;
-}
-
-// A reference to a service of the services file: type 1, flags 0 and
-// nothing after the ten fields of the key (no path, no name of its own).
-bool IsPlainServiceRef(const TRefFields& r, std::string_view ref)
-{
-    if (Trim(r.f[0]) != "1" || Trim(r.f[1]) != "0")
-        return false;
-    size_t at = 0;
-    for (int colons = 0; colons < 10; ++colons) {
-        at = bytescan::FindShort(ref, ':', at);
-        if (at == std::string_view::npos)
-            return true;
-        ++at;
+    void Scan(std::string_view ref)
+    {
+        while (!ref.empty() && (ref.back() == ' ' || ref.back() == '\t' || ref.back() == '\r'))
+            ref.remove_suffix(1);
+        for (std::string_view& field : f)
+            field = {};
+        const char* const p = ref.data();
+        const size_t n = ref.size();
+        size_t field = 0, start = 0;
+        bool bad = false, tail = false;
+        for (size_t i = 0; i < n; ++i) {
+            const auto c = static_cast<unsigned char>(p[i]);
+            if (c == ':') {
+                if (field < Fields)
+                    f[field] = std::string_view(p + start, i - start);
+                bad |= field < 2 && i == start;
+                ++field;
+                start = i + 1;
+            } else if (field < 10) {
+                const bool digit = static_cast<unsigned>(c - '0') < 10;
+                bad |= field < 2 ? !digit : !(digit || static_cast<unsigned>((c | 0x20) - 'a') < 6);
+            } else {
+                bad |= c < ' ' && c != '\t';
+                tail |= c > ' ';
+            }
+        }
+        if (field < Fields)
+            f[field] = std::string_view(p + start, n - start);
+        damaged = bad || field < 9;
+        bareKey = !tail;
     }
-    for (char c : ref.substr(at))
-        if (c != ':' && static_cast<unsigned char>(c) > ' ')
-            return false;
-    return true;
-}
+
+    // A marker: type 1, flags 64 ("1:64:..."). Only the fields count, so a
+    // service whose SID or TSID happens to read 64, 998 or 999 stays a
+    // service.
+    bool Marker() const { return Trim(f[0]) == "1" && Trim(f[1]) == "64"; }
+    // Of an undamaged reference: one to a service of the services file,
+    // type 1, flags 0 and nothing after the ten fields of the key (no path,
+    // no name of its own).
+    bool PlainService() const { return f[0] == "1" && f[1] == "0" && bareKey; }
+    // Of an undamaged reference: every key field there, so that a receiver
+    // tunes it when it knows the service; one that the services file lacks
+    // is kept as read, like a stream, rather than dropped.
+    bool WholeKey() const
+    {
+        for (size_t i = 2; i < Fields; ++i)
+            if (f[i].empty())
+                return false;
+        return true;
+    }
+};
 
 // The reference text of a "#SERVICE" line: what follows "#SERVICE" and
 // an optional ":", without the blanks in front.
@@ -182,45 +192,25 @@ std::string BaseName(std::string_view path)
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-// The reference of a "#SERVICE" line as a receiver takes it: the line
-// from one character past "#SERVICE" (two when that one is a ":"), so a
-// stray byte in the place of that separator costs nothing; blanks in front
-// skipped as well.
-std::string_view ReceiverReference(std::string_view line)
+// Whether the separator after "#SERVICE" (a blank, or ":" and a blank) is
+// damaged: a stray byte stands where a receiver expects it, which the
+// receiver passes over while the reference read from the next byte on
+// would start with it.
+bool SeparatorDamaged(std::string_view line)
 {
     line.remove_prefix(std::string_view("#SERVICE").size());
     if (!line.empty() && line.front() == ':')
         line.remove_prefix(1);
-    if (!line.empty() && !(line.front() >= '0' && line.front() <= '9'))
-        line.remove_prefix(1);
-    return TrimLeft(line);
+    return !line.empty() && static_cast<unsigned char>(line.front()) > ' ' &&
+           !(line.front() >= '0' && line.front() <= '9');
 }
 
-// Whether a reference is damaged inside: a control byte (a NUL, say), or
-// one of its ten fields missing or holding a byte no receiver writes there
-// (a ";" for a ":", a stray letter). Fields 0 and 1 are decimal, the eight
-// after them hexadecimal; what follows (a path, a name) is free text.
-bool IsDamagedReference(std::string_view ref)
+// What a kept entry holds of its "#SERVICE" line: the reference, or the
+// whole line when its separator is damaged, so a save gives back the
+// bytes a receiver read.
+std::string KeptText(std::string_view line)
 {
-    while (!ref.empty() && (ref.back() == ' ' || ref.back() == '\t' || ref.back() == '\r'))
-        ref.remove_suffix(1);
-    for (char c : ref)
-        if (static_cast<unsigned char>(c) < ' ' && c != '\t')
-            return true;
-    for (int field = 0; field < 10; ++field) {
-        const size_t colon = bytescan::FindShort(ref, ':');
-        if (colon == std::string_view::npos && field < 9)
-            return true;
-        const std::string_view f = ref.substr(0, colon);
-        if (field < 2 && f.empty())
-            return true;
-        for (char c : f)
-            if (!(c >= '0' && c <= '9') &&
-                (field < 2 || !((c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))))
-                return true;
-        ref.remove_prefix(colon == std::string_view::npos ? ref.size() : colon + 1);
-    }
-    return false;
+    return std::string(SeparatorDamaged(line) ? line : ReferenceText(line));
 }
 
 // A "#" line a receiver writes and reads: "#" and a word of capitals
@@ -241,41 +231,6 @@ bool IsMarkLine(std::string_view t)
     if (word == "NAME")
         return t.find("#SERVICE") == std::string_view::npos;
     return std::count(t.begin() + static_cast<std::ptrdiff_t>(n), t.end(), ':') < 5;
-}
-
-// The damaged lines of a bouquet file, by number from 1: those no reader
-// takes (not blank, not a receiver's "#" line: cut text, a "#SERVICE" hit
-// in its word) and the "#SERVICE" lines damaged inside, which are kept as
-// read, as a receiver keeps an entry for each.
-struct TDamagedLines {
-    std::vector<std::size_t> notLoaded, keptAsRead;
-};
-
-TDamagedLines DamagedLines(std::string_view text)
-{
-    TDamagedLines found;
-    // Line by line over the text, as SplitListLines would cut it; the line
-    // end does not matter here (a CR counts as blank).
-    text = WithoutBom(text);
-    TRefFields ref;
-    size_t n = 0;
-    for (size_t start = 0; start < text.size(); ++n) {
-        const size_t end = static_cast<size_t>(bytescan::Find(text.data() + start, text.data() + text.size(), '\n') -
-                                               text.data());
-        const std::string_view t = TrimLeft(text.substr(start, end - start));
-        start = end + 1;
-        if (t.empty())
-            continue;
-        if (t.starts_with("#SERVICE")) {
-            SplitReference(t.substr(8), ref);
-            if (!IsMarker(ref) && IsDamagedReference(ReceiverReference(t)))
-                found.keptAsRead.push_back(n + 1);
-            continue;
-        }
-        if (t.front() != '#' || !IsMarkLine(t))
-            found.notLoaded.push_back(n + 1);
-    }
-    return found;
 }
 
 // "line 4" or "lines 4, 9, 12", the first ten of them.
@@ -399,8 +354,8 @@ void LoadUserBouquets(bool radio)
         TY_ENIG_UB bouquet;
         bool missing = false;
         std::int32_t unresolved = 0;
-        ParseUserBouquet(text, EnigmaVersion, *index, bouquet, missing, &unresolved);
-        const TDamagedLines damaged = DamagedLines(text);
+        TDamagedLines damaged;
+        ParseUserBouquet(text, EnigmaVersion, *index, bouquet, missing, &unresolved, &damaged);
         const std::string where = "- " + kind + " <" + bouquet.Name + "> in " + fileName + " : damaged ";
         if (!damaged.notLoaded.empty())
             AddToErrorReport(where + LineNumbers(damaged.notLoaded) + " not loaded");
@@ -536,7 +491,9 @@ void ParseBouquetList(std::string_view text, std::int32_t version, bool radio, s
     std::vector<std::string_view> lines = SplitListLines(WithoutBom(text));
     listName.clear();
     size_t i = 0;
+    bool named = false;
     if (!lines.empty() && TrimLeft(lines[0]).starts_with("#NAME")) {
+        named = true;
         std::string_view first = TrimLeft(lines[0]);
         // A name line that runs on into the first reference (its line end
         // lost) holds a bouquet as well: both are read.
@@ -558,11 +515,19 @@ void ParseBouquetList(std::string_view text, std::int32_t version, bool radio, s
         if (at == std::string_view::npos) {
             // Enigma 1 lists give each file's path on a line of its own.
             const std::string_view t = TrimLeft(line);
+            // Receivers take the "#NAME" line wherever it stands.
+            if (!named && t.starts_with("#NAME") && IsMarkLine(t)) {
+                listName = std::string(CutUtf8(t.size() > 6 ? t.substr(6) : std::string_view(), 100));
+                named = true;
+                continue;
+            }
             if (damaged && !t.empty() && (t.front() == '#' ? !IsMarkLine(t) : version != 2))
                 damaged->push_back(i + 1);
             continue;
         }
-        SplitFieldsTo(fields, line.substr(at + 8), {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, ':');
+        // The file name as the list writes it, for the user's messages; the
+        // entry takes it upper-cased.
+        SplitFieldsTo(fields, line.substr(at + 8), {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0}, ':');
         // A line that names no file is no bouquet; unless it is a marker,
         // it is damaged (a list cut off in it, say).
         const auto noFile = [&] {
@@ -575,7 +540,7 @@ void ParseBouquetList(std::string_view text, std::int32_t version, bool radio, s
         }
         std::string ref = fields[10];
         if (version != 2) {
-            size_t from = ref.find("FROM");
+            size_t from = ToUpperAscii(ref).find("FROM");
             if (from != std::string::npos) {
                 size_t q1 = ref.find('"', from);
                 size_t q2 = q1 == std::string::npos ? q1 : ref.find('"', q1 + 1);
@@ -596,6 +561,7 @@ void ParseBouquetList(std::string_view text, std::int32_t version, bool radio, s
         }
         if (!exists(path))
             continue;
+        path = ToUpperAscii(path);
         std::string id;
         if (version == 2) {
             id = std::string(Trim(fields[3]));
@@ -610,30 +576,54 @@ void ParseBouquetList(std::string_view text, std::int32_t version, bool radio, s
 }
 
 void ParseUserBouquet(std::string_view text, std::int32_t version, const TServiceKeyIndex& index,
-                      TY_ENIG_UB& bouquet, bool& missing, std::int32_t* unresolved)
+                      TY_ENIG_UB& bouquet, bool& missing, std::int32_t* unresolved, TDamagedLines* damaged)
 {
     if (unresolved)
         *unresolved = 0;
+    if (damaged)
+        *damaged = {};
     std::vector<std::string_view> lines = SplitListLines(WithoutBom(text));
     bouquet.Entries.clear();
     bouquet.Name.clear();
+    // The damaged lines, by number from 1: those no reader takes (not blank,
+    // not a receiver's "#" line: cut text, a "#SERVICE" hit in its word) and
+    // the "#SERVICE" lines damaged inside, which are kept as read, as a
+    // receiver keeps an entry for each.
+    const auto notLoaded = [&](size_t l) {
+        if (damaged)
+            damaged->notLoaded.push_back(l + 1);
+    };
+    const auto keptAsRead = [&](size_t l) {
+        if (damaged)
+            damaged->keptAsRead.push_back(l + 1);
+    };
+    // Receivers take the "#NAME" line wherever it stands; it is mostly the
+    // first.
+    bool named = false;
+    const auto takeName = [&](std::string_view line) {
+        bouquet.Name = Utf8ToAnsiClean(line.size() > 6 ? line.substr(6) : std::string_view());
+        named = true;
+    };
     size_t i = 0;
     if (!lines.empty() && TrimLeft(lines[0]).starts_with("#NAME")) {
-        std::string_view first = TrimLeft(lines[0]);
-        bouquet.Name = Utf8ToAnsiClean(first.size() > 6 ? first.substr(6) : std::string_view());
+        const std::string_view first = TrimLeft(lines[0]);
+        takeName(first);
+        if (!IsMarkLine(first))
+            notLoaded(0);
         i = 1;
     }
     // Both receiver generations read the type field as hexadecimal.
     (void)version;
 
-    // First pass: what each line is. Lists mostly name services in the
-    // order of the services file, so the service after the last one found
-    // is tried first; where the order breaks, the table is asked at once to
-    // find the place to go on from; the other references are prepared and
-    // their table slots fetched ahead.
+    // First pass: what each line is, each line looked at once. Lists mostly
+    // name services in the order of the services file, so the service after
+    // the last one found is tried first; where the order breaks, the table
+    // is asked at once to find the place to go on from; the other
+    // references are prepared and their table slots fetched ahead.
     enum class TKind : std::uint8_t { Other, Marker, Service, Found, BadService, Kept, Description };
     struct TLine {
         TKind kind = TKind::Other;
+        bool wholeKey = false;  // Service, Found, BadService: every key field there
         std::int32_t value = 0; // Service: the probe; Found: the number
     };
     std::vector<TLine> kinds(lines.size());
@@ -642,52 +632,69 @@ void ParseUserBouquet(std::string_view text, std::int32_t version, const TServic
     std::size_t cursor = 0;
     bool following = true;
     std::size_t references = 0;
-    TRefFields ref;
+    TRefScan ref;
     for (size_t l = i; l < lines.size(); ++l) {
-        std::string_view line = TrimLeft(lines[l]);
+        const std::string_view line = TrimLeft(lines[l]);
+        if (line.empty())
+            continue;
         if (line.starts_with("#SERVICE")) {
             ++references;
-            SplitReference(line.substr(8), ref);
-            if (IsMarker(ref)) {
+            // Damaged (a stray byte for the separator, a ";" for a ":", a
+            // NUL): kept as read, as a receiver keeps an entry for every
+            // such line; the load names it.
+            if (SeparatorDamaged(line)) {
+                kinds[l].kind = TKind::Kept;
+                keptAsRead(l);
+                continue;
+            }
+            ref.Scan(ReferenceText(line));
+            if (ref.Marker()) {
                 kinds[l].kind = TKind::Marker;
                 continue;
             }
-            // Damaged inside (a ";" for a ":", a NUL): kept as read, as a
-            // receiver keeps an entry for every such line; the load names it.
-            if (IsDamagedReference(ReceiverReference(line))) {
+            if (ref.damaged) {
                 kinds[l].kind = TKind::Kept;
+                keptAsRead(l);
                 continue;
             }
             // A well-formed reference that names no service of the file (a
             // stream, a sub-bouquet, a spacer, a service with a name of its
             // own) stays as it is.
-            if (IsDecimal(ref.f[0]) && IsDecimal(ref.f[1]) && !IsPlainServiceRef(ref, ReferenceText(line))) {
+            if (!ref.PlainService()) {
                 kinds[l].kind = TKind::Kept;
                 continue;
             }
+            kinds[l].wholeKey = ref.WholeKey();
             std::int32_t type = 0;
-            std::string_view typeText = Trim(ref.f[2]);
-            if (!TryParseHex(typeText, type)) {
+            if (!TryParseHex(ref.f[2], type)) {
                 kinds[l].kind = TKind::BadService;
                 continue;
             }
             index.Prepare(ref.f[3], ref.f[6], ref.f[4], ref.f[5], type, probe);
             std::int32_t number = 0;
             if (index.FindNext(probe, number, cursor)) {
-                kinds[l] = {TKind::Found, number};
+                kinds[l].kind = TKind::Found;
+                kinds[l].value = number;
                 following = true;
             } else if (following) {
                 following = false;
-                kinds[l] = index.Find(probe, number, cursor) ? TLine{TKind::Found, number}
-                                                             : TLine{TKind::BadService, 0};
+                const bool found = index.Find(probe, number, cursor);
+                kinds[l].kind = found ? TKind::Found : TKind::BadService;
+                kinds[l].value = found ? number : 0;
             } else {
-                kinds[l] = {TKind::Service, static_cast<std::int32_t>(probes.size())};
+                kinds[l].kind = TKind::Service;
+                kinds[l].value = static_cast<std::int32_t>(probes.size());
                 index.Prefetch(probe);
                 probes.push_back(std::move(probe));
             }
-        } else if (line.starts_with("#DESCRIPTION")) {
-            kinds[l].kind = TKind::Description;
+            continue;
         }
+        if (line.starts_with("#DESCRIPTION"))
+            kinds[l].kind = TKind::Description;
+        if (line.front() != '#' || !IsMarkLine(line))
+            notLoaded(l);
+        else if (!named && line.starts_with("#NAME"))
+            takeName(line);
     }
 
     bouquet.Entries.reserve(references);
@@ -719,9 +726,8 @@ void ParseUserBouquet(std::string_view text, std::int32_t version, const TServic
             if (kinds[l].kind == TKind::BadService ||
                 (kinds[l].kind == TKind::Service &&
                  !index.Find(probes[static_cast<std::size_t>(kinds[l].value)], number))) {
-                const std::string_view line = TrimLeft(lines[l]);
-                SplitReference(line.substr(8), ref);
-                if (IsWholeServiceRef(ref)) {
+                if (kinds[l].wholeKey) {
+                    const std::string_view line = TrimLeft(lines[l]);
                     // A service the services file lacks: the receiver keeps
                     // and lists the entry (it may well tune it), so it stays
                     // as read, with its description.
@@ -744,7 +750,7 @@ void ParseUserBouquet(std::string_view text, std::int32_t version, const TServic
         }
         case TKind::Kept:
             flushMarker();
-            bouquet.Entries.push_back({UB_ENTRY_KEPT, std::string(ReferenceText(TrimLeft(lines[l]))), std::string()});
+            bouquet.Entries.push_back({UB_ENTRY_KEPT, KeptText(TrimLeft(lines[l])), std::string()});
             serviceBefore = true;
             break;
         case TKind::Description:
@@ -883,9 +889,11 @@ void AppendUserBouquet(std::string& out, const TY_ENIG_UB& bouquet, const TBouqu
         if (entry[0] == UB_ENTRY_KEPT) {
             if (!WritesBouquetEntry(entry, refs.Version()))
                 continue; // no use to the receiver: the save's question said so
-            // Enigma 1 files give every reference with the colon.
+            // Enigma 1 files give every reference with the colon. A line
+            // kept whole (its separator damaged) goes back as read.
             const bool colon = refs.Version() == VER_ENIGMA1;
-            out += colon ? "#SERVICE: " : "#SERVICE ";
+            if (!entry[1].view().starts_with("#SERVICE"))
+                out += colon ? "#SERVICE: " : "#SERVICE ";
             out += entry[1];
             out += '\n';
             if (entry.size() > 2 && !entry[2].empty()) {

@@ -38,9 +38,11 @@ extern std::vector<std::string> UnreadBouquetFiles;
 std::int32_t CountUBouquet(const std::string& path);
 std::int32_t CountUBouquetText(std::string_view text);
 
-// Reads a list file: `listName` gets its "#NAME" text and `entries` one
-// triple per bouquet it names whose file `exists` ([0] "/" + upper-cased
-// file name, [1] the upper-cased id, [2] empty). A reference line that names
+// Reads a list file: `listName` gets its "#NAME" text (from its first
+// "#NAME" line, wherever it stands) and `entries` one triple per bouquet it
+// names whose file `exists` ([0] "/" + upper-cased file name, [1] the
+// upper-cased id, [2] empty); `exists` is given "/" + the file name as the
+// list writes it. A reference line that names
 // no file (cut off, say) is left out; its number (from 1) goes to `damaged`
 // when given, and so does a line no reader takes. Marker lines are no
 // references. A first line whose "#NAME" runs on into a "#SERVICE" is read
@@ -49,15 +51,25 @@ void ParseBouquetList(std::string_view text, std::int32_t version, bool radio, s
                       ARR_ARR_OF_STRING& entries, const std::function<bool(const std::string&)>& exists,
                       std::vector<std::size_t>* damaged = nullptr, bool* nameRunOn = nullptr);
 
+// The damaged lines of a bouquet file, by number from 1: those no reader
+// takes, and the "#SERVICE" lines damaged inside, which are kept as read.
+struct TDamagedLines {
+    std::vector<std::size_t> notLoaded, keptAsRead;
+};
+
 // Reads one bouquet file into `bouquet` (name, entries, service count).
+// The name is that of the first "#NAME" line, wherever it stands.
 // An entry whose service `index` lacks is kept as read (a kept entry, like
 // a stream), with its description, and counted in `unresolved` when given.
 // A reference damaged inside (a ";" for a ":", a NUL, a stray byte, a field
-// missing) is kept as read as well, but not counted there: the load names
-// its line. `missing` is set when some other reference names no service it
-// can look up (the entry and its description are dropped).
+// missing) or after "#SERVICE" (a stray byte for the separator) is kept as
+// read as well, but not counted there: its line goes to `damaged`, with
+// the lines no reader takes. `missing` is set when some other reference
+// names no service it can look up (the entry and its description are
+// dropped).
 void ParseUserBouquet(std::string_view text, std::int32_t version, const TServiceKeyIndex& index,
-                      TY_ENIG_UB& bouquet, bool& missing, std::int32_t* unresolved = nullptr);
+                      TY_ENIG_UB& bouquet, bool& missing, std::int32_t* unresolved = nullptr,
+                      TDamagedLines* damaged = nullptr);
 
 // Reads the TV (radio) list file of TheLoadDir and every bouquet file it
 // names into TvBouquets (RadioBouquets); sets TvListName, TvListEntries and

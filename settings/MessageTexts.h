@@ -121,14 +121,18 @@ inline constexpr TResStringRec ListNameRunOn{
     1431, "- File <%s> : line 1 runs its #NAME line into a #SERVICE line : read as the two lines"};
 inline constexpr TResStringRec BadServiceIds{
     1432, "- Channels in %s not loaded (service id negative or longer than eight hex digits) : %s"};
+inline constexpr TResStringRec LongTransponderKeys{
+    1433, "- Transponders in %s not loaded (namespace, TSID or ONID negative or longer than 8, 4 and 4 hex digits) : %s"};
+inline constexpr TResStringRec WideTransponderFields{
+    1434, "- Transponders in %s kept as read (polarisation or inversion of more than one digit) : %s"};
 // After a save, what it did not write of the set.
 inline constexpr TResStringRec UnreadNotSaved{
-    1433, "These files could not be read when %s was loaded : what they hold is not in %s : %s"};
+    1460, "These files could not be read when %s was loaded : what they hold is not in %s : %s"};
 inline constexpr TResStringRec UnreadLeftAsTheyStand{
-    1434, "These files could not be read when %s was loaded and were left as they stand, without the changes made "
+    1461, "These files could not be read when %s was loaded and were left as they stand, without the changes made "
           "to them here : %s"};
 inline constexpr TResStringRec NamesHeldInTarget{
-    1435, "These files of the set were not saved : %s holds files of those names that are not the set's, left as "
+    1462, "These files of the set were not saved : %s holds files of those names that are not the set's, left as "
           "they stand : %s"};
 
 // The receiver link: its error boxes and the lines of its log.
@@ -212,7 +216,8 @@ inline constexpr std::array All{
     FolderLookedAt, FilesMissing, FileUnreadable, FileNotLoaded, ServicesFileEndsEarly, ReportNotAllLoaded, IsAFolder,
     NotAPlainFile, ListLinesNotLoaded, CompareFolderLookedAt, FormatLossHeading, DvbS2Lost, FecLost,
     WhiteListLost, PilotLost, ScanFlagsLost, FurtherFieldsLost, StreamsLost,
-    ListNameRunOn, BadServiceIds, UnreadNotSaved, UnreadLeftAsTheyStand, NamesHeldInTarget,
+    ListNameRunOn, BadServiceIds, LongTransponderKeys, WideTransponderFields, UnreadNotSaved,
+    UnreadLeftAsTheyStand, NamesHeldInTarget,
     ConnectFailed, LoginFailed, RetrySending, ReloadFailed, NothingSent, PartlySent, ReceiverFull, BouquetsNotRemoved,
     ReloadingFromMemory, ReceiverResponse, FileNameRefused, UnusedBouquetRemoved, UnusedBouquetNotRemoved,
     LeftoverRemoved, LeftoverNotRemoved, SendingFile, SendingFailed, SizesUntold, ReceiverHoldsPart,

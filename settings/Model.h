@@ -131,7 +131,8 @@ inline constexpr const char* UB_ENTRY_SERVICE = "S";
 inline constexpr const char* UB_ENTRY_MARKER = "D";
 // A reference the model has no record for (a stream, a sub-bouquet, a
 // spacer, a service given its own name), kept as read: [1] the reference
-// text after "#SERVICE ", [2] its description. Lists show it like a marker,
+// text after "#SERVICE " (the whole line when the separator after
+// "#SERVICE" is damaged), [2] its description. Lists show it like a marker,
 // with the description as its text (the reference when there is none).
 inline constexpr const char* UB_ENTRY_KEPT = "R";
 

@@ -135,6 +135,38 @@ bool IsBadSid(std::string_view ref)
     return sid.size() > 8;
 }
 
+// Whether a key field as written fits the width receivers write it in: a
+// sign, or more digits than that after its leading zeros, would be cut to
+// its last digits and taken for another number, and so for another
+// transponder.
+bool FitsWidth(std::string_view field, std::size_t width)
+{
+    field = Trim(field);
+    if (!field.empty() && field.front() == '-')
+        return false;
+    while (field.size() > width && field.front() == '0')
+        field.remove_prefix(1);
+    return field.size() <= width;
+}
+
+// Whether the namespace, TSID or ONID of a service's reference line does
+// not fit its width: the service names a transponder no receiver writes.
+bool HasLongKeyField(std::string_view ref)
+{
+    std::string_view f[5];
+    SplitFieldViews(ref, 4, ':', f);
+    return !FitsWidth(f[1], 8) || !FitsWidth(f[2], 4) || !FitsWidth(f[3], 4);
+}
+
+// A one-digit field written with more digits than its leading zeros: it
+// cannot be cut to one without becoming another value.
+bool IsWide(std::string_view field)
+{
+    while (field.size() > 1 && field.front() == '0')
+        field.remove_prefix(1);
+    return field.size() > 1;
+}
+
 // "Name (SID 0001)" for a service's reference and name lines.
 std::string ServiceLabel(std::string_view ref, std::string_view name)
 {
@@ -651,10 +683,27 @@ void AssignField(TInlineText<N>& out, std::string_view field, int width)
     out = text;
 }
 
+// What the transponders section names beyond its damaged entries: keys
+// whose fields are longer than receivers write them (left out), and
+// one-digit fields written with more digits (kept as read); each by its key
+// line and its line number in `whole`, the file's text.
+struct TTransponderNotes {
+    std::string_view whole;
+    TShownList longKeys, wide;
+
+    void Add(TShownList& list, std::string_view keyLine)
+    {
+        list.Add([&] {
+            const auto before = static_cast<std::size_t>(keyLine.data() - whole.data());
+            return ShownName(keyLine) + " (line " + std::to_string(CountLineEnds(whole.substr(0, before)) + 1) + ")";
+        });
+    }
+};
+
 // The transponder of `keyLine` and the lines after it, read by the general
 // rule: a damaged one is skipped with a line in the report.
 void ReadTransponder(TTextFile& lines, std::string_view keyLine, std::int32_t version,
-                     ARR_ENIG_TP& transponders, TBadItems& bad, bool lastLineEnded)
+                     ARR_ENIG_TP& transponders, TBadItems& bad, TTransponderNotes& notes, bool lastLineEnded)
 {
     std::string_view f[8];
     TText8 inversion;
@@ -662,6 +711,7 @@ void ReadTransponder(TTextFile& lines, std::string_view keyLine, std::int32_t ve
     // Filled in place and taken back when the entry is damaged.
     TY_ENIG_TP& tp = transponders.emplace_back();
     SplitFieldViews(keyLine, 3, ':', f);
+    const bool longKey = !FitsWidth(f[0], 8) || !FitsWidth(f[1], 4) || !FitsWidth(f[2], 4);
     AssignField(tp.Namespace, f[0], 8);
     AssignField(tp.Tsid, f[1], 4);
     AssignField(tp.Onid, f[2], 4);
@@ -678,7 +728,11 @@ void ReadTransponder(TTextFile& lines, std::string_view keyLine, std::int32_t ve
     const std::size_t dataFields = SplitFieldViews(Trim(data.empty() ? data : data.substr(1)), 6, ':', f);
     AssignField(tp.Frequency, f[0], 0);
     AssignField(tp.SymbolRate, f[1], 0);
-    AssignField(tp.Polarisation, f[2], 1);
+    // A polarisation or inversion of more digits is kept as read: cut to
+    // its last digit it would be another value, and the transponder's
+    // services would go with a dropped one.
+    const bool wide = IsWide(f[2]) || IsWide(f[5]);
+    AssignField(tp.Polarisation, f[2], IsWide(f[2]) ? -1 : 1);
     AssignField(tp.Fec, f[3], 0);
     // The texts are kept as read, but they must be the numbers they
     // stand for, and the kind a letter.
@@ -706,7 +760,7 @@ void ReadTransponder(TTextFile& lines, std::string_view keyLine, std::int32_t ve
         position[5] = west ? 'W' : 'E';
         tp.Position.assign(position, 6);
     }
-    AssignField(inversion, f[5], 1);
+    AssignField(inversion, f[5], IsWide(f[5]) ? -1 : 1);
     ok = ok && TryParseInt(inversion, tp.Inversion);
     if (dataFields > 6)
         ok = ok && ReadExtras(tp, f[6], version);
@@ -735,9 +789,14 @@ void ReadTransponder(TTextFile& lines, std::string_view keyLine, std::int32_t ve
         transponders.pop_back();
         return;
     }
-    if (!ok) {
+    if (longKey) {
+        transponders.pop_back();
+        notes.Add(notes.longKeys, keyLine);
+    } else if (!ok) {
         transponders.pop_back();
         bad.Add(keyLine);
+    } else if (wide) {
+        notes.Add(notes.wide, keyLine);
     }
 }
 
@@ -746,6 +805,8 @@ void ReadTransponder(TTextFile& lines, std::string_view keyLine, std::int32_t ve
 void LoadTp(ARR_ENIG_TP& transponders, const std::string& path)
 {
     TTextFile file = ServicesTextCache().ReadAndKeep(path);
+    TTransponderNotes notes;
+    notes.whole = file.Rest();
 
     const std::string_view header = file.ReadLine();
     const std::size_t slash = header.find('/');
@@ -777,8 +838,12 @@ void LoadTp(ARR_ENIG_TP& transponders, const std::string& path)
         const std::string_view keyLine = file.ReadLine();
         if (IsLine(keyLine, "end") || IsLine(keyLine, "services"))
             break;
-        ReadTransponder(file, keyLine, version, transponders, bad, lastLineEnded);
+        ReadTransponder(file, keyLine, version, transponders, bad, notes, lastLineEnded);
     }
+    if (!notes.longKeys.Empty())
+        AddToErrorReport(LoadRsFmt(rs::LongTransponderKeys, {FileNameOf(path), notes.longKeys.Text()}));
+    if (!notes.wide.Empty())
+        AddToErrorReport(LoadRsFmt(rs::WideTransponderFields, {FileNameOf(path), notes.wide.Text()}));
 }
 
 std::int32_t CountServices(const std::string& path)
@@ -1140,6 +1205,14 @@ private:
     }
 };
 
+// Whether a line of the services section reads as a service's reference
+// line: it then begins a service, whatever line it was read as.
+bool LooksLikeReference(std::string_view line)
+{
+    TRefKey key;
+    return std::count(line.begin(), line.end(), ':') >= 5 && key.Read(line);
+}
+
 } // namespace
 
 bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool setCounter,
@@ -1196,12 +1269,17 @@ bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool se
         if (!droppedLines.empty()) {
             // A reference line among them took its service with it: the
             // service is named, by the name line after it; any other line
-            // by its number.
-            for (std::size_t d = 0; d < droppedLines.size(); ++d) {
+            // by its number. The line read as the name may be such a
+            // reference too, when a line of junk stood in the entry's place:
+            // the first line dropped is then that service's name.
+            std::size_t d = 0;
+            if (LooksLikeReference(name)) {
+                dropped.Add([&] { return ServiceLabel(name, droppedLines[0]); });
+                d = 1;
+            }
+            for (; d < droppedLines.size(); ++d) {
                 const std::string_view line = droppedLines[d];
-                TRefKey lost;
-                if (std::count(line.begin(), line.end(), ':') >= 5 && lost.Read(line) &&
-                    d + 1 < droppedLines.size()) {
+                if (LooksLikeReference(line) && d + 1 < droppedLines.size()) {
                     dropped.Add([&] { return ServiceLabel(line, droppedLines[d + 1]); });
                     ++d;
                 } else {
@@ -1223,6 +1301,13 @@ bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool se
             badSids.Add([&] {
                 return ShownName(name) + " (SID " + ShownName(SidField(ref)) + ", line " + lineNumber(ref) + ")";
             });
+            continue;
+        }
+        // A namespace, TSID or ONID longer than written: its transponder was
+        // left out, and its last digits may be another one's.
+        if (!refKey.sidDigits && HasLongKeyField(ref)) {
+            ++skipped;
+            noTp.Add([&] { return ServiceLabel(ref, name); });
             continue;
         }
         const std::int32_t type = refKey.type;

@@ -2,21 +2,45 @@
 
 namespace {
 
-// An attribute's value in the text of a malformed tag, when its quotes are
-// both there; empty otherwise.
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// An attribute's value in the text of a malformed tag, read as loosely as
+// the damage may leave it: a quote lost (either or both), blanks around the
+// "=". A quoted value ends at its closing quote, unless that quote closes
+// the next attribute (the value then ends before that attribute's name);
+// a value without its opening quote ends at the first blank or quote.
+// Empty when the attribute is not there.
 std::string LooseAttribute(std::string_view tag, std::string_view name)
 {
-    const std::string key = " " + std::string(name) + "=\"";
-    std::size_t at = tag.find(key);
-    if (at == std::string_view::npos) {
-        const std::string tabbed = "\t" + key.substr(1);
-        at = tag.find(tabbed);
+    for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        if (at == 0 || !IsBlank(tag[at - 1]))
+            continue;
+        std::size_t p = at + name.size();
+        while (p < tag.size() && IsBlank(tag[p]))
+            ++p;
+        if (p >= tag.size() || tag[p] != '=')
+            continue;
+        ++p;
+        while (p < tag.size() && IsBlank(tag[p]))
+            ++p;
+        const bool quoted = p < tag.size() && (tag[p] == '"' || tag[p] == '\'');
+        std::string_view value = tag.substr(quoted ? p + 1 : p);
+        const std::size_t close = quoted ? value.find(tag[p]) : std::string_view::npos;
+        if (close != std::string_view::npos) {
+            value = value.substr(0, close);
+            if (const std::size_t eq = value.find('='); eq != std::string_view::npos) {
+                const std::size_t blank = value.find_last_of(" \t\r\n", eq);
+                value = value.substr(0, blank == std::string_view::npos ? eq : blank);
+            }
+        } else {
+            value = value.substr(0, value.find_first_of(" \t\r\n\"'/>"));
+        }
+        return std::string(value);
     }
-    if (at == std::string_view::npos)
-        return {};
-    at += key.size();
-    const std::size_t end = tag.find('"', at);
-    return end == std::string_view::npos ? std::string() : std::string(tag.substr(at, end - at));
+    return {};
 }
 
 } // namespace

@@ -85,9 +85,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ErrorReport.clear();
     LoadTp(CompareTransponders, out);
     LoadChannel(CompareServices, CompareTransponders, false, out);
-    if (!ErrorReport.empty() || CompareTransponders.size() > Transponders.size() ||
+    // What was kept as read is named again on every load: nothing else may be.
+    std::string report;
+    for (std::size_t start = 0; start < ErrorReport.size();) {
+        std::size_t end = ErrorReport.find('\n', start);
+        if (end == std::string::npos)
+            end = ErrorReport.size();
+        const std::string line = ErrorReport.substr(start, end - start);
+        if (!line.empty() && line.find(" kept as read ") == std::string::npos)
+            report += "\n" + line;
+        start = end + 1;
+    }
+    if (!report.empty() || CompareTransponders.size() > Transponders.size() ||
         !SameAsFiled(Services, Transponders, CompareServices, CompareTransponders)) {
-        std::fprintf(stderr, "reload differs; report:%s\n--- saved file:\n", ErrorReport.c_str());
+        std::fprintf(stderr, "reload differs; report:%s\n--- saved file:\n", report.c_str());
         std::ifstream saved(out, std::ios::binary);
         std::fprintf(stderr, "%s\n", std::string(std::istreambuf_iterator<char>(saved), {}).c_str());
         std::abort();

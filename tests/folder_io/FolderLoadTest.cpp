@@ -460,7 +460,7 @@ TEST_F(FolderLoad, EveryBouquetOrLineALoadLeavesOutIsNamedAndAnUnreadFileOutlive
             return "load failed";
         const std::string want =
             " Error report\n\n"
-            "\n- Tv Bouquet file <USERBOUQUET.GONE.TV> not found : bouquet not loaded"
+            "\n- Tv Bouquet file <userbouquet.gone.tv> not found : bouquet not loaded"
             "\n- Tv Bouquet <Germany> in userbouquet.dbe00.tv : damaged lines 4, 6 not loaded"
             "\n- Sub-bouquet file <subbouquet.sub.tv> cannot be read : not loaded (Cannot open file \"" +
             (dir / "subbouquet.sub.tv").string() +

@@ -159,6 +159,35 @@ const std::string kTerXml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                             "</locations>\n";
 const std::string kUnreadableLine = "cannot be read : not loaded (Permission denied)";
 
+// kLamedb with one more transponder (key, data and "/" lines) after the
+// others, and more services after the others.
+std::string LamedbWith(const std::string& transponder, const std::string& services)
+{
+    const std::size_t end = kLamedbHead.find("end\nservices\n");
+    return kLamedbHead.substr(0, end) + transponder + kLamedbHead.substr(end) + kLamedbLast + services + kLamedbEnd;
+}
+
+const std::string kLongKeys = "- Transponders in lamedb not loaded (namespace, TSID or ONID negative or longer than "
+                              "8, 4 and 4 hex digits) : ";
+// The TV bouquet with a marker whose "#SERVICE" separator is a stray byte.
+const std::string kFavStraySeparator = "#NAME Favourites\n"
+                                       "#SERVICE 1:0:1:1:1:1:C00000:0:0:0:\n"
+                                       "#SERVICE!1:64:1:0:0:0:0:0:0:0:\n"
+                                       "#DESCRIPTION \xC2\x86News\xC2\x87 and more\n"
+                                       "#SERVICE 1:0:1:2:1:1:C00000:0:0:0:\n";
+// Two transponders whose frequency attribute lost a quote.
+const std::string kSatXmlLostQuotes = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n"
+                                      "<satellites>\n"
+                                      "\t<sat name=\"Astra 19.2E\" flags=\"0\" position=\"192\">\n"
+                                      "\t\t<transponder frequency=\"11778000\" symbol_rate=\"27500000\" "
+                                      "polarization=\"1\" fec_inner=\"3\"/>\n"
+                                      "\t\t<transponder frequency=11817000 symbol_rate=\"27500000\" "
+                                      "polarization=\"1\" fec_inner=\"3\"/>\n"
+                                      "\t\t<transponder frequency=\"12188000 symbol_rate=\"27500000\" "
+                                      "polarization=\"0\" fec_inner=\"3\"/>\n"
+                                      "\t</sat>\n"
+                                      "</satellites>\n";
+
 const Case kCases[] = {
     {"the whole set: names and marker texts keep their emphasis codes",
      {},
@@ -361,6 +390,112 @@ const Case kCases[] = {
      {{"satellites.xml", "frequency=\"11778000\""}},
      {},
      {}},
+    {"a transponder key with a TSID beyond four hex digits: left out, not cut to its last four",
+     {{"lamedb", LamedbWith("00c00000:-2147483648:0001\n\ts 12188000:27500000:0:3:0192:2:\n/\n",
+                            "0004:00c00000:-2147483648:0001:1:0\nTelesat\np:X\n")}},
+     {kLongKeys + "00c00000:-2147483648:0001 (line 9)",
+      "- Some channels in services not loaded (no tp reference) : Telesat (SID 0004)", kNoSatList},
+     false,
+     {},
+     {},
+     kLamedb,
+     {},
+     {}},
+    {"a transponder key with an ONID beyond four hex digits: not taken for the transponder of its last four",
+     {{"lamedb", LamedbWith("00C00000:0002:10001\n\ts 12188000:27500000:0:3:0192:2:\n/\n",
+                            "0004:00C00000:0002:10001:1:0\nLost ONID\np:X\n")}},
+     {kLongKeys + "00C00000:0002:10001 (line 9)",
+      "- Some channels in services not loaded (no tp reference) : Lost ONID (SID 0004)", kNoSatList},
+     false,
+     {},
+     {},
+     kLamedb,
+     {},
+     {}},
+    {"a polarisation and an inversion of two digits: kept as read",
+     {{"lamedb", "eDVB services /4/\ntransponders\n00C00000:0001:0001\n\ts 11778000:27500000:1:3:0192:21:\n/\n"
+                 "00C00000:0002:0001\n\ts 11817000:27500000:12:3:0192:2:\n/\n" +
+                     kLamedbHead.substr(kLamedbHead.find("end\nservices\n")) + kLamedbLast + kLamedbEnd}},
+     {"- Transponders in lamedb kept as read (polarisation or inversion of more than one digit) : "
+      "00C00000:0001:0001 (line 3), 00C00000:0002:0001 (line 6)",
+      kNoSatList},
+     false,
+     {},
+     {},
+     "eDVB services /4/\ntransponders\n00C00000:0001:0001\n\ts 11778000:27500000:1:3:0192:21:\n/\n"
+     "00C00000:0002:0001\n\ts 11817000:27500000:12:3:0192:2:\n/\n" +
+         kLamedbHead.substr(kLamedbHead.find("end\nservices\n")) + kLamedbLast + kLamedbEnd,
+     {},
+     {},
+     {"- Transponders in lamedb kept as read (polarisation or inversion of more than one digit) : "
+      "00C00000:0001:0001 (line 3), 00C00000:0002:0001 (line 6)",
+      kNoSatList}},
+    {"a user bouquet whose #NAME is not its first line keeps its name",
+     {{"userbouquet.fav.tv", "#SERVICE 1:0:1:1:1:1:C00000:0:0:0:\n"
+                             "#NAME Favourites\n"
+                             "#SERVICE 1:64:1:0:0:0:0:0:0:0:\n"
+                             "#DESCRIPTION \xC2\x86News\xC2\x87 and more\n"
+                             "#SERVICE 1:0:1:2:1:1:C00000:0:0:0:\n"}},
+     {kNoSatList},
+     true,
+     {},
+     {},
+     kLamedb,
+     {{"userbouquet.ED00.tv", "#NAME Favourites\n#SERVICE: 1:0:01:0001:0001:0001:00C00000:0:0:0:\n#SERVICE: 1:64:001:"}},
+     {}},
+    {"a bouquet list whose #NAME is not its first line keeps its name",
+     {{"bouquets.tv", "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.fav.tv\" ORDER BY bouquet\n"
+                      "#NAME User - bouquets (TV)\n"}},
+     {kNoSatList},
+     true,
+     {},
+     {},
+     kLamedb,
+     {{"bouquets.tv", "#NAME User - bouquets (TV)\n#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.ED00.tv\n"},
+      {"userbouquet.ED00.tv", "#NAME Favourites\n"}},
+     {}},
+    {"a #SERVICE line whose separator is a stray byte: kept as read with its description",
+     {{"userbouquet.fav.tv", kFavStraySeparator}},
+     {"- Tv Bouquet <Favourites> in userbouquet.fav.tv : damaged line 3 kept as read", kNoSatList},
+     false,
+     {},
+     {},
+     kLamedb,
+     {{"userbouquet.ED00.tv", "#NAME Favourites\n#SERVICE: 1:0:01:0001:0001:0001:00C00000:0:0:0:\n"
+                              "#SERVICE!1:64:1:0:0:0:0:0:0:0:\n#DESCRIPTION \xC2\x86News\xC2\x87 and more\n"
+                              "#SERVICE: 1:0:01:0002:0001:0001:00C00000:0:0:0:\n"}},
+     {},
+     {"- Tv Bouquet <Favourites> in userbouquet.ED00.tv : damaged line 3 kept as read", kNoSatList}},
+    {"a satellites.xml whose transponders lost a quote of their frequency: named by the frequency",
+     {{"satellites.xml", kSatXmlLostQuotes}},
+     {"- Error(s) in satellites.xml : not loaded : <Astra 19.2E> 11817000, <Astra 19.2E> 12188000"},
+     false,
+     {},
+     {},
+     kLamedb,
+     {{"satellites.xml", "frequency=\"11778000\""}},
+     {},
+     {}},
+    {"a line of a megabyte of junk before a service: the service is named",
+     {{"lamedb", kLamedbHead + std::string(1 << 20, 'x') + "\n" + kLamedbLast + kLamedbEnd}},
+     {"- Error(s) in services file : not loaded : Bayern 3 (SID 0003)",
+      "- Channel <" + std::string(60, 'x') + "> in services file not loaded (bad number)", kRadioKept, kNoSatList},
+     false,
+     {},
+     {},
+     kLamedbHead + kLamedbEnd,
+     {},
+     {}},
+    {"a bouquet list naming a file that is missing: named as the list writes it",
+     {{"bouquets.tv", kSet.at("bouquets.tv") +
+                          "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.telesat.tv\" ORDER BY bouquet\n"}},
+     {"- Tv Bouquet file <userbouquet.telesat.tv> not found : bouquet not loaded", kNoSatList},
+     false,
+     {},
+     {},
+     kLamedb,
+     {{"bouquets.tv", "userbouquet.ED00.tv"}},
+     {"userbouquet.ED01.tv"}},
     {"a terrestrial.xml with a malformed channel",
      {{"terrestrial.xml", kTerXml}},
      {kNoSatList, "- Error(s) in terrestrial.xml : not loaded : <Berlin> 482000000"},

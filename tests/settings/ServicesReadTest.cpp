@@ -320,19 +320,22 @@ TEST_F(ServicesRead, SymbolRate800000IsTerrestrialOnlyForQbOne)
 }
 
 // The key fields of a reference line as the settings splitter reads them:
-// short fields zero-padded, long ones cut to their rightmost digits, any
-// case; the service's key is made of what was read.
+// short fields zero-padded, leading zeros past the width dropped, a service
+// id longer than four digits cut to its rightmost four, any case; the
+// service's key is made of what was read. A TSID longer than four digits
+// is no transponder's of the file: cut, it would be another's.
 TEST_F(ServicesRead, ReferenceFieldsArePaddedCutAndUpperCased)
 {
     Load("eDVB services /4/\ntransponders\n011a0000:07d1:0002\n\ts 11719000:29500000:0:3:282:2:0\n/\nend\n"
          "services\n"
          "ede:11a0000:7d1:2:25:0\nA\np:P\n"
-         "10ede:0011a0000:107d1:10002:1:0\nB\np:P\n"
+         "10ede:0011a0000:007d1:00002:1:0\nB\np:P\n"
          ":0EDE:011A0000:07D1:0002:2\nC\np:P\n"
          "0ede:011a0000:07d1:0x02:1:0\nD\np:P\n"
          "0ede:011a0000:07d1:0002:2147483647:0\nE\np:P\n"
          "0ede:011a0000:07d1:0002:-2147483648:0\nF\np:P\n"
          "aBcF:011a0000:07d1:0002:1:0\nG\np:P\n"
+         "0ede:011a0000:107d1:0002:1:0\nH\np:P\n"
          "end\n");
     ASSERT_EQ(Services.size(), 6u);
     EXPECT_EQ(Services[0].Sid, "0EDE");
@@ -348,7 +351,8 @@ TEST_F(ServicesRead, ReferenceFieldsArePaddedCutAndUpperCased)
     EXPECT_EQ(Services[5].Key, "ABCF011A000007D100021");
     for (const auto& s : Services)
         EXPECT_EQ(s.TpIndex, 0);
-    EXPECT_EQ(ErrorReport, "\n- Channel <0ede:011a0000:07d1:0x02:1:0> in services file not loaded (bad number)");
+    EXPECT_EQ(ErrorReport, "\n- Channel <0ede:011a0000:07d1:0x02:1:0> in services file not loaded (bad number)"
+                           "\n- Some channels in services not loaded (no tp reference) : H (SID 0ede)");
 }
 
 TEST_F(ServicesRead, TypesAndFlagsAreReadInEveryFormTheNumberRulesAccept)

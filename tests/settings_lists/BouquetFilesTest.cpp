@@ -59,7 +59,7 @@ TEST_F(BouquetFilesTest, ReadsEnigma2ListsInBothFormsAndTheirBouquets)
     EXPECT_EQ(RadioBouquets[0].Entries, (Entries{{"D", "Musik", ""}, {"S", Num("1234"), ""}}));
     EXPECT_EQ(RadioBouquetCounter, 1);
 
-    EXPECT_EQ(ErrorReport, "\n- Tv Bouquet file <USERBOUQUET.GONE.TV> not found : bouquet not loaded\n"
+    EXPECT_EQ(ErrorReport, "\n- Tv Bouquet file <userbouquet.gone.tv> not found : bouquet not loaded\n"
                            "- Tv Bouquet <Favoriten> : 1 channel not in lamedb : kept as read, listed by their "
                            "reference");
 }
@@ -274,6 +274,12 @@ TEST_F(BouquetFilesTest, DamagedBouquetLinesAreKeptAsReadAsReceiversKeepThem)
         {"stream reference", "#NAME b\n#SERVICE 4097:0:1:0:0:0:0:0:0:0:http%3a//x:Name\n#DESCRIPTION Name\n",
          {{"R", "4097:0:1:0:0:0:0:0:0:0:http%3a//x:Name", "Name"}}, false},
         {"no name line", "#SERVICE 1:0:2:1234:437:1:c00000:0:0:0:\n", {{"S", Num("1234"), ""}}, false},
+        // A stray byte for the separator after "#SERVICE": the line is kept
+        // whole, so a save writes back the bytes a receiver read.
+        {"stray separator", "#NAME b\n#SERVICE!1:64:1:0:0:0:0:0:0:0:\n#DESCRIPTION mark\n",
+         {{"R", "#SERVICE!1:64:1:0:0:0:0:0:0:0:", "mark"}}, false},
+        {"stray byte after the colon", "#NAME b\n#SERVICE:x1:0:2:1234:437:1:c00000:0:0:0:\n",
+         {{"R", "#SERVICE:x1:0:2:1234:437:1:c00000:0:0:0:", ""}}, false},
         {"marker at the end", "#NAME b\n#SERVICE 1:64:1:0:0:0:0:0:0:0:", {{"D", "", ""}}, false},
         {"empty file", "", {}, false},
     };

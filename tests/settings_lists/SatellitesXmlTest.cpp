@@ -202,7 +202,7 @@ TEST_F(SatellitesXmlTest, BadInputIsSkippedAndReported)
         {"broken tag",
          "<satellites>\n<sat name=\"A\" flags=\"0\" position=\"1\">\n<transponder frequency=\"1\n" + tp +
              "</sat>\n</satellites>\n",
-         {std::string(SatXmlErrorText) + " : not loaded : <A> transponder"}, 1, 1},
+         {std::string(SatXmlErrorText) + " : not loaded : <A> 1"}, 1, 1},
         {"cut short", "<satellites>\n<sat name=\"A\" flags=\"0\" position=\"1\">\n" + tp + "<transp",
          {SatXmlErrorText}, 1, 1},
         {"no root", "<sats>\n</sats>\n", {SatXmlErrorText}, 0, 0},
