@@ -23,6 +23,8 @@ struct TY_LOADED_FILES {
     std::vector<std::string> BouquetFiles;
     bool TvList = false;                   // the TV list file was read (even an empty one)
     bool RadioList = false;
+    bool BlackList = false;                // the lock list was read (blacklist, services.locked)
+    bool WhiteList = false;
     std::vector<TY_KEPT_FILE> SubBouquets; // files named by "FROM BOUQUET" inside a bouquet
     // Lines of the black and white lists that name nothing the editor holds
     // a mark for (a stream, a service or bouquet that is not loaded), as
@@ -37,7 +39,7 @@ struct TY_LOADED_FILES {
     {
         LockListHeader.clear();
         BouquetFiles.clear();
-        TvList = RadioList = false;
+        TvList = RadioList = BlackList = WhiteList = false;
         SubBouquets.clear();
         BlackListKept.clear();
         WhiteListKept.clear();

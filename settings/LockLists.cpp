@@ -336,6 +336,7 @@ void LoadLockedAllowed(char kind)
         lines = LockListWithoutHeader(text, LoadedFiles.LockListHeader);
     ApplyLockList(lines, kind, Services, Transponders, Providers, TvBouquets, RadioBouquets, &kept,
                   &LoadedFiles.BouquetFiles);
+    (kind == 'W' ? LoadedFiles.WhiteList : LoadedFiles.BlackList) = true;
 }
 
 void SaveLockedAllowed(char kind)

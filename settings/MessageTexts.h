@@ -201,6 +201,37 @@ inline constexpr TResStringRec ReadSizesUntold{
 inline constexpr TResStringRec TelnetLoginRefused{
     1571, "The receiver refused the Telnet log-in: check username and password"};
 
+// What a failed send names as its cause, after the line that tells which set
+// the receiver holds; and the send's lock and question.
+inline constexpr TResStringRec CauseRefused{1580, "\nThe receiver refused %s: %s"};
+inline constexpr TResStringRec CauseConnectionLost{1581, "\nThe connection to the receiver was lost while sending %s: %s"};
+inline constexpr TResStringRec CauseNoAnswer{1582, "\nThe receiver stopped answering while sending %s: %s"};
+inline constexpr TResStringRec CauseRenameRefused{1583, "\nThe receiver refused to rename %s: %s"};
+inline constexpr TResStringRec CauseNoCopy{
+    1584, "\nThe receiver would not give %s, so no copy of it could be kept before it is overwritten: %s"};
+inline constexpr TResStringRec CauseNotSaved{1585, "\nThe settings could not be written for sending: %s"};
+inline constexpr TResStringRec CauseTakenOver{
+    1586, "\nAnother program took the receiver over during this send: it settles what this send left."};
+inline constexpr TResStringRec CauseLostBeforeSending{
+    1587, "\nThe connection to the receiver was lost before anything was sent: %s"};
+inline constexpr TResStringRec ReceiverBusy{
+    1588, "Another program is sending settings to your receiver (%s). Nothing was sent: please retry when it has "
+          "finished."};
+inline constexpr TResStringRec WaitingForOtherSend{
+    1589, "Another program is sending settings to your receiver (%s): waiting for it to finish"};
+inline constexpr TResStringRec EarlierSendTakenOver{
+    1590, "A send of %s to your receiver was cut short and left its lock: what it left is settled now"};
+inline constexpr TResStringRec NoLockOnReceiver{
+    1591, "The receiver lets no lock folder be made (%s): no other program may send to it meanwhile"};
+inline constexpr TResStringRec LocalCopiesKept{
+    1592, "\nYour receiver holds neither set whole. Copies of its previous files are kept on this computer in %s"};
+inline constexpr TResStringRec LoadGapsQuestion{
+    1593, "These files were missing or could not be read when the settings were loaded:%s\nWhat they hold is not "
+          "in the settings you are sending, which replace those of your receiver. Send anyway ?"};
+inline constexpr TResStringRec LoadGapMissing{1594, "\n%s (missing)"};
+inline constexpr TResStringRec LoadGapUnreadable{1595, "\n%s (could not be read)"};
+inline constexpr TResStringRec UnknownHolder{1596, "a program that did not say who it is"};
+
 // Every record, for the uniqueness check and for module builders.
 inline constexpr std::array All{
     UnsavedChanges, HaltQuestion, RefreshAfterTp, ExportedTo, DamagedProfiles,
@@ -227,6 +258,9 @@ inline constexpr std::array All{
     TransferFolderNotMade, DownloadRefused, ReadNotWhole, OldFilePutBack, OldFileNotPutBack, OldFilesKept,
     ReadFailed, ReadListingRefused, ReadConnectionLost, ReadTimedOut, ReadNoSettings, ReadNotStored,
     FileRefusedReason, FileCutShort, FileNameNotUsable, NamedButAbsent, ReadSizesUntold, TelnetLoginRefused,
+    CauseRefused, CauseConnectionLost, CauseNoAnswer, CauseRenameRefused, CauseNoCopy, CauseNotSaved,
+    CauseTakenOver, CauseLostBeforeSending, ReceiverBusy, WaitingForOtherSend, EarlierSendTakenOver,
+    NoLockOnReceiver, LocalCopiesKept, LoadGapsQuestion, LoadGapMissing, LoadGapUnreadable, UnknownHolder,
 };
 
 } // namespace rs
