@@ -17,7 +17,8 @@ server when that file is asked for. A full disk can also be the real kind:
 --full-426-after and --quota make the server's own writes fail with "No
 space left on device", which it answers 426 as receivers do;
 --drop-inside-stor cuts the connection in the middle of an upload while the
-server lives on.
+server lives on; --slow-stor makes every upload take a while (the server
+serves one command at a time, so every client waits).
 
 Uploads and renames are counted for the --die-*, --drop-* and --full-*
 options as files of the settings: what a send keeps in its lock folder
@@ -29,6 +30,7 @@ import io
 import logging
 import os
 import sys
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
@@ -78,6 +80,8 @@ def main():
                     help="close the connection after the first block of upload n + 1")
     ap.add_argument("--full-426-after", type=int, default=-1,
                     help="the disk is full from upload n + 1 on (426 No space left)")
+    ap.add_argument("--slow-stor", type=int, default=0,
+                    help="take this many ms before each upload, as a slow receiver")
     ap.add_argument("--quota", type=int, default=-1,
                     help="the disk holds this many bytes under the root (426 No space left)")
     args = ap.parse_args()
@@ -141,6 +145,8 @@ def main():
             return original_stor(self, file, mode)
         counts["stor"] += 1
         n = counts["stor"]
+        if args.slow_stor > 0:
+            time.sleep(args.slow_stor / 1000.0)
         if args.die_after_stor >= 0 and n > args.die_after_stor:
             os._exit(0)
         if args.full_after >= 0 and n > args.full_after:
