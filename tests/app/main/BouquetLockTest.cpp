@@ -116,9 +116,9 @@ protected:
         ADD_FAILURE() << "no On in the submenu";
     }
 
-    // The Save button; the folder dialog gets `to` typed and the Enigma 2.4
-    // profile chosen, then OK.
-    void Save(const fs::path& to)
+    // The Save button; the folder dialog gets `to` typed and `profile`
+    // chosen, then OK.
+    void Save(const fs::path& to, const std::string& profile = "Enigma 2.4 (Box 800)")
     {
         messages.Answer(mrYes); // "All settings file in the target directory will be deleted"
         QTimer::singleShot(0, [&] {
@@ -127,7 +127,7 @@ protected:
             f.Edir->SetText("");
             Type(f.Edir->NativeEdit(), to.string());
             const auto& items = f.CB_Profile->Items();
-            const auto at = std::find(items.begin(), items.end(), "Enigma 2.4 (Box 800)");
+            const auto at = std::find(items.begin(), items.end(), profile);
             ASSERT_NE(at, items.end());
             f.CB_Profile->SetFocus();
             for (std::size_t i = 0; i < items.size(); ++i)
@@ -201,4 +201,45 @@ TEST_F(BouquetLock, LocksSetWithTheMenuAreTheLocksTheReceiverReads)
     EXPECT_EQ(locked, (std::set<std::string>{"tv:#NAME Favourites", "tv:#NAME Adult", "tv:#NAME Kids",
                                              "radio:#NAME Radio"}));
     EXPECT_FALSE(fs::exists(folder / "adult.tv")) << "the bouquet moved into the file the save gave it";
+}
+
+// Enigma 1 finds a locked bouquet by the path its lock line ends in, which
+// must be the path its bouquet list gives: the locks set with the menu and
+// the one read are written so in services.locked, after the line the
+// receiver skips.
+TEST_F(BouquetLock, LocksSavedForEnigma1AreTheLocksItReads)
+{
+    LockWithTheMenu("Favourites");
+    ClickAt(*m->RB_UB_RADIO, QPoint(8, m->RB_UB_RADIO->height() / 2));
+    LockWithTheMenu("Radio");
+    const fs::path e1 = tmp / "e1";
+    fs::create_directories(e1);
+    messages.Answer(mrYes); // the format question, after the folder dialog's
+    Save(e1, "Enigma 1 (Box 7000)");
+    ASSERT_TRUE(fs::exists(e1 / "services.locked"));
+
+    // The path after the tenth colon, as the receiver's references hold it.
+    auto pathOf = [](const std::string& reference) {
+        std::size_t at = 0;
+        for (int colons = 0; colons < 10 && at != std::string::npos; ++colons)
+            at = reference.find(':', at == 0 ? 0 : at + 1);
+        return at == std::string::npos ? std::string() : reference.substr(at + 1);
+    };
+    std::map<std::string, std::string> listed; // path -> "tv" / "radio"
+    for (const char* kind : {"tv", "radio"})
+        for (const auto& l : Lines(e1 / (std::string("userbouquets.") + kind + ".epl")))
+            if (l.rfind("#SERVICE: ", 0) == 0)
+                listed[pathOf(l.substr(10))] = kind;
+    const std::vector<std::string> locks = Lines(e1 / "services.locked");
+    ASSERT_FALSE(locks.empty());
+    EXPECT_EQ(locks[0], "Parentallocked Services");
+    std::set<std::string> locked;
+    for (std::size_t i = 1; i < locks.size(); ++i) {
+        const std::string path = pathOf(locks[i]);
+        ASSERT_TRUE(listed.count(path)) << locks[i] << " names no listed bouquet";
+        const std::vector<std::string> text = Lines(e1 / fs::path(path).filename());
+        ASSERT_FALSE(text.empty()) << path;
+        locked.insert(listed[path] + ":" + text[0]);
+    }
+    EXPECT_EQ(locked, (std::set<std::string>{"tv:#NAME Favourites", "tv:#NAME Adult", "radio:#NAME Radio"}));
 }
