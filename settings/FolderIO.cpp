@@ -1,4 +1,5 @@
 #include "settings/FolderIO.h"
+#include "settings/KeptBouquetIds.h"
 
 #include "settings/SaveStaging.h"
 #include "settings/SaveTarget.h"
@@ -573,11 +574,7 @@ bool SaveFile()
     const TFolderUi ui = g_ui;
     std::string failure;
     // A save renumbers the user bouquets; a failed one must not.
-    std::vector<std::string> tvIds, radioIds;
-    for (const auto& b : TvBouquets)
-        tvIds.push_back(b.FileId);
-    for (const auto& b : RadioBouquets)
-        radioIds.push_back(b.FileId);
+    const TKeptBouquetIds ids;
 
     RecoverFolder(TheSaveDir);
     g_saveNotice.clear();
@@ -651,12 +648,8 @@ bool SaveFile()
             failure = LoadRsFmt(rs::CannotSaveIntoFolderPlain, {TheSaveDir}) +
                       LoadRsFmt(rs::FolderLeftAsItWas, {TheSaveDir});
         }
-        if (!failure.empty()) {
-            for (std::size_t i = 0; i < tvIds.size() && i < TvBouquets.size(); ++i)
-                TvBouquets[i].FileId = tvIds[i];
-            for (std::size_t i = 0; i < radioIds.size() && i < RadioBouquets.size(); ++i)
-                RadioBouquets[i].FileId = radioIds[i];
-        }
+        if (!failure.empty())
+            ids.PutBack();
     }
 
     if (!failure.empty()) {
