@@ -34,3 +34,24 @@ bool IsSafeFileName(const std::string& name);
 bool IsUserBouquetFileName(const std::string& name);
 // The files a loadable folder of `version` must hold.
 std::vector<std::string> RequiredFiles(std::int32_t version);
+
+// The name a listing line gives, as receivers' servers answer a name
+// listing: a plain name, a path, or an "ls -l" line; blanks after the name
+// are the server's, not the file's. Empty when the line names nothing.
+std::string ListedName(const std::string& line);
+
+// Where a file takes its place in a send: bouquet files first (no list
+// names them yet), then the XML lists, the lock lists, the bouquet lists,
+// the providers, and the services file last, so that whatever a receiver
+// holds at any moment names only files that are there.
+int PlacingRank(const std::string& name);
+// Whether a file of the set can name other files of it: the bouquet lists,
+// and user-bouquet files (their sub-bouquets).
+bool NamesOtherFiles(const std::string& name);
+// Sorts file names into that order (names within one rank alphabetically).
+void SortForPlacing(std::vector<std::string>& names);
+
+// The two kinds of bouquet a send can write the list of.
+enum class TBouquetKind { None, Tv, Radio };
+// The kind of a user-bouquet file name (".tv" or ".radio" at its end).
+TBouquetKind BouquetKindOf(const std::string& name);

@@ -1,7 +1,9 @@
 #include "link/NetworkLink.h"
 
 #include "link/FilePlan.h"
+#include "link/LoadGaps.h"
 #include "link/SetDownload.h"
+#include "link/SetSend.h"
 #include "link/SetUpload.h"
 #include "link/TransferFolder.h"
 #include "settings/FolderIO.h"
@@ -115,60 +117,6 @@ bool TNetworkLink::Reconnect()
     }
 }
 
-bool TNetworkLink::ListNames(const std::string& folder, std::vector<std::string>& names)
-{
-    names.clear();
-    std::vector<std::string> listed;
-    try {
-        FTP.List(folder + "/*", listed);
-    } catch (const cf::net::ENetError&) {
-        return false;
-    }
-    for (const auto& l : listed)
-        names.push_back(BaseName(l));
-    std::sort(names.begin(), names.end());
-    return true;
-}
-
-std::vector<std::string> TNetworkLink::SettleEarlierSend(const std::string& folder, std::vector<std::string>& names)
-{
-    auto endsWith = [](const std::string& name, const std::string& suffix) {
-        return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
-    };
-    std::vector<std::string> keptLeft;
-    const std::vector<std::string> listed = names;
-    for (const auto& name : listed) {
-        if (!IsSafeFileName(name))
-            continue;
-        const std::string path = folder + "/" + name;
-        if (endsWith(name, UploadTempSuffix)) {
-            // Never part of a set: they go before the next one comes.
-            try {
-                FTP.Delete(path);
-                Log(LoadRsFmt(rs::LeftoverRemoved, {name}));
-            } catch (const cf::net::ENetError& e) {
-                Log(LoadRsFmt(rs::LeftoverNotRemoved, {name, e.what()}));
-            }
-        } else if (endsWith(name, UploadKeepSuffix)) {
-            const std::string final = name.substr(0, name.size() - std::string(UploadKeepSuffix).size());
-            if (std::binary_search(listed.begin(), listed.end(), final)) {
-                keptLeft.push_back(path);
-                continue;
-            }
-            // The receiver's own file, set aside by a send that never came
-            // back: it takes its name again.
-            try {
-                FTP.Rename(path, folder + "/" + final);
-                Log(LoadRsFmt(rs::OldFilePutBack, {final}));
-                names.insert(std::upper_bound(names.begin(), names.end(), final), final);
-            } catch (const cf::net::ENetError& e) {
-                Log(LoadRsFmt(rs::OldFileNotPutBack, {final, e.what()}));
-            }
-        }
-    }
-    return keptLeft;
-}
-
 bool TNetworkLink::Read()
 {
     if (Modified && !ui_.AskYesNo(UnsavedChangesText()))
@@ -241,14 +189,18 @@ bool TNetworkLink::Write()
     const std::int32_t written = WriteVersionOfProfileType(Profile().Type, EnigmaVersion);
     if (written != EnigmaVersion && !ui_.AskYesNo(SaveFormatQuestionText(written, written)))
         return false;
-    if (!Connect2Rec())
+    // What the set lacks of its folder, named as it was loaded.
+    const std::vector<TLoadGap> gaps = LoadGaps();
+    if (!Connect2Rec()) {
+        ui_.ShowError(LoadRs(rs::RetrySending) + LoadRs(rs::NothingSent) + "\n" + connectError_);
         return false;
+    }
     Busy busy(ui_);
     const TY_PROFILES profile = Profile();
     const std::int32_t keptVersion = EnigmaVersion;
     const bool keptModified = Modified;
 
-    SetEnigmaVer(WriteVersionOfProfileType(profile.Type, EnigmaVersion));
+    SetEnigmaVer(written);
     if (!NewTransferFolder()) {
         SetEnigmaVer(keptVersion);
         host_.Repaint();
@@ -258,113 +210,43 @@ bool TNetworkLink::Write()
     const std::string keptSaveDir = TheSaveDir;
     TheSaveDir = TempDir;
     SaveProfile = ProfileIndex;
+    TSendReport report;
     bool saved = true;
     try {
         host_.SaveFile();
     } catch (const std::exception& e) {
         saved = false;
         Log(e.what());
+        report.Cause = LoadRsFmt(rs::CauseNotSaved, {e.what()});
     }
     TheSaveDir = keptSaveDir;
 
-    bool failed = !saved;
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(TempDir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::error_code gone;  // a file removed meanwhile is simply not uploaded
-        if (it->is_regular_file(gone))
-            files.push_back(it->path().filename().string());
-    }
-    std::sort(files.begin(), files.end());
-
-    TUploadOutcome outcome = saved ? TUploadOutcome::NewSet : TUploadOutcome::Unchanged;
-    std::string diskFull;
-    std::vector<std::string> notRemoved, keptAside;
-    if (saved && !files.empty()) {
-        // What the receiver holds now, in both folders a send writes to.
-        const bool xml = std::binary_search(files.begin(), files.end(), std::string("satellites.xml")) ||
-                         std::binary_search(files.begin(), files.end(), std::string("terrestrial.xml"));
-        std::vector<std::string> remote, xmlRemote;
-        const bool listed = ListNames(profile.PRO_Sdir, remote);
-        std::vector<std::string> keptLeft = SettleEarlierSend(profile.PRO_Sdir, remote);
-        bool xmlListed = listed;
-        if (profile.PRO_Xdir != profile.PRO_Sdir) {
-            xmlListed = xml && ListNames(profile.PRO_Xdir, xmlRemote);
-            if (xmlListed) {
-                auto more = SettleEarlierSend(profile.PRO_Xdir, xmlRemote);
-                keptLeft.insert(keptLeft.end(), more.begin(), more.end());
-            }
-        } else {
-            xmlRemote = remote;
+    if (saved) {
+        std::vector<std::string> files;
+        std::error_code ec;
+        for (auto it = fs::directory_iterator(TempDir, ec); !ec && it != fs::directory_iterator();
+             it.increment(ec)) {
+            std::error_code gone; // a file removed meanwhile is simply not uploaded
+            if (it->is_regular_file(gone))
+                files.push_back(it->path().filename().string());
         }
-        auto old = [](bool known, const std::vector<std::string>& names, const std::string& name) {
-            if (!known)
-                return TOldCopy::Unknown;
-            return std::binary_search(names.begin(), names.end(), name) ? TOldCopy::Present : TOldCopy::None;
-        };
-
-        std::vector<TUploadFile> plan;
-        std::set<std::string> sent;
-        for (const auto& name : files)
-            if (name != "satellites.xml" && name != "terrestrial.xml") {
-                plan.push_back({TempDir + "/" + name, profile.PRO_Sdir + "/" + name, old(listed, remote, name)});
-                sent.insert(name);
-            }
-        for (const char* x : {"satellites.xml", "terrestrial.xml"})
-            if (std::binary_search(files.begin(), files.end(), std::string(x)))
-                plan.push_back({TempDir + "/" + x, profile.PRO_Xdir + "/" + x, old(xmlListed, xmlRemote, x)});
-
-        TSetUpload upload(
-            FTP, [this](const std::string& line) { Log(line); }, [this] { return Reconnect(); },
-            [this] { ui_.ProcessMessages(); });
-        outcome = upload.Send(plan);
-        if (upload.DiskFull())
-            diskFull = upload.DiskFullReply();
-        keptAside = upload.KeptAside();
-        if (outcome == TUploadOutcome::NewSet) {
-            for (const auto& name : remote) {
-                if (!IsSafeFileName(name) || !IsUserBouquetFileName(name) || sent.count(name))
-                    continue;
-                try {
-                    FTP.Delete(profile.PRO_Sdir + "/" + name);
-                    Log(LoadRsFmt(rs::UnusedBouquetRemoved, {name}));
-                } catch (const cf::net::ENetError& e) {
-                    Log(LoadRsFmt(rs::UnusedBouquetNotRemoved, {name, e.what()}));
-                    notRemoved.push_back(name);
-                }
-            }
-            // Copies an earlier, cut send kept of files that stand again.
-            for (const auto& path : keptLeft)
-                try {
-                    FTP.Delete(path);
-                } catch (const cf::net::ENetError& e) {
-                    Log(LoadRsFmt(rs::UnfinishedNotRemoved, {BaseName(path), e.what()}));
-                }
-        }
+        TSetSend send(
+            FTP, profile, TempDir, TransferSpace, LockTimes, [this](const std::string& line) { Log(line); },
+            [this] { return Reconnect(); }, [this] { ui_.ProcessMessages(); },
+            [this](const std::string& q) { return ui_.AskYesNo(q); });
+        report = send.Send(files, gaps, sendsLeft_);
     }
-    failed = failed || outcome != TUploadOutcome::NewSet;
 
-    bool ok = !failed;
-    if (failed) {
+    bool ok = report.Outcome == TUploadOutcome::NewSet;
+    if (!ok) {
         // The receiver does not hold this set: the changes are still unsaved.
         Modified = keptModified;
-        // Which set the receiver holds now.
-        std::string text = LoadRs(rs::RetrySending);
-        if (!keptAside.empty()) {
-            std::string names;
-            for (const auto& k : keptAside)
-                names += "\n" + k;
-            text += LoadRsFmt(rs::OldFilesKept, {names});
-        } else {
-            text += LoadRs(outcome == TUploadOutcome::Partial ? rs::PartlySent : rs::NothingSent);
-        }
-        if (!diskFull.empty())
-            text += LoadRsFmt(rs::ReceiverFull, {diskFull});
-        ui_.ShowError(text);
+        if (!report.Declined)
+            ui_.ShowError(SendFailureText(report));
     } else {
-        if (!notRemoved.empty()) {
+        if (!report.NotRemoved.empty()) {
             std::string names;
-            for (const auto& n : notRemoved)
+            for (const auto& n : report.NotRemoved)
                 names += "\n" + n;
             ui_.ShowError(LoadRsFmt(rs::BouquetsNotRemoved, {names}));
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/NetworkHost.h"
+#include "link/ReceiverLock.h"
 #include "platform/net/FtpClient.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/TelnetClient.h"
@@ -42,6 +43,9 @@ public:
     TNetworkLink& operator=(const TNetworkLink&) = delete;
 
     TTimeouts Timeouts;
+    // How long a send waits for another one on the same receiver, and when
+    // it takes a lock over that a dead send left.
+    TLockTimes LockTimes;
     int TelnetPort = 23;
 
     // Index into Profiles of the profile chosen in the dialog (-1: none,
@@ -133,19 +137,15 @@ private:
     bool NewTransferFolder();
     // Connects and logs in again after the receiver dropped the connection.
     bool Reconnect();
-    // The names in a receiver's folder; false when it cannot be listed.
-    bool ListNames(const std::string& folder, std::vector<std::string>& names);
-    // Clears up after an earlier send that was cut short: removes its
-    // unfinished files and puts back the receiver's files it had set aside
-    // where nothing stands under their names. Gives the kept copies that are
-    // left, to go once the new set stands.
-    std::vector<std::string> SettleEarlierSend(const std::string& folder, std::vector<std::string>& names);
 
     TNetworkHost& host_;
     TNetworkUi& ui_;
     std::vector<std::string> log_;
     // Why the last Connect2Rec failed, as the log has it.
     std::string connectError_;
+    // Sends of this link that ended holding the receiver's lock (the
+    // connection was gone): the next send takes their lock over at once.
+    std::set<std::string> sendsLeft_;
 
     std::int32_t telnetState_ = 0;
     bool timerFired_ = false;

@@ -1,9 +1,31 @@
 #include "link/SetUpload.h"
 
+#include "link/FilePlan.h"
+#include "settings/Fields.h"
 #include "settings/MessageTexts.h"
 
+#include <cctype>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
+
+namespace {
+
+constexpr const char* TempMark = ".chanforge-new";
+constexpr const char* KeptMark = ".chanforge-old";
+
+bool SameBytes(const std::string& a, const std::string& b)
+{
+    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+    if (!fa || !fb)
+        return false;
+    return std::equal(std::istreambuf_iterator<char>(fa), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(fb), std::istreambuf_iterator<char>());
+}
+
+} // namespace
 
 std::string RemoteName(const std::string& remotePath)
 {
@@ -11,9 +33,57 @@ std::string RemoteName(const std::string& remotePath)
     return slash == std::string::npos ? remotePath : remotePath.substr(slash + 1);
 }
 
-TSetUpload::TSetUpload(cf::net::TIdFTP& ftp, std::function<void(const std::string&)> log,
-                       std::function<bool()> reconnect, std::function<void()> serve)
-    : ftp_(ftp), log_(std::move(log)), reconnect_(std::move(reconnect)), serve_(std::move(serve))
+std::string TempNameOf(const std::string& remote, const std::string& sendId)
+{
+    return remote + TempMark + (sendId.empty() ? std::string() : "-" + sendId);
+}
+
+std::string KeptNameOf(const std::string& remote, const std::string& sendId)
+{
+    return remote + KeptMark + (sendId.empty() ? std::string() : "-" + sendId);
+}
+
+TSendName ParseSendName(const std::string& name)
+{
+    for (const auto& [mark, kind] : {std::pair{TempMark, TSendName::Temp}, std::pair{KeptMark, TSendName::Kept}}) {
+        const auto at = name.rfind(mark);
+        if (at == std::string::npos || at == 0)
+            continue;
+        const std::string rest = name.substr(at + std::strlen(mark));
+        std::string id;
+        if (!rest.empty()) {
+            if (rest.size() < 2 || rest[0] != '-')
+                continue;
+            id = rest.substr(1);
+            bool plain = true;
+            for (char c : id)
+                plain = plain && std::isalnum(static_cast<unsigned char>(c));
+            if (!plain)
+                continue;
+        }
+        return {kind, name.substr(0, at), id};
+    }
+    return {};
+}
+
+bool IsNoRoomReply(int code, const std::string& text)
+{
+    // An upload the server broke off itself: receivers' servers do that
+    // when a write to their disk fails, which is a full disk in practice.
+    if (code == 552 || code == 452 || code == 426)
+        return true;
+    const std::string t = ToLowerAscii(text);
+    for (const char* words : {"no space", "disk full", "disk is full", "quota", "storage allocation", "no room"})
+        if (t.find(words) != std::string::npos)
+            return true;
+    return false;
+}
+
+TSetUpload::TSetUpload(cf::net::TIdFTP& ftp, std::string sendId, std::string copyFolder,
+                       std::function<void(const std::string&)> log, std::function<bool()> reconnect,
+                       std::function<void()> serve)
+    : ftp_(ftp), id_(std::move(sendId)), copyFolder_(std::move(copyFolder)), log_(std::move(log)),
+      reconnect_(std::move(reconnect)), serve_(std::move(serve))
 {
 }
 
@@ -22,7 +92,45 @@ bool TSetUpload::EnsureConnected()
     return ftp_.Connected() || (reconnect_ && reconnect_());
 }
 
-// Puts one file to `to`; false (logged) when it did not arrive whole.
+bool TSetUpload::StillOurs()
+{
+    if (!Guard.StillOurs || Guard.StillOurs())
+        return true;
+    if (!lockLost_)
+        SetCause(LoadRs(rs::CauseTakenOver));
+    lockLost_ = true;
+    return false;
+}
+
+void TSetUpload::Record(const std::string& phase, bool force)
+{
+    if (Guard.Record)
+        Guard.Record(phase, force);
+}
+
+void TSetUpload::SetCause(const std::string& text)
+{
+    if (cause_.empty())
+        cause_ = text;
+}
+
+void TSetUpload::CauseFrom(const std::string& name, const cf::net::ENetError& e)
+{
+    const auto* reply = dynamic_cast<const cf::net::EFtpReplyError*>(&e);
+    if (reply && reply->Code != 0 && IsNoRoomReply(reply->Code, e.what())) {
+        if (diskFullReply_.empty())
+            diskFullReply_ = e.what();
+        SetCause(LoadRsFmt(rs::ReceiverFull, {e.what()}));
+    } else if (reply && reply->Code != 0 && ftp_.Connected()) {
+        SetCause(LoadRsFmt(rs::CauseRefused, {name, e.what()}));
+    } else if (dynamic_cast<const cf::net::ENetTimeout*>(&e)) {
+        SetCause(LoadRsFmt(rs::CauseNoAnswer, {name, e.what()}));
+    } else {
+        SetCause(LoadRsFmt(rs::CauseConnectionLost, {name, e.what()}));
+    }
+}
+
+// Puts one file to `to`; false (logged, cause kept) when it did not arrive whole.
 bool TSetUpload::Upload(const TUploadFile& f, const std::string& to, bool checkSize)
 {
     const std::string name = RemoteName(f.Remote);
@@ -37,19 +145,19 @@ bool TSetUpload::Upload(const TUploadFile& f, const std::string& to, bool checkS
                     log_(LoadRs(rs::SizesUntold));
                 sizeUnknownTold_ = true;
             } else if (!ec && static_cast<unsigned long long>(remote) != local) {
-                throw cf::net::ENetError(
-                    LoadRsFmt(rs::ReceiverHoldsPart, {std::to_string(remote), std::to_string(local), name}));
+                const std::string held =
+                    LoadRsFmt(rs::ReceiverHoldsPart, {std::to_string(remote), std::to_string(local), name});
+                log_(LoadRsFmt(rs::SendingFailed, {name}));
+                log_(held);
+                SetCause("\n" + held);
+                return false;
             }
         }
         return true;
-    } catch (const cf::net::EFtpReplyError& e) {
-        if (e.Code == 552 || e.Code == 452)
-            diskFullReply_ = e.what();
-        log_(LoadRsFmt(rs::SendingFailed, {name}));
-        log_(e.what());
     } catch (const cf::net::ENetError& e) {
         log_(LoadRsFmt(rs::SendingFailed, {name}));
         log_(e.what());
+        CauseFrom(name, e);
     }
     return false;
 }
@@ -68,8 +176,10 @@ void TSetUpload::Abandon(const std::vector<std::string>& temps)
     for (const auto& t : temps) {
         try {
             ftp_.Delete(t);
-        } catch (const cf::net::EFtpReplyError&) {
+        } catch (const cf::net::EFtpReplyError& e) {
             // Never created (the upload was refused before it began).
+            if (!ftp_.Connected() && !EnsureConnected())
+                return;
         } catch (const cf::net::ENetError& e) {
             log_(LoadRsFmt(rs::UnfinishedNotRemoved, {RemoteName(t), e.what()}));
             if (!EnsureConnected())
@@ -78,63 +188,127 @@ void TSetUpload::Abandon(const std::vector<std::string>& temps)
     }
 }
 
+TSetUpload::TExists TSetUpload::Exists(const std::string& remotePath)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            return ftp_.Size(remotePath) < 0 ? TExists::Unknown : TExists::Present;
+        } catch (const cf::net::EFtpReplyError& e) {
+            if (ftp_.Connected())
+                return TExists::Absent;
+            refusal_ = e.what();
+        } catch (const cf::net::ENetError& e) {
+            refusal_ = e.what();
+        }
+        if (!EnsureConnected())
+            return TExists::Lost;
+    }
+    return TExists::Lost;
+}
+
 TUploadOutcome TSetUpload::Send(const std::vector<TUploadFile>& files)
 {
     std::vector<std::string> temps;
     for (const auto& f : files) {
         if (serve_)
             serve_();
+        Record("upload", false);
         log_(LoadRsFmt(rs::SendingFile, {RemoteName(f.Remote)}));
-        const std::string temp = f.Remote + UploadTempSuffix;
         // A refused or broken upload may still have left part of the file.
-        temps.push_back(temp);
-        if (!Upload(f, temp, true)) {
+        temps.push_back(Temp(f));
+        if (!Upload(f, temps.back(), true)) {
             Abandon(temps);
             return TUploadOutcome::Unchanged;
         }
     }
 
-    // Every new file is complete on the receiver: now each one in turn sets
-    // the receiver's file aside and takes its place.
+    // Every new file is complete on the receiver. Which of their names the
+    // receiver has a file of is asked of each, and written down before any
+    // takes its place: an undo, this send's or a later one's, then removes
+    // exactly the files this send created.
+    std::vector<TExists> present(files.size());
+    std::vector<std::string> created;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (serve_)
+            serve_();
+        present[i] = Exists(files[i].Remote);
+        if (present[i] == TExists::Lost) {
+            SetCause(LoadRsFmt(rs::CauseConnectionLost, {RemoteName(files[i].Remote), refusal_}));
+            return TUploadOutcome::Unchanged;
+        }
+        if (present[i] == TExists::Absent)
+            created.push_back(files[i].Remote);
+    }
+    if (Guard.Created)
+        Guard.Created(created);
+    // Now each file in turn sets the receiver's file aside and takes its place.
+    Record("place", true);
     std::vector<TPlace> places(files.size());
     bool renamedAny = false;
+    // A rename cut off may have happened or not: only a loss before any
+    // rename leaves the receiver's files as they were.
+    const auto lost = [&](const std::string& name, bool renaming) {
+        SetCause(LoadRsFmt(rs::CauseConnectionLost, {name, refusal_}));
+        return renamedAny || renaming ? TUploadOutcome::Partial : TUploadOutcome::Unchanged;
+    };
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (serve_)
             serve_();
         const TUploadFile& f = files[i];
         const std::string name = RemoteName(f.Remote);
-        if (f.Old != TOldCopy::None) {
-            const TMove m = Move(f.Remote, f.Remote + UploadKeepSuffix);
+        if (!StillOurs())
+            return renamedAny ? TUploadOutcome::Partial : TUploadOutcome::Unchanged;
+        Record("place", false);
+        const TExists there = present[i];
+        if (there == TExists::Absent) {
+            places[i].created = true;
+        } else {
+            const TMove m = Move(f.Remote, Kept(f));
             if (m == TMove::Lost)
-                return TUploadOutcome::Partial;
+                return lost(name, true);
             if (m == TMove::Done) {
                 places[i].kept = true;
                 renamedAny = true;
-            } else if (!(f.Old == TOldCopy::Unknown && Absent(f.Remote))) {
-                if (!renamedAny) {
-                    log_(LoadRsFmt(rs::NoRenameOnReceiver, {refusal_}));
-                    return SendInPlace(files, temps);
+            } else {
+                // Without sizes the refusal may only mean nothing is there:
+                // a download says whether there is.
+                bool nothingThere = false;
+                if (there == TExists::Unknown) {
+                    const std::string probe = copyFolder_ + "/probe";
+                    try {
+                        ftp_.Get(f.Remote, probe);
+                    } catch (const cf::net::EFtpReplyError&) {
+                        nothingThere = ftp_.Connected();
+                    } catch (const cf::net::ENetError&) {
+                    }
+                    std::error_code ec;
+                    std::filesystem::remove(probe, ec);
                 }
-                log_(LoadRsFmt(rs::SendingFailed, {name}));
-                log_(refusal_);
-                return RollBack(files, places);
+                if (!nothingThere) {
+                    if (!renamedAny && ftp_.Connected())
+                        return SendInPlace(files, temps);
+                    log_(LoadRsFmt(rs::SendingFailed, {name}));
+                    log_(refusal_);
+                    SetCause(LoadRsFmt(rs::CauseRenameRefused, {name, refusal_}));
+                    return RollBack(files, places);
+                }
             }
         }
-        const TMove m = Move(f.Remote + UploadTempSuffix, f.Remote);
+        const TMove m = Move(Temp(f), f.Remote);
         if (m == TMove::Lost)
-            return TUploadOutcome::Partial;
+            return lost(name, true);
         if (m == TMove::Refused) {
-            if (!renamedAny) {
-                log_(LoadRsFmt(rs::NoRenameOnReceiver, {refusal_}));
+            if (!renamedAny)
                 return SendInPlace(files, temps);
-            }
             log_(LoadRsFmt(rs::SendingFailed, {name}));
             log_(refusal_);
+            SetCause(LoadRsFmt(rs::CauseRenameRefused, {name, refusal_}));
             return RollBack(files, places);
         }
         places[i].placed = true;
         renamedAny = true;
     }
+    Record("placed", true);
     DropKeptCopies(files, places);
     return TUploadOutcome::NewSet;
 }
@@ -146,12 +320,12 @@ TSetUpload::TMove TSetUpload::Move(const std::string& from, const std::string& t
             ftp_.Rename(from, to);
             return TMove::Done;
         } catch (const cf::net::EFtpReplyError& e) {
-            if (ftp_.Connected()) {
-                refusal_ = e.what();
+            refusal_ = e.what();
+            if (ftp_.Connected())
                 return TMove::Refused;
-            }
             log_(e.what());
         } catch (const cf::net::ENetError& e) {
+            refusal_ = e.what();
             log_(e.what());
         }
         return TMove::Lost;
@@ -171,33 +345,24 @@ TSetUpload::TMove TSetUpload::Move(const std::string& from, const std::string& t
                 return TMove::Lost;
             return TMove::Done;
         }
-    } catch (const cf::net::EFtpReplyError&) {
-        if (!ftp_.Connected())
+    } catch (const cf::net::EFtpReplyError& e) {
+        if (!ftp_.Connected()) {
+            refusal_ = e.what();
             return TMove::Lost;
+        }
         return TMove::Done;
     } catch (const cf::net::ENetError& e) {
+        refusal_ = e.what();
         log_(e.what());
         return TMove::Lost;
     }
     return attempt();
 }
 
-bool TSetUpload::Absent(const std::string& remotePath)
-{
-    try {
-        ftp_.Size(remotePath);
-        return false;
-    } catch (const cf::net::EFtpReplyError&) {
-        return ftp_.Connected();
-    } catch (const cf::net::ENetError&) {
-        return false;
-    }
-}
-
 bool TSetUpload::PutBack(const TUploadFile& f)
 {
     const std::string name = RemoteName(f.Remote);
-    const std::string kept = f.Remote + UploadKeepSuffix;
+    const std::string kept = Kept(f);
     const TMove m = Move(kept, f.Remote);
     if (m == TMove::Done) {
         log_(LoadRsFmt(rs::OldFilePutBack, {name}));
@@ -209,7 +374,7 @@ bool TSetUpload::PutBack(const TUploadFile& f)
     }
     // The server will not give the file its name back by a rename (it may
     // refuse exactly that name): the kept copy goes back by value instead.
-    const std::string local = f.Local + UploadKeepSuffix;
+    const std::string local = copyFolder_ + "/" + name + KeptMark;
     std::error_code ec;
     try {
         ftp_.Get(kept, local);
@@ -232,26 +397,50 @@ bool TSetUpload::PutBack(const TUploadFile& f)
 
 TUploadOutcome TSetUpload::RollBack(const std::vector<TUploadFile>& files, std::vector<TPlace>& places)
 {
+    // Another send that holds the receiver now settles this one's files.
+    if (!StillOurs())
+        return TUploadOutcome::Partial;
     std::vector<std::string> temps;
     for (std::size_t j = 0; j < files.size(); ++j)
         if (!places[j].placed)
-            temps.push_back(files[j].Remote + UploadTempSuffix);
+            temps.push_back(Temp(files[j]));
     bool whole = true;
+    bool ownListStands = false; // a file of this send that names others
+    auto putBack = [&](std::size_t j) {
+        if (!PutBack(files[j])) {
+            whole = false;
+            ownListStands = ownListStands || NamesOtherFiles(RemoteName(files[j].Remote));
+            keptAside_.push_back(Kept(files[j]));
+        }
+    };
+    // A file set aside with nothing in its place first, so that no list
+    // names a missing file for longer than it must.
+    for (std::size_t j = 0; j < files.size(); ++j)
+        if (places[j].kept && !places[j].placed)
+            putBack(j);
+    // Then backwards: the services file and the lists go back before the
+    // bouquet files they name.
+    for (std::size_t j = files.size(); j-- > 0;)
+        if (places[j].kept && places[j].placed)
+            putBack(j);
+    // The files this send made go last, and only when no list of this send
+    // still stands: it may name them.
     for (std::size_t j = files.size(); j-- > 0;) {
         const TUploadFile& f = files[j];
-        if (places[j].kept) {
-            if (!PutBack(f)) {
-                whole = false;
-                keptAside_.push_back(f.Remote + UploadKeepSuffix);
-            }
-        } else if (places[j].placed) {
-            // The receiver had no file of this name before the send.
-            try {
-                ftp_.Delete(f.Remote);
-            } catch (const cf::net::ENetError& e) {
-                log_(LoadRsFmt(rs::UnfinishedNotRemoved, {RemoteName(f.Remote), e.what()}));
-                whole = false;
-            }
+        if (!places[j].placed || places[j].kept)
+            continue;
+        if (!places[j].created || ownListStands) {
+            // Nothing said the name was free (a receiver without sizes), or
+            // a list of this send stands and may name it: the file stays.
+            whole = false;
+            continue;
+        }
+        try {
+            ftp_.Delete(f.Remote);
+        } catch (const cf::net::ENetError& e) {
+            log_(LoadRsFmt(rs::UnfinishedNotRemoved, {RemoteName(f.Remote), e.what()}));
+            whole = false;
+            ownListStands = ownListStands || NamesOtherFiles(RemoteName(f.Remote));
         }
     }
     Abandon(temps);
@@ -263,7 +452,7 @@ void TSetUpload::DropKeptCopies(const std::vector<TUploadFile>& files, const std
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (!places[i].kept)
             continue;
-        const std::string kept = files[i].Remote + UploadKeepSuffix;
+        const std::string kept = Kept(files[i]);
         try {
             ftp_.Delete(kept);
         } catch (const cf::net::ENetError& e) {
@@ -276,18 +465,154 @@ void TSetUpload::DropKeptCopies(const std::vector<TUploadFile>& files, const std
 TUploadOutcome TSetUpload::SendInPlace(const std::vector<TUploadFile>& files, const std::vector<std::string>& temps)
 {
     inPlace_ = true;
-    TUploadOutcome outcome = TUploadOutcome::NewSet;
+    log_(LoadRsFmt(rs::NoRenameOnReceiver, {refusal_}));
+    Record("in-place", true);
+    // The complete temporaries would only fill the receiver's disk while its
+    // files are overwritten.
+    Abandon(temps);
+
+    // A copy of each file to be overwritten, before any is.
+    std::vector<TCopy> copies(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (serve_)
             serve_();
-        if (!Upload(files[i], files[i].Remote, false)) {
-            outcome = i == 0 ? TUploadOutcome::Unchanged : TUploadOutcome::Partial;
-            // A broken upload over a final name may have cut that file.
-            if (i == 0 && !ftp_.Connected())
-                outcome = TUploadOutcome::Partial;
-            break;
+        const TUploadFile& f = files[i];
+        const std::string name = RemoteName(f.Remote);
+        const TExists there = Exists(f.Remote);
+        if (there == TExists::Lost) {
+            SetCause(LoadRsFmt(rs::CauseConnectionLost, {name, refusal_}));
+            return TUploadOutcome::Unchanged;
+        }
+        if (there == TExists::Absent) {
+            copies[i].created = true;
+            continue;
+        }
+        const std::string local = copyFolder_ + "/" + std::to_string(i) + "-" + name;
+        bool got = false;
+        for (int attempt = 0; attempt < 2 && !got; ++attempt) {
+            try {
+                ftp_.Get(f.Remote, local);
+                got = true;
+            } catch (const cf::net::EFtpReplyError& e) {
+                if (ftp_.Connected()) {
+                    if (there == TExists::Unknown)
+                        break; // without sizes: nothing there to keep
+                    log_(LoadRsFmt(rs::SendingFailed, {name}));
+                    SetCause(LoadRsFmt(rs::CauseNoCopy, {name, e.what()}));
+                    return TUploadOutcome::Unchanged;
+                }
+                refusal_ = e.what();
+            } catch (const cf::net::ENetError& e) {
+                refusal_ = e.what();
+            }
+            if (!got && !ftp_.Connected() && !EnsureConnected()) {
+                SetCause(LoadRsFmt(rs::CauseConnectionLost, {name, refusal_}));
+                return TUploadOutcome::Unchanged;
+            }
+        }
+        if (got)
+            copies[i].local = local;
+    }
+
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (serve_)
+            serve_();
+        if (!StillOurs()) {
+            // The receiver is another send's now: what this one overwrote is
+            // not its to put back any more, but the copies stay at hand.
+            for (std::size_t j = 0; j < i; ++j)
+                if (!copies[j].local.empty())
+                    copiesLeft_.push_back({copies[j].local, files[j].Remote});
+            return i == 0 ? TUploadOutcome::Unchanged : TUploadOutcome::Partial;
+        }
+        Record("in-place", false);
+        log_(LoadRsFmt(rs::SendingFile, {RemoteName(files[i].Remote)}));
+        if (!Upload(files[i], files[i].Remote, true))
+            return RestoreInPlace(files, copies, i);
+    }
+    return TUploadOutcome::NewSet;
+}
+
+TUploadOutcome TSetUpload::RestoreInPlace(const std::vector<TUploadFile>& files, const std::vector<TCopy>& copies,
+                                          std::size_t upto)
+{
+    bool whole = true;
+    bool ownListStands = false; // a file of this send that names others
+    bool reachable = EnsureConnected();
+    // The file that failed first, then backwards: the lists before the
+    // bouquet files they name.
+    for (std::size_t k = 0; k <= upto; ++k) {
+        const std::size_t j = k == 0 ? upto : upto - k;
+        const TUploadFile& f = files[j];
+        const std::string name = RemoteName(f.Remote);
+        const TCopy& c = copies[j];
+        if (!reachable) {
+            whole = false;
+            if (!c.local.empty())
+                copiesLeft_.push_back({c.local, f.Remote});
+            continue;
+        }
+        if (!c.local.empty()) {
+            bool back = false;
+            for (int attempt = 0; attempt < 2 && !back && reachable; ++attempt) {
+                try {
+                    ftp_.Put(c.local, f.Remote);
+                    std::error_code ec;
+                    const long long size = ftp_.Size(f.Remote);
+                    back = size < 0 || static_cast<unsigned long long>(size) == std::filesystem::file_size(c.local, ec);
+                } catch (const cf::net::EFtpReplyError& e) {
+                    log_(LoadRsFmt(rs::OldFileNotPutBack, {name, e.what()}));
+                    if (ftp_.Connected())
+                        break;
+                    reachable = EnsureConnected();
+                } catch (const cf::net::ENetError& e) {
+                    log_(LoadRsFmt(rs::OldFileNotPutBack, {name, e.what()}));
+                    reachable = EnsureConnected();
+                }
+            }
+            if (!back && reachable) {
+                // A file the server would not take may never have been
+                // touched: its bytes say so.
+                const std::string now = c.local + ".now";
+                try {
+                    ftp_.Get(f.Remote, now);
+                    back = SameBytes(now, c.local);
+                } catch (const cf::net::ENetError&) {
+                }
+                std::error_code ec;
+                std::filesystem::remove(now, ec);
+            }
+            if (back) {
+                log_(LoadRsFmt(rs::OldFilePutBack, {name}));
+            } else {
+                whole = false;
+                ownListStands = ownListStands || NamesOtherFiles(name);
+                copiesLeft_.push_back({c.local, f.Remote});
+            }
+        } else if (c.created && !ownListStands) {
+            // Made by this send, and no list of it stands that could name it.
+            try {
+                ftp_.Delete(f.Remote);
+            } catch (const cf::net::EFtpReplyError&) {
+                if (!ftp_.Connected()) {
+                    whole = false;
+                    ownListStands = ownListStands || NamesOtherFiles(name);
+                    reachable = EnsureConnected();
+                }
+                // Else nothing stands under the name: as before the send.
+            } catch (const cf::net::ENetError& e) {
+                log_(LoadRsFmt(rs::UnfinishedNotRemoved, {name, e.what()}));
+                whole = false;
+                ownListStands = ownListStands || NamesOtherFiles(name);
+                reachable = EnsureConnected();
+            }
+        } else {
+            // A receiver without sizes gave no copy, or a list of this send
+            // stands and may name the file.
+            whole = false;
         }
     }
-    Abandon(temps);
-    return outcome;
+    if (whole)
+        copiesLeft_.clear();
+    return whole ? TUploadOutcome::Unchanged : TUploadOutcome::Partial;
 }

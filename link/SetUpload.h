@@ -7,26 +7,38 @@
 #include <vector>
 
 // Sends a whole settings set so that the receiver ends with one of its two
-// sets whole, never a mix: every file goes up under a temporary name beside
-// its final one and its size is checked. Only when all arrived does each
-// file, in turn, set the receiver's current file of its name aside (renamed
-// under a name of the program's own) and take its place. A refused step puts
-// every file set aside back, over the new ones; the copies set aside go only
-// when the new set stands whole. A server that refuses renames altogether
-// gets the files over their old names, one after another.
+// sets whole, never a mix: every file goes up under a temporary name of this
+// send's own beside its final one, and its size is checked. Only when all
+// arrived does each file, in placing order (bouquet files first, the lists
+// and the services file last), set the receiver's file of its name aside
+// under a kept name of this send's own and take its place. Whether the
+// receiver holds a file is asked of the file itself (its size), never taken
+// from a listing. A refused step puts every file set aside back, over the
+// new ones; the copies set aside go only when the new set stands whole, and
+// an undo removes only files this send made.
+//
+// A server that refuses renames altogether gets the files over their old
+// names instead: first the temporaries go (they would only fill its disk),
+// then a copy of each receiver file to be overwritten is kept on this
+// computer, so that a failure part way can put them back.
 
-// Added to a final name while a file is on its way.
-inline constexpr const char* UploadTempSuffix = ".chanforge-new";
-// Added to the name of a receiver's file while the new one takes its place.
-inline constexpr const char* UploadKeepSuffix = ".chanforge-old";
+// The names this send (`sendId`) gives a file on its way, and the receiver's
+// file it replaces while the new one takes its place.
+std::string TempNameOf(const std::string& remote, const std::string& sendId);
+std::string KeptNameOf(const std::string& remote, const std::string& sendId);
 
-// Whether the receiver holds a file under a final name before the send.
-enum class TOldCopy { None, Present, Unknown };
+// A name one of those two makes (of any send, or of the program's earlier
+// names without a send id).
+struct TSendName {
+    enum TKind { None, Temp, Kept } Kind = None;
+    std::string Final; // the name it stands for
+    std::string Id;    // the send's id; empty for the earlier names
+};
+TSendName ParseSendName(const std::string& name);
 
 struct TUploadFile {
     std::string Local;  // the file in the transfer folder
     std::string Remote; // its final path on the receiver
-    TOldCopy Old = TOldCopy::Unknown;
 };
 
 enum class TUploadOutcome {
@@ -35,49 +47,99 @@ enum class TUploadOutcome {
     Partial,   // some final names hold new files, some old ones, or none
 };
 
+// The receiver lock as a send sees it: before each step that changes a
+// receiver's file the send checks the lock is still its own, and it records
+// how far it got.
+struct TSendGuard {
+    std::function<bool()> StillOurs;
+    std::function<void(const std::string& phase, bool force)> Record;
+    // The final paths the receiver had no file of, before any is placed.
+    std::function<void(const std::vector<std::string>& created)> Created;
+};
+
 class TSetUpload {
 public:
-    TSetUpload(cf::net::TIdFTP& ftp, std::function<void(const std::string&)> log,
-               std::function<bool()> reconnect, std::function<void()> serve);
+    // `copyFolder`: a folder of this computer for copies of receiver files.
+    TSetUpload(cf::net::TIdFTP& ftp, std::string sendId, std::string copyFolder,
+               std::function<void(const std::string&)> log, std::function<bool()> reconnect,
+               std::function<void()> serve);
 
+    TSendGuard Guard;
+
+    // `files` in placing order.
     TUploadOutcome Send(const std::vector<TUploadFile>& files);
 
-    // A 552 (or 452) was among the replies: the receiver's disk is full.
+    // What went wrong first, in plain words, one line starting with a line
+    // break; empty after NewSet.
+    const std::string& Cause() const { return cause_; }
+    // The receiver's disk is full (552, 452, or a broken-off upload).
     bool DiskFull() const { return !diskFullReply_.empty(); }
     const std::string& DiskFullReply() const { return diskFullReply_; }
     // The server refused renames and the files went over their old names.
     bool SentInPlace() const { return inPlace_; }
+    // Another send took the receiver over: this one left it alone.
+    bool LockLost() const { return lockLost_; }
     // After a Partial outcome: the receiver's previous files that stand
-    // under their kept names (UploadKeepSuffix), as remote paths.
+    // under their kept names, as remote paths.
     const std::vector<std::string>& KeptAside() const { return keptAside_; }
+    // After a Partial outcome in place: copies of the receiver's previous
+    // files on this computer (local path, remote path), not put back.
+    struct TLocalCopy {
+        std::string Local;
+        std::string Remote;
+    };
+    const std::vector<TLocalCopy>& CopiesNotPutBack() const { return copiesLeft_; }
 
 private:
     enum class TMove { Done, Refused, Lost };
+    enum class TExists { Present, Absent, Unknown, Lost };
     struct TPlace {
-        bool kept = false;   // the receiver's file stands under its kept name
-        bool placed = false; // the new file stands under the final name
+        bool kept = false;    // the receiver's file stands under its kept name
+        bool placed = false;  // the new file stands under the final name
+        bool created = false; // the receiver had no file of that name (its size said so)
+    };
+    struct TCopy {
+        std::string local;    // empty: no copy
+        bool created = false; // the receiver had no file of that name
     };
 
     bool Upload(const TUploadFile& f, const std::string& to, bool checkSize);
     void Abandon(const std::vector<std::string>& temps);
     TUploadOutcome SendInPlace(const std::vector<TUploadFile>& files, const std::vector<std::string>& temps);
+    TUploadOutcome RestoreInPlace(const std::vector<TUploadFile>& files, const std::vector<TCopy>& copies,
+                                  std::size_t upto);
     bool EnsureConnected();
+    bool StillOurs();
+    void Record(const std::string& phase, bool force);
     TMove Move(const std::string& from, const std::string& to);
-    bool Absent(const std::string& remotePath);
+    TExists Exists(const std::string& remotePath);
     bool PutBack(const TUploadFile& f);
     TUploadOutcome RollBack(const std::vector<TUploadFile>& files, std::vector<TPlace>& places);
     void DropKeptCopies(const std::vector<TUploadFile>& files, const std::vector<TPlace>& places);
+    void SetCause(const std::string& text);
+    void CauseFrom(const std::string& name, const cf::net::ENetError& e);
+    std::string Temp(const TUploadFile& f) const { return TempNameOf(f.Remote, id_); }
+    std::string Kept(const TUploadFile& f) const { return KeptNameOf(f.Remote, id_); }
 
     cf::net::TIdFTP& ftp_;
+    std::string id_;
+    std::string copyFolder_;
     std::function<void(const std::string&)> log_;
     std::function<bool()> reconnect_;
     std::function<void()> serve_;
     std::string diskFullReply_;
+    std::string cause_;
     bool sizeUnknownTold_ = false;
     bool inPlace_ = false;
+    bool lockLost_ = false;
     std::string refusal_;
     std::vector<std::string> keptAside_;
+    std::vector<TLocalCopy> copiesLeft_;
 };
 
 // The part of a remote path after its last "/".
 std::string RemoteName(const std::string& remotePath);
+
+// A reply that says the receiver's disk has no room: 552 or 452, or an
+// upload broken off (426, 451) or refused with words of a full disk.
+bool IsNoRoomReply(int code, const std::string& text);

@@ -9,6 +9,7 @@
 #include "settings/HexDigits.h"
 #include "settings/ListFileIo.h"
 #include "settings/LoadedFiles.h"
+#include "settings/SaveTarget.h"
 #include "settings/TextFile.h"
 #include "settings/Unit_lib.h"
 
@@ -494,11 +495,12 @@ void LoadUserBouquets(bool radio)
     }
 }
 
-// The bouquet files that kept entries name (sub-bouquets, in lower case),
-// and those the kept sub-bouquet files name in turn, other than the files
-// of the lists themselves: a save writes them back as they are, or they
-// are the user's, so no bouquet may be numbered into their names.
-std::set<std::string> FilesNamedByKeptEntries()
+// The names no bouquet may be numbered into, in lower case: the files of
+// the save's target that the set does not own (SaveTarget.h), and the
+// bouquet files that kept entries name (sub-bouquets) and those the kept
+// sub-bouquet files name in turn, other than the files of the lists
+// themselves: a save writes them back as they are, or they are the user's.
+std::set<std::string> NamesNoBouquetTakes()
 {
     std::set<std::string> names;
     for (const ARR_ENIG_UB* bouquets : {&TvBouquets, &RadioBouquets})
@@ -518,6 +520,8 @@ std::set<std::string> FilesNamedByKeptEntries()
     }
     for (const auto& read : LoadedFiles.BouquetFiles)
         names.erase(ToLowerAscii(read));
+    const std::set<std::string>& notOwned = NamesNotOwnedBySave();
+    names.insert(notOwned.begin(), notOwned.end());
     return names;
 }
 
@@ -544,9 +548,12 @@ void WriteBouquetList(bool radio)
         return;
     const std::string& fileName = radio ? RadioListFileName : TvListFileName;
     const std::string& listName = radio ? RadioListName : TvListName;
-    const std::vector<std::string> ids = SaveIds(bouquets, radio, FilesNamedByKeptEntries());
+    const std::vector<std::string> ids = SaveIds(bouquets, radio, NamesNoBouquetTakes());
+    std::vector<std::pair<std::size_t, std::string>> kept;
+    for (const auto& k : radio ? SaveTargetFiles().RadioListKept : SaveTargetFiles().TvListKept)
+        kept.emplace_back(k.After, k.Text);
     WriteFileReplacing(TheSaveDir + "/" + fileName,
-                       FormatBouquetList(bouquets, radio, EnigmaVersion, listName, SaveProfileSdir(), &ids));
+                       FormatBouquetList(bouquets, radio, EnigmaVersion, listName, SaveProfileSdir(), &ids, &kept));
     for (size_t i = 0; i < bouquets.size(); ++i)
         bouquets[i].FileId = ids[i];
 }
@@ -897,10 +904,18 @@ std::string UserBouquetId(std::int32_t position)
 
 std::string FormatBouquetList(const ARR_ENIG_UB& bouquets, bool radio, std::int32_t version,
                               const std::string& listName, const std::string& sdir,
-                              const std::vector<std::string>* ids)
+                              const std::vector<std::string>* ids,
+                              const std::vector<std::pair<std::size_t, std::string>>* kept)
 {
     const char* ext = radio ? ".radio" : ".tv";
     std::string out = "#NAME " + listName + "\n";
+    auto keptAfter = [&](size_t count, bool last) {
+        if (kept)
+            for (const auto& [after, text] : *kept)
+                if (after == count || (last && after > count))
+                    out += text;
+    };
+    keptAfter(0, bouquets.empty());
     for (size_t i = 0; i < bouquets.size(); ++i) {
         std::string id = ids && i < ids->size() ? (*ids)[i] : UserBouquetId(static_cast<std::int32_t>(i));
         if (version == 2) {
@@ -911,6 +926,7 @@ std::string FormatBouquetList(const ARR_ENIG_UB& bouquets, bool radio, std::int3
         } else {
             out += "#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet." + id + ext + "\n";
         }
+        keptAfter(i + 1, i + 1 == bouquets.size());
     }
     return out;
 }
@@ -1039,7 +1055,7 @@ void SaveUbBouquet()
     std::int32_t markerNumber = 1;
     std::string text; // one buffer for every file
     std::vector<std::string> written;
-    const std::set<std::string> taken = FilesNamedByKeptEntries();
+    const std::set<std::string> taken = NamesNoBouquetTakes();
     for (bool radio : {false, true}) {
         const ARR_ENIG_UB& bouquets = radio ? RadioBouquets : TvBouquets;
         const std::vector<std::string> ids = SaveIds(bouquets, radio, taken);
@@ -1052,11 +1068,12 @@ void SaveUbBouquet()
         }
     }
     // The sub-bouquet files go with the set as they were read; a bouquet
-    // this save numbered into the same name wins.
+    // this save numbered into the same name wins, and a file of that name
+    // in the target that is not the set's stays.
     for (const auto& kept : LoadedFiles.SubBouquets) {
         const std::string lower = ToLowerAscii(kept.Name);
         if (std::find(written.begin(), written.end(), lower) != written.end() || lower == ToLowerAscii(TvListFileName) ||
-            lower == ToLowerAscii(RadioListFileName))
+            lower == ToLowerAscii(RadioListFileName) || NamesNotOwnedBySave().contains(lower))
             continue;
         WriteFileReplacing(TheSaveDir + "/" + kept.Name, kept.Text);
         written.push_back(lower);

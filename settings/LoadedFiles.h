@@ -17,9 +17,14 @@ struct TY_KEPT_FILE {
 };
 
 struct TY_LOADED_FILES {
-    std::vector<std::string> BouquetFiles; // user-bouquet files read, names as in the folder
+    // User-bouquet files read, names as in the folder, one a bouquet in the
+    // order read: the TV list's, then the radio list's. Until the set is
+    // edited, the i-th is the file of the i-th bouquet (TV, then radio).
+    std::vector<std::string> BouquetFiles;
     bool TvList = false;                   // the TV list file was read (even an empty one)
     bool RadioList = false;
+    bool BlackList = false;                // the lock list was read (blacklist, services.locked)
+    bool WhiteList = false;
     std::vector<TY_KEPT_FILE> SubBouquets; // files named by "FROM BOUQUET" inside a bouquet
     // Lines of the black and white lists that name nothing the editor holds
     // a mark for (a stream, a service or bouquet that is not loaded), as
@@ -34,7 +39,7 @@ struct TY_LOADED_FILES {
     {
         LockListHeader.clear();
         BouquetFiles.clear();
-        TvList = RadioList = false;
+        TvList = RadioList = BlackList = WhiteList = false;
         SubBouquets.clear();
         BlackListKept.clear();
         WhiteListKept.clear();

@@ -186,7 +186,10 @@ std::string TransponderSummary(std::int32_t tpIndex, const ARR_ENIG_TP& arr)
     TryParseInt(Trim(tp.Frequency), freq);
     TryParseInt(Trim(tp.SymbolRate), sr);
     std::string s = std::to_string(freq / 1000);
-    s += tp.Polarisation == "0" ? "H " : "V ";
+    // Only a satellite transponder has a polarisation; the same field of a
+    // cable or terrestrial line holds other values.
+    const bool noPolarisation = tp.Kind == "C" || tp.Kind == "T" || tp.Kind == "t";
+    s += noPolarisation ? " " : tp.Polarisation == "0" ? "H " : "V ";
     s += std::to_string(sr / 1000);
     s += ' ';
     s += FecIndexToText(tp.Fec);

@@ -125,6 +125,15 @@ inline constexpr TResStringRec LongTransponderKeys{
     1433, "- Transponders in %s not loaded (namespace, TSID or ONID negative or longer than 8, 4 and 4 hex digits) : %s"};
 inline constexpr TResStringRec WideTransponderFields{
     1434, "- Transponders in %s kept as read (polarisation or inversion of more than one digit) : %s"};
+// After a save, what it did not write of the set.
+inline constexpr TResStringRec UnreadNotSaved{
+    1460, "These files could not be read when %s was loaded : what they hold is not in %s : %s"};
+inline constexpr TResStringRec UnreadLeftAsTheyStand{
+    1461, "These files could not be read when %s was loaded and were left as they stand, without the changes made "
+          "to them here : %s"};
+inline constexpr TResStringRec NamesHeldInTarget{
+    1462, "These files of the set were not saved : %s holds files of those names that are not the set's, left as "
+          "they stand : %s"};
 
 // The receiver link: its error boxes and the lines of its log.
 inline constexpr TResStringRec ConnectFailed{
@@ -192,6 +201,37 @@ inline constexpr TResStringRec ReadSizesUntold{
 inline constexpr TResStringRec TelnetLoginRefused{
     1571, "The receiver refused the Telnet log-in: check username and password"};
 
+// What a failed send names as its cause, after the line that tells which set
+// the receiver holds; and the send's lock and question.
+inline constexpr TResStringRec CauseRefused{1580, "\nThe receiver refused %s: %s"};
+inline constexpr TResStringRec CauseConnectionLost{1581, "\nThe connection to the receiver was lost while sending %s: %s"};
+inline constexpr TResStringRec CauseNoAnswer{1582, "\nThe receiver stopped answering while sending %s: %s"};
+inline constexpr TResStringRec CauseRenameRefused{1583, "\nThe receiver refused to rename %s: %s"};
+inline constexpr TResStringRec CauseNoCopy{
+    1584, "\nThe receiver would not give %s, so no copy of it could be kept before it is overwritten: %s"};
+inline constexpr TResStringRec CauseNotSaved{1585, "\nThe settings could not be written for sending: %s"};
+inline constexpr TResStringRec CauseTakenOver{
+    1586, "\nAnother program took the receiver over during this send: it settles what this send left."};
+inline constexpr TResStringRec CauseLostBeforeSending{
+    1587, "\nThe connection to the receiver was lost before anything was sent: %s"};
+inline constexpr TResStringRec ReceiverBusy{
+    1588, "Another program is sending settings to your receiver (%s). Nothing was sent: please retry when it has "
+          "finished."};
+inline constexpr TResStringRec WaitingForOtherSend{
+    1589, "Another program is sending settings to your receiver (%s): waiting for it to finish"};
+inline constexpr TResStringRec EarlierSendTakenOver{
+    1590, "A send of %s to your receiver was cut short and left its lock: what it left is settled now"};
+inline constexpr TResStringRec NoLockOnReceiver{
+    1591, "The receiver lets no lock folder be made (%s): no other program may send to it meanwhile"};
+inline constexpr TResStringRec LocalCopiesKept{
+    1592, "\nYour receiver holds neither set whole. Copies of its previous files are kept on this computer in %s"};
+inline constexpr TResStringRec LoadGapsQuestion{
+    1593, "These files were missing or could not be read when the settings were loaded:%s\nWhat they hold is not "
+          "in the settings you are sending, which replace those of your receiver. Send anyway ?"};
+inline constexpr TResStringRec LoadGapMissing{1594, "\n%s (missing)"};
+inline constexpr TResStringRec LoadGapUnreadable{1595, "\n%s (could not be read)"};
+inline constexpr TResStringRec UnknownHolder{1596, "a program that did not say who it is"};
+
 // Every record, for the uniqueness check and for module builders.
 inline constexpr std::array All{
     UnsavedChanges, HaltQuestion, RefreshAfterTp, ExportedTo, DamagedProfiles,
@@ -207,7 +247,8 @@ inline constexpr std::array All{
     FolderLookedAt, FilesMissing, FileUnreadable, FileNotLoaded, ServicesFileEndsEarly, ReportNotAllLoaded, IsAFolder,
     NotAPlainFile, ListLinesNotLoaded, CompareFolderLookedAt, FormatLossHeading, DvbS2Lost, FecLost,
     WhiteListLost, PilotLost, ScanFlagsLost, FurtherFieldsLost, StreamsLost,
-    ListNameRunOn, BadServiceIds, LongTransponderKeys, WideTransponderFields,
+    ListNameRunOn, BadServiceIds, LongTransponderKeys, WideTransponderFields, UnreadNotSaved,
+    UnreadLeftAsTheyStand, NamesHeldInTarget,
     ConnectFailed, LoginFailed, RetrySending, ReloadFailed, NothingSent, PartlySent, ReceiverFull, BouquetsNotRemoved,
     ReloadingFromMemory, ReceiverResponse, FileNameRefused, UnusedBouquetRemoved, UnusedBouquetNotRemoved,
     LeftoverRemoved, LeftoverNotRemoved, SendingFile, SendingFailed, SizesUntold, ReceiverHoldsPart,
@@ -217,6 +258,9 @@ inline constexpr std::array All{
     TransferFolderNotMade, DownloadRefused, ReadNotWhole, OldFilePutBack, OldFileNotPutBack, OldFilesKept,
     ReadFailed, ReadListingRefused, ReadConnectionLost, ReadTimedOut, ReadNoSettings, ReadNotStored,
     FileRefusedReason, FileCutShort, FileNameNotUsable, NamedButAbsent, ReadSizesUntold, TelnetLoginRefused,
+    CauseRefused, CauseConnectionLost, CauseNoAnswer, CauseRenameRefused, CauseNoCopy, CauseNotSaved,
+    CauseTakenOver, CauseLostBeforeSending, ReceiverBusy, WaitingForOtherSend, EarlierSendTakenOver,
+    NoLockOnReceiver, LocalCopiesKept, LoadGapsQuestion, LoadGapMissing, LoadGapUnreadable, UnknownHolder,
 };
 
 } // namespace rs

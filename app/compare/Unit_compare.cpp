@@ -148,9 +148,14 @@ bool TForm_Compare::CompareFolder(const std::string& folder)
 
 void TForm_Compare::BitBtn_FromFileClick()
 {
-    if (!SelDir || !SelDir())
-        return;
-    CompareFolder(TheLoadDir);
+    // The folder dialog names its choice in TheLoadDir; the folder compared
+    // is not where the set came from, which Export and Save still use.
+    const std::string loaded = TheLoadDir;
+    const bool chosen = SelDir && SelDir();
+    const std::string folder = TheLoadDir;
+    TheLoadDir = loaded;
+    if (chosen)
+        CompareFolder(folder);
 }
 
 void TForm_Compare::BitBtn_FromRecClick()

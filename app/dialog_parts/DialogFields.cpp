@@ -40,10 +40,19 @@ std::optional<std::string> IdFromText(const std::string& text, bool decimal, boo
     return std::string(buf);
 }
 
+std::string PolarisationText(const TY_ENIG_TP& tp)
+{
+    // Cable and terrestrial lines hold other values in that field.
+    if (tp.Kind == "C" || tp.Kind == "T" || tp.Kind == "t")
+        return {};
+    return tp.Polarisation == "0" ? "H" : "V";
+}
+
 std::string TpListText(const TY_ENIG_TP& tp)
 {
-    return tp.Position + " " + tp.Frequency + " " + (tp.Polarisation == "0" ? "H " : "V ") + " " + tp.SymbolRate +
-           " " + FecIndexToText(tp.Fec);
+    const std::string pol = PolarisationText(tp);
+    return tp.Position + " " + tp.Frequency + " " + (pol.empty() ? "" : pol + " ") + " " + tp.SymbolRate + " " +
+           FecIndexToText(tp.Fec);
 }
 
 std::string NotIntegerText(const std::string& text) { return "'" + text + "' is not a valid integer value"; }

@@ -29,6 +29,9 @@ inline const char* IdErrorText(bool decimal) { return decimal ? OnlyNumericText 
 
 // "019.2E 11778000 V  27500000 3/4": position, frequency, "H " or "V " and a
 // blank, symbol rate, FEC name.
+// "H" or "V" for a satellite transponder; empty for a cable or terrestrial
+// one, which has no polarisation.
+std::string PolarisationText(const TY_ENIG_TP& tp);
 std::string TpListText(const TY_ENIG_TP& tp);
 
 // "'x' is not a valid integer value": what a number field that is none says.

@@ -1,6 +1,7 @@
 #include "app/editing/ServiceCommands.h"
 
 #include "app/editing/BouquetCommands.h"
+#include "settings/Fields.h"
 #include "settings/FolderIO.h"
 #include "settings/Unit_lib.h"
 
@@ -64,16 +65,41 @@ void ForEachService(const std::vector<std::int32_t>& numbers, Fn&& fn)
 
 } // namespace
 
+std::string FreeServiceId(std::int32_t tpIndex, std::int32_t type)
+{
+    if (tpIndex < 0 || static_cast<std::size_t>(tpIndex) >= Transponders.size())
+        return {};
+    // Hex digits compare in either case, as a receiver reads them.
+    const std::string rest = ToUpperAscii(Transponders[static_cast<std::size_t>(tpIndex)].Key) + std::to_string(type);
+    std::unordered_set<std::string> taken;
+    for (const auto& s : Services) {
+        std::string key = ToUpperAscii(s.Key);
+        if (key.ends_with(rest))
+            taken.insert(std::move(key));
+    }
+    for (std::uint32_t sid = 0; sid <= 0xFFFF; ++sid) {
+        std::string id = HexUpper(sid, 4);
+        if (!taken.contains(id + rest))
+            return id;
+    }
+    return {};
+}
+
 std::int32_t AppendNewService()
 {
     if (Transponders.empty())
         return -1;
+    // A reference another service has would make the two one service to a
+    // receiver (and the second insert would give the first one's).
+    const std::string sid = FreeServiceId(0, 1);
+    if (sid.empty())
+        return -1;
     TY_ENIG_CH ch;
     ch.Number = ServiceCounter++;
-    ch.Sid = "0000";
+    ch.Sid = sid;
     ch.TpIndex = 0;
     ch.ServiceType = 1;
-    ch.Key = "0000" + Transponders[0].Key + "1";
+    ch.Key = sid + std::string(Transponders[0].Key.view()) + "1";
     ch.Provider = NewServiceProvider;
     ch.Name = NewServiceName;
     Services.push_back(std::move(ch));

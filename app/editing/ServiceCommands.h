@@ -20,8 +20,14 @@ inline constexpr const char* NewServiceProvider = "Chanforge provider";
 
 // Appends the new service of InsertCh on the first transponder, numbered
 // from ServiceCounter (which moves on), and answers its number; -1 (nothing
-// made) when there is no transponder.
+// made) when there is no transponder. Its service id is "0000" unless a
+// service of type 1 on that transponder has it already: then the lowest
+// one free, so that no two services share a reference.
 std::int32_t AppendNewService();
+// The lowest service id (four hex digits) that no service of `type` on the
+// transponder `tpIndex` has; empty when all are taken or there is no such
+// transponder.
+std::string FreeServiceId(std::int32_t tpIndex, std::int32_t type);
 
 // Removes the services with these numbers from Services, from every
 // provider and from every TV and radio user bouquet (and from bouquets held

@@ -81,7 +81,7 @@ void TForm_SelDir::FormShow()
 {
     ShowProfileChoice(*CB_Profile);
 
-    const std::string& start = SaveMode() ? TheSaveDir : TheLoadDir;
+    const std::string& start = !StartFolder.empty() ? StartFolder : SaveMode() ? TheSaveDir : TheLoadDir;
     dlb->Hint = SaveMode() ? "Right click to create dir" : "";
     dlb->ShowHint = SaveMode();
     dlb->setToolTip(QString::fromStdString(dlb->Hint));

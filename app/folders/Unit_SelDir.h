@@ -41,6 +41,9 @@ public:
     cf::TMenuItem* PopCreateDir = nullptr;
 
     bool SaveMode() const { return Tag != 0; }
+    // Where the dialog starts when not empty; else at TheSaveDir in save
+    // mode, TheLoadDir in load mode.
+    std::string StartFolder;
 
     void FormShow();
     void dlbChange();

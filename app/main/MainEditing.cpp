@@ -148,7 +148,7 @@ void TForm_Main::MenuClick(TMenuItem& item)
     if (n == "Pop_Ch_DelFrom")
         return Pop_Ch_DelFromClick();
     if (n == "Pop_Ch_Modify")
-        return Lv_ServDblClick();
+        return (void)Lv_ServDblClick();
     if (n == "Pop_Ch_Copy")
         return Export2CLipBoard();
     if (n == "Pop_Ch_Cut")
@@ -355,6 +355,8 @@ void TForm_Main::ShowEntriesAgain()
 
 void TForm_Main::InsertCh(bool noEdit, bool sort)
 {
+    const bool wasModified = Modified;
+    const std::int32_t counter = ServiceCounter;
     const std::int32_t number = AppendNewService();
     if (number < 0)
         return;
@@ -363,8 +365,17 @@ void TForm_Main::InsertCh(bool noEdit, bool sort)
         LV_Serv->SetFocus();
     JumpToChNo(number);
     Tx_No_Of_Item->SetText(std::to_string(LV_Serv->RowCount()));
-    if (!noEdit)
-        Lv_ServDblClick();
+    if (noEdit || Lv_ServDblClick())
+        return;
+    // Left without saving (Exit, Esc): the insert is taken back whole, as
+    // if it had never been asked for.
+    const int row = JumpToChNo(number);
+    if (row >= 0)
+        LV_Serv->DeleteRow(row);
+    std::erase_if(Services, [number](const TY_ENIG_CH& ch) { return ch.Number == number; });
+    ServiceCounter = counter;
+    Modified = wasModified;
+    Tx_No_Of_Item->SetText(std::to_string(LV_Serv->RowCount()));
 }
 
 void TForm_Main::AddServiceRows(const std::vector<std::int32_t>& numbers)

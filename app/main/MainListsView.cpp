@@ -443,15 +443,16 @@ void TForm_Main::LV_DetailsSelectCell(int row)
         MyScrollTo(*LV_Serv, r, VisibleRows);
 }
 
-void TForm_Main::Lv_ServDblClick()
+bool TForm_Main::Lv_ServDblClick()
 {
     const std::int32_t index = ServiceIndexOfRow(LV_Serv->SelectedRow());
     if (index < 0 || !ModifyService)
-        return;
+        return false;
     const std::string name = Services[static_cast<std::size_t>(index)].Name;
     const std::int32_t number = Services[static_cast<std::size_t>(index)].Number;
     RefreshList = false;
-    if (ModifyService(index)) {
+    const bool saved = ModifyService(index);
+    if (saved) {
         if (RefreshList) {
             FillChannel();
         } else if (static_cast<std::size_t>(index) < Services.size() &&
@@ -468,6 +469,7 @@ void TForm_Main::Lv_ServDblClick()
         }
     }
     LV_Serv->SetFocus();
+    return saved;
 }
 
 void TForm_Main::UpdateServiceRows(std::int32_t index)

@@ -429,8 +429,8 @@ void TForm_Main::BitBtn_OpenClick()
         return;
     Registry.WriteString("TheLoadDir", TheLoadDir);
     Registry.Flush();
-    if (VerFile())
-        OpenFile();
+    if (VerFile() && OpenFile())
+        SetFolder = TheLoadDir;
 }
 
 void TForm_Main::BitBtn_SaveClick()
@@ -441,7 +441,8 @@ void TForm_Main::BitBtn_SaveClick()
         return;
     Registry.WriteString("TheSaveDir", TheSaveDir);
     Registry.Flush();
-    SaveForProfile();
+    if (SaveForProfile())
+        SetFolder = TheSaveDir;
 }
 
 void TForm_Main::BitBtn_NetWorkClick()

@@ -105,6 +105,10 @@ public:
     std::string FindPattern;
     int VisibleRows = 0;
     std::int32_t ChannelBase = 0;
+    // The folder the shown set was opened from or last saved into, where
+    // the save's folder dialog starts; empty for a set read from the
+    // receiver (the dialog then starts at the last save folder).
+    std::string SetFolder;
     // What the provider or bouquet list and the entry list show, row for
     // row (neither is sorted by the user, so row i is element i here).
     std::vector<TTypeListRow> TypeRows;
@@ -156,7 +160,9 @@ public:
     void LV_ServSortColumn(int column);
     void LV_ServAfterSort();
     void LV_DetailsSelectCell(int row);
-    void Lv_ServDblClick();
+    // Opens the service details of the selected service; true when they
+    // were saved.
+    bool Lv_ServDblClick();
     void lv_DetailsDblClick();
     // The service behind a row of LV_Serv (-1 for none).
     std::int32_t ServiceIndexOfRow(int row) const;

@@ -62,7 +62,8 @@ TServiceDetails DetailsOf(const TY_ENIG_CH& s, bool decimal)
 {
     TServiceDetails d;
     d.Type = std::to_string(s.ServiceType);
-    d.Name = s.Name;
+    // Shown as the lists show it, without the DVB emphasis codes.
+    d.Name = Utf8ToAnsiClean(s.Name.view());
     d.Provider = s.Provider;
     d.Sid = ShowId(s.Sid, decimal);
     for (std::size_t i = 0; i < d.Pids.size(); ++i)
@@ -74,6 +75,23 @@ TServiceDetails DetailsOf(const TY_ENIG_CH& s, bool decimal)
     d.Black = s.Black == 1;
     d.White = s.White == 1;
     return d;
+}
+
+bool SameDetails(const TServiceDetails& a, const TServiceDetails& b, bool decimal)
+{
+    const auto sameId = [decimal](const std::string& x, const std::string& y) {
+        const auto vx = IdFromText(x, decimal, true), vy = IdFromText(y, decimal, true);
+        return vx && vy ? *vx == *vy : x == y;
+    };
+    if (!sameId(a.Sid, b.Sid))
+        return false;
+    for (std::size_t i = 0; i < a.Pids.size(); ++i)
+        if (!sameId(a.Pids[i], b.Pids[i]))
+            return false;
+    TServiceDetails x = a, y = b;
+    x.Sid = y.Sid = {};
+    x.Pids = y.Pids = {};
+    return x == y;
 }
 
 std::optional<TDetailsError> StoreServiceDetails(std::int32_t index, const TServiceDetails& d, bool decimal)
@@ -114,7 +132,10 @@ std::optional<TDetailsError> StoreServiceDetails(std::int32_t index, const TServ
     s.TpIndex = d.TpIndex;
     s.ServiceType = type;
     s.Key = s.Sid + Transponders[static_cast<std::size_t>(d.TpIndex)].Key + std::to_string(type);
-    s.Name = d.Name;
+    // A name left as shown keeps the emphasis codes the dialog hid; one
+    // typed anew is the name.
+    if (d.Name != Utf8ToAnsiClean(s.Name.view()))
+        s.Name = d.Name;
     s.Provider = d.Provider;
     std::copy(pids.begin(), pids.end(), s.Pids.begin());
     s.Flags = (d.NoDvb ? FLAG_NODVB : 0) | (d.DontShow ? FLAG_DONTSHOW : 0) | (d.NoPmt ? FLAG_NOPMT : 0);

@@ -39,9 +39,17 @@ struct TServiceDetails {
     bool NoPmt = false;
     bool Black = false;
     bool White = false;
+
+    bool operator==(const TServiceDetails&) const = default;
 };
 
+// The name is shown without the DVB emphasis codes (as the lists show it);
+// StoreServiceDetails keeps them while the name is left as shown.
 TServiceDetails DetailsOf(const TY_ENIG_CH& service, bool decimal);
+
+// Whether the user changed anything between two readings of the fields: ids
+// and PIDs compare by value ("1ff" is "01FF"), as a save would store them.
+bool SameDetails(const TServiceDetails& a, const TServiceDetails& b, bool decimal);
 
 // Which field a refused save points at.
 enum class TDetailsField { Type, Sid, Pid, Transponder, Provider };

@@ -203,7 +203,27 @@ void TForm_ChDetails::FormShow()
             GV_PresentIn->Cell(0, static_cast<int>(i)).SetColor(clRed);
     }
     GV_PresentIn->EndUpdate();
+    shown_ = Edited();
     Tx_Ch_Type->SetFocus();
+}
+
+TServiceDetails TForm_ChDetails::Edited() const
+{
+    TServiceDetails d;
+    d.Type = Tx_Ch_Type->Text();
+    d.Name = Tx_Ch_Name->Text();
+    d.Provider = TX_CH_Provider->Text();
+    d.Sid = TX_Ch_Sid->Text();
+    for (int i = 0; i < PID_COUNT; ++i)
+        d.Pids[static_cast<std::size_t>(i)] = PidEdit(i)->Text();
+    const int row = GV_Tp_List->SelectedRow();
+    d.TpIndex = row < 0 ? -1 : std::atoi(GV_Tp_List->Cells(1, row).c_str());
+    d.NoDvb = CB_NODVB->Checked();
+    d.DontShow = CB_DONOTSHOW->Checked();
+    d.NoPmt = CB_NOPMT->Checked();
+    d.Black = CB_Ch_ParLock->Checked();
+    d.White = CB_Ch_Allo->Checked();
+    return d;
 }
 
 void TForm_ChDetails::GV_Tp_ListClick()
@@ -222,7 +242,7 @@ void TForm_ChDetails::GV_Tp_ListClick()
     Tx_Ch_Tp_Names->SetText(ShowId(tp.Namespace, Dec_Format));
     Tx_Ch_Tp_Freq->SetText(tp.Frequency);
     Tx_Ch_Tp_FEC->SetText(FecIndexToText(tp.Fec));
-    Tx_Ch_Tp_Pol->SetText(tp.Polarisation == "0" ? "H" : "V");
+    Tx_Ch_Tp_Pol->SetText(PolarisationText(tp));
     Tx_Ch_Tp_Srate->SetText(tp.SymbolRate);
     Tx_Ch_Tp_Inversion->SetText(TableText(InversionNames, tp.Inversion));
     Tx_Ch_Tp_System->SetText(TableText(SystemNames, tp.System));
@@ -267,21 +287,7 @@ void TForm_ChDetails::CfButt_SaveClick()
 {
     if (DetailServiceIndex < 0)
         return;
-    TServiceDetails d;
-    d.Type = Tx_Ch_Type->Text();
-    d.Name = Tx_Ch_Name->Text();
-    d.Provider = TX_CH_Provider->Text();
-    d.Sid = TX_Ch_Sid->Text();
-    for (int i = 0; i < PID_COUNT; ++i)
-        d.Pids[static_cast<std::size_t>(i)] = PidEdit(i)->Text();
-    const int row = GV_Tp_List->SelectedRow();
-    d.TpIndex = row < 0 ? -1 : std::atoi(GV_Tp_List->Cells(1, row).c_str());
-    d.NoDvb = CB_NODVB->Checked();
-    d.DontShow = CB_DONOTSHOW->Checked();
-    d.NoPmt = CB_NOPMT->Checked();
-    d.Black = CB_Ch_ParLock->Checked();
-    d.White = CB_Ch_Allo->Checked();
-
+    const TServiceDetails d = Edited();
     if (const auto error = StoreServiceDetails(DetailServiceIndex, d, Dec_Format)) {
         Messages().ShowError(error->Message);
         switch (error->Field) {
@@ -307,7 +313,9 @@ void TForm_ChDetails::CfButt_SaveClick()
 
 void TForm_ChDetails::FormCloseQuery(bool& canClose)
 {
-    canClose = saving_ || Messages().Confirm(ChangesLostText);
+    // Nothing to lose, nothing to ask.
+    canClose = saving_ || DetailServiceIndex < 0 || SameDetails(Edited(), shown_, Dec_Format) ||
+               Messages().Confirm(ChangesLostText);
     closing_ = canClose;
 }
 

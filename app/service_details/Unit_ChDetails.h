@@ -6,6 +6,7 @@
 // Nothing is stored until Save, and Save stores nothing unless every field
 // is sound.
 
+#include "app/service_details/ServiceDetails.h"
 #include "grid/CfGrid.h"
 #include "platform/Forms.h"
 #include "settings/Model.h"
@@ -95,9 +96,13 @@ public:
     void DoShow() override { FormShow(); }
     bool CloseQuery() override;
 
+    // The fields as they stand in the edits.
+    TServiceDetails Edited() const;
+
 private:
     void BuildControls();
     bool CheckIdEdit(cf::TCfEdit& edit, bool emptyAllowed);
+    TServiceDetails shown_; // the fields as shown, to tell whether anything changed
     std::array<cf::TCfEdit*, 5> pidEdits_{};
     bool saving_ = false;
     bool closing_ = false;

@@ -62,16 +62,19 @@ TAppForms::TAppForms() : host_(std::make_unique<TFolderNetworkHost>())
     // The link's log replaces the developer form's whole text.
     host_->OnDebugLog = [this](const std::string& log) { debug_->RE->SetText(log); };
     m.Dialogs.Debug = [this] { debug_->Show(); };
-    m.Dialogs.SelDir = [this](int tag) {
+    m.Dialogs.SelDir = [this, &m](int tag) {
         selDir_->Tag = tag;
+        selDir_->StartFolder = tag != 0 ? m.SetFolder : std::string();
         return selDir_->ShowModal() == mrOk;
     };
     m.Dialogs.Network = [this] {
         if (network_->ShowModal() != mrOk)
             return false;
         OpenTransferFolder(*host_, network_->Link().TempDir);
-        if (host_->LastOpenSucceeded)
+        if (host_->LastOpenSucceeded) {
             main_->SetCaption(ReceiverCaption(network_->Link().Profile()));
+            main_->SetFolder.clear(); // the set has no folder of its own now
+        }
         return true;
     };
     m.Dialogs.About = [this] { about_->ShowModal(); };

@@ -387,7 +387,22 @@ void TIdFTP::Put(const std::string& localPath, const std::string& remotePath)
         }
         if (in.bad())
             throw ENetError("Cannot read " + localPath);
+    } catch (const ENetTimeout&) {
+        DropConnection();
+        throw;
     } catch (const ENetError&) {
+        // The server closed the data connection on us: its reply, when one
+        // comes, names the cause and keeps the connection in step.
+        data.Close();
+        Reply refusal;
+        try {
+            if (control_.IsOpen() && control_.WaitReadable(ReadTimeout))
+                refusal = ReadReply();
+        } catch (const ENetError&) {
+            // No reply to be had: the original error stands.
+        }
+        if (refusal.code >= 400)
+            Fail(refusal);
         DropConnection();
         throw;
     }
@@ -401,6 +416,20 @@ void TIdFTP::Put(const std::string& localPath, const std::string& remotePath)
 void TIdFTP::Delete(const std::string& remotePath)
 {
     Reply r = Command("DELE " + remotePath);
+    if (r.code / 100 != 2)
+        Fail(r);
+}
+
+void TIdFTP::MakeDir(const std::string& remotePath)
+{
+    Reply r = Command("MKD " + remotePath);
+    if (r.code / 100 != 2)
+        Fail(r);
+}
+
+void TIdFTP::RemoveDir(const std::string& remotePath)
+{
+    Reply r = Command("RMD " + remotePath);
     if (r.code / 100 != 2)
         Fail(r);
 }

@@ -60,9 +60,15 @@ public:
     void List(const std::string& pattern, std::vector<std::string>& names);
     // Downloads into localPath, replacing it only when the whole file arrived.
     void Get(const std::string& remotePath, const std::string& localPath);
-    // Uploads localPath to remotePath (replacing, never appending).
+    // Uploads localPath to remotePath (replacing, never appending). A server
+    // that breaks the upload off (a full disk, say) mostly says why before it
+    // closes: that reply is thrown as EFtpReplyError and the connection kept.
     void Put(const std::string& localPath, const std::string& remotePath);
     void Delete(const std::string& remotePath);
+    // MKD / RMD. Making a folder fails when one of that name is there, on
+    // every server: a sender can take it as a lock no other can take too.
+    void MakeDir(const std::string& remotePath);
+    void RemoveDir(const std::string& remotePath);
     // RNFR / RNTO: gives the file `from` the name `to`, replacing a file of
     // that name where the server allows it. EFtpReplyError when refused.
     void Rename(const std::string& from, const std::string& to);

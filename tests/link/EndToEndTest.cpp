@@ -275,3 +275,78 @@ TEST_F(LinkEndToEnd, FilesThatAreNotOnTheReceiverAreNoFault)
     OpenTransferFolder(host, link->TempDir);
     EXPECT_TRUE(host.LastOpenSucceeded);
 }
+
+// The set in the editor was loaded from a real folder without its
+// bouquets.tv, with one the user cannot read, or with a listed bouquet file
+// the user cannot read (each load runs as an ordinary user); the receiver
+// holds another real set. The send asks first, naming the file; after Yes,
+// every bouquet the receiver's lists name is there: a set without a TV list
+// leaves the receiver's TV list and bouquet files as they were.
+TEST_F(LinkEndToEnd, ASendAfterALoadWithoutAFileKeepsEveryBouquetTheReceiversListsName)
+{
+    struct Case {
+        const char* file;
+        bool missing; // else unreadable
+        const char* named;
+        bool tvListSent;
+    };
+    const std::string question = "These files were missing or could not be read when the settings were loaded:";
+    const std::string end = "\nWhat they hold is not in the settings you are sending, which replace those of your "
+                            "receiver. Send anyway ?";
+    for (const auto& c : {Case{"bouquets.tv", true, "\nbouquets.tv (missing)", false},
+                          Case{"bouquets.tv", false, "\nbouquets.tv (could not be read)", false},
+                          Case{"userbouquet.dbe05.tv", false, "\nuserbouquet.dbe05.tv (could not be read)", true}}) {
+        SCOPED_TRACE(std::string(c.file) + (c.missing ? " missing" : " unreadable"));
+        Receiver r;
+        const fs::path s = r.root / "etc/enigma2";
+        cftest::CopyTree(cftest::RealSet("enigma2-v4-astra-bouquets"), s);
+        const std::string tvList = ReadText(s / "bouquets.tv");
+        const std::string oldLamedb = ReadText(s / "lamedb");
+        std::map<std::string, std::string> tvBouquets;
+        for (const auto& named : cftest::NamedBouquetFiles(s))
+            if (named.rfind("bouquets.tv: ", 0) == 0 && fs::exists(s / named.substr(13)))
+                tvBouquets[named.substr(13)] = ReadText(s / named.substr(13));
+        ASSERT_EQ(tvBouquets.size(), 6u);
+
+        cftest::ScratchDir tmp;
+        const fs::path local = tmp / "set", space = tmp / "space";
+        cftest::CopyTree(cftest::RealSet("enigma2-v4-multisat"), local);
+        fs::create_directories(space);
+        for (const auto& e : fs::recursive_directory_iterator(tmp.path()))
+            fs::permissions(e.path(), fs::perms::all, fs::perm_options::add);
+        if (c.missing)
+            fs::remove(local / c.file);
+        else
+            fs::permissions(local / c.file, fs::perms::none);
+        const TY_PROFILES profile = r.Profile(3);
+        const std::string failure = cftest::AsOrdinaryUser(tmp.path(), [&]() -> std::string {
+            ClearModel();
+            if (!cftest::LoadFolder(local))
+                return "the load failed";
+            auto link = MakeLink(profile);
+            link->TransferSpace = space.string();
+            link->ReloadAfterWrite = false;
+            if (!link->Write())
+                return "the send failed: " + (ui.Errors.empty() ? std::string() : ui.Errors.front());
+            if (ui.Questions != std::vector<std::string>{question + c.named + end})
+                return "asked: " + (ui.Questions.empty() ? std::string("nothing") : ui.Questions.front());
+            return {};
+        });
+        EXPECT_EQ(failure, "");
+        // (The real receiver's bouquets.tv names one file it never had:
+        // userbouquet.LastScanned.tv.)
+        for (const auto& named : cftest::NamedBouquetFiles(s))
+            EXPECT_TRUE(fs::exists(s / named.substr(named.find(": ") + 2)) ||
+                        named == "bouquets.tv: userbouquet.LastScanned.tv")
+                << named;
+        // The set's own lamedb arrived (as the save writes it).
+        EXPECT_TRUE(ReadText(s / "lamedb") != oldLamedb);
+        if (!c.tvListSent) {
+            EXPECT_EQ(ReadText(s / "bouquets.tv"), tvList);
+            for (const auto& [name, text] : tvBouquets)
+                EXPECT_EQ(ReadText(s / name), text) << name;
+        } else {
+            EXPECT_NE(ReadText(s / "bouquets.tv"), tvList);
+        }
+    }
+}

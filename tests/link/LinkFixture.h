@@ -59,6 +59,26 @@ inline std::vector<std::string> FileNames(const fs::path& dir)
     return names;
 }
 
+// The user bouquet files a receiver's bouquet lists name, "list: file".
+inline std::vector<std::string> NamedBouquetFiles(const fs::path& settings)
+{
+    std::vector<std::string> named;
+    for (const char* list : {"bouquets.tv", "bouquets.radio"})
+        for (const auto& line : ReadLines(settings / list)) {
+            if (line.rfind("#SERVICE", 0) != 0)
+                continue;
+            const auto at = line.find("FROM BOUQUET \"");
+            const auto ref = line.rfind(':');
+            std::string file = at != std::string::npos ? line.substr(at + 14, line.find('"', at + 14) - at - 14)
+                                                       : line.substr(ref + 1);
+            while (!file.empty() && (file.back() == '\r' || file.back() == ' '))
+                file.pop_back();
+            named.push_back(std::string(list) + ": " + file);
+        }
+    std::sort(named.begin(), named.end());
+    return named;
+}
+
 // The main window as far as a transfer needs it.
 class StubHost : public TNetworkHost {
 public:
@@ -234,9 +254,21 @@ protected:
         link->Timeouts.TelnetConnect = 2000;
         link->Timeouts.TelnetSettle = 200;
         link->Timeouts.TelnetDialogue = 3000;
+        // A lock a dead send left is taken over after a short while here.
+        link->LockTimes = ShortLockTimes();
         if (r && r->telnet)
             link->TelnetPort = r->telnet->port();
         return link;
+    }
+
+    static TLockTimes ShortLockTimes()
+    {
+        TLockTimes t;
+        t.StaleAfter = 1500;
+        t.MaxWait = 20000;
+        t.Poll = 50;
+        t.Grace = 300;
+        return t;
     }
 
     static bool Logged(const TNetworkLink& link, const std::string& line)

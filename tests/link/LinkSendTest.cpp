@@ -3,126 +3,9 @@
 // is full; that stalls. Afterwards the receiver's folders hold the old set or
 // the new set byte for byte, and the message says which.
 
-#include "LinkFixture.h"
+#include "SendFixture.h"
 
-#include <chrono>
-#include <cstring>
-
-namespace {
-
-using TFiles = std::map<std::string, std::string>;
-
-const std::string Retry = "Please retry sending settings to your receiver";
-const std::string StillOld = Retry + "\nYour receiver still holds its previous settings.";
-const std::string MaybePart =
-    Retry + "\nYour receiver may hold only part of the new settings: send them again before restarting it.";
-const char* const TempSuffix = ".chanforge-new";
-
-TFiles ReadSet(const fs::path& dir)
-{
-    TFiles files;
-    for (auto& e : fs::directory_iterator(dir))
-        files[e.path().filename().string()] = ReadText(e.path());
-    return files;
-}
-
-// Both folders a send writes to, as "folder/name" -> bytes.
-TFiles ReceiverFiles(const Receiver& r)
-{
-    TFiles all;
-    for (const char* dir : {"etc/enigma2", "etc/tuxbox"})
-        for (const auto& [name, text] : ReadSet(r.root / dir))
-            all[std::string(dir) + "/" + name] = text;
-    return all;
-}
-
-bool IsTemporary(const std::string& path)
-{
-    return path.size() > std::strlen(TempSuffix) &&
-           path.compare(path.size() - std::strlen(TempSuffix), std::string::npos, TempSuffix) == 0;
-}
-
-TFiles WithoutTemporaries(TFiles files)
-{
-    std::erase_if(files, [](const auto& f) { return IsTemporary(f.first); });
-    return files;
-}
-
-// Equal sets, or the names that differ (the files are too large to print).
-::testing::AssertionResult Same(const TFiles& got, const TFiles& want)
-{
-    std::string diff;
-    for (const auto& [name, text] : got)
-        if (!want.count(name))
-            diff += " extra:" + name;
-        else if (want.at(name) != text)
-            diff += " differs:" + name + "(" + std::to_string(text.size()) + " bytes)";
-    for (const auto& [name, text] : want)
-        if (!got.count(name))
-            diff += " missing:" + name;
-    if (diff.empty())
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << diff;
-}
-
-class LinkSend : public LinkTestBase {
-protected:
-    // The receiver holds a real set (the old one); the editor sends another
-    // real set (the new one, which has a satellites.xml for the XML folder).
-    void SetUp() override
-    {
-        LinkTestBase::SetUp();
-        Services.resize(1);
-        SetEnigmaVer(4);
-        Modified = true;
-        host.SaveFiles = ReadSet(cftest::RealSet("enigma2-v4-multisat"));
-        for (const auto& [name, text] : host.SaveFiles)
-            newFiles[(name == "satellites.xml" ? "etc/tuxbox/" : "etc/enigma2/") + name] = text;
-        newFiles["etc/tuxbox/terrestrial.xml"] = "<locations old=\"1\"/>\n";
-    }
-
-    void FillOld(const Receiver& r)
-    {
-        cftest::CopyTree(cftest::RealSet("enigma2-v4-astra-bouquets"), r.root / "etc/enigma2");
-        WriteText(r.root / "etc/tuxbox/satellites.xml", "<satellites old=\"1\"/>\n");
-        WriteText(r.root / "etc/tuxbox/terrestrial.xml", "<locations old=\"1\"/>\n");
-        oldFiles = ReceiverFiles(r);
-    }
-
-    // The receiver comes back (same folders, a fresh server).
-    static void Restart(Receiver& r)
-    {
-        r.ftp = std::make_unique<cftest::Peer>(
-            "ftp_peer.py",
-            std::vector<std::string>{"--root", r.root.path().string(), "--user", "root", "--password", "secret"});
-    }
-
-    std::unique_ptr<TNetworkLink> Link(const Receiver& r)
-    {
-        auto link = MakeLink(r.Profile(3));
-        link->ReloadAfterWrite = false;
-        link->Timeouts.FtpConnect = 1000;
-        link->Timeouts.FtpRead = 1000;
-        return link;
-    }
-
-    // A send after the receiver came back completes the new set and leaves
-    // nothing of the broken one.
-    void ExpectASecondSendCompletes(Receiver& r)
-    {
-        Restart(r);
-        ui.Errors.clear();
-        auto again = Link(r);
-        EXPECT_TRUE(again->Write());
-        EXPECT_TRUE(ui.Errors.empty());
-        EXPECT_TRUE(Same(ReceiverFiles(r), newFiles));
-        EXPECT_FALSE(Modified);
-    }
-
-    TFiles oldFiles, newFiles;
-};
-
-} // namespace
+using LinkSend = SendTestBase;
 
 TEST_F(LinkSend, AnUndisturbedSendLeavesExactlyTheNewSet)
 {
@@ -139,9 +22,9 @@ TEST_F(LinkSend, AnUndisturbedSendLeavesExactlyTheNewSet)
 
 TEST_F(LinkSend, AServerThatDiesAfterSomeUploadsKeepsTheOldSet)
 {
-    // 21 files go up: blacklist, bouquets.radio, bouquets.tv, lamedb, the 16
-    // bouquet files, satellites.xml.
-    for (int n : {0, 1, 3, 4, 12, 20}) {
+    // 83 files go up: the 77 bouquet files, satellites.xml, blacklist,
+    // whitelist, bouquets.radio, bouquets.tv, lamedb.
+    for (int n : {0, 1, 40, 77, 82}) {
         SCOPED_TRACE("dies after upload " + std::to_string(n));
         Receiver r(ReceiverOptions().Ftp({"--die-after-stor", std::to_string(n)}));
         FillOld(r);
@@ -149,11 +32,13 @@ TEST_F(LinkSend, AServerThatDiesAfterSomeUploadsKeepsTheOldSet)
         ui.Errors.clear();
         auto link = Link(r);
         EXPECT_FALSE(link->Write());
-        EXPECT_EQ(ui.Errors, std::vector<std::string>{StillOld});
+        EXPECT_EQ(ui.Errors, std::vector<std::string>{StillOld + LostWhile + SentAt(n) +
+                                                      ": Connection closed gracefully."});
         // Only unfinished files under temporary names are there besides the
-        // old set, which the receiver never reads.
+        // old set, which the receiver never reads, and the send's lock.
         EXPECT_TRUE(Same(WithoutTemporaries(ReceiverFiles(r)), oldFiles));
-        EXPECT_EQ(ReceiverFiles(r).size() - oldFiles.size(), static_cast<size_t>(n));
+        EXPECT_EQ(ReceiverFiles(r).size() - oldFiles.size(), static_cast<size_t>(n) + 1);
+        EXPECT_TRUE(fs::is_directory(r.root / "etc/enigma2/.chanforge-lock"));
         EXPECT_TRUE(Modified);
         ExpectASecondSendCompletes(r);
     }
@@ -161,15 +46,16 @@ TEST_F(LinkSend, AServerThatDiesAfterSomeUploadsKeepsTheOldSet)
 
 TEST_F(LinkSend, AServerThatDiesInsideAFileKeepsTheOldSet)
 {
-    // lamedb (300 KB), a bouquet file, satellites.xml (160 KB, the last one).
-    for (int n : {3, 9, 20}) {
+    // A bouquet file, satellites.xml (160 KB), lamedb (300 KB, the last one).
+    for (int n : {0, 77, 82}) {
         SCOPED_TRACE("dies inside upload " + std::to_string(n + 1));
         Receiver r(ReceiverOptions().Ftp({"--die-inside-stor", std::to_string(n)}));
         FillOld(r);
         ui.Errors.clear();
         auto link = Link(r);
         EXPECT_FALSE(link->Write());
-        EXPECT_EQ(ui.Errors, std::vector<std::string>{StillOld});
+        ASSERT_EQ(ui.Errors.size(), 1u);
+        EXPECT_EQ(ui.Errors[0].rfind(StillOld + LostWhile + SentAt(n) + ": ", 0), 0u) << ui.Errors[0];
         EXPECT_TRUE(Same(WithoutTemporaries(ReceiverFiles(r)), oldFiles));
         ExpectASecondSendCompletes(r);
     }
@@ -186,7 +72,10 @@ TEST_F(LinkSend, AConnectionLostWhileTheServerLivesLeavesNoTemporaryFile)
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_FALSE(link->Write());
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 5.0);
-    EXPECT_EQ(ui.Errors, std::vector<std::string>{StillOld});
+    // Every upload hangs, the lock's own files too: the send goes on
+    // without a lock, and its first file never arrives.
+    EXPECT_EQ(ui.Errors, std::vector<std::string>{StillOld + "\nThe receiver stopped answering while sending " +
+                                                  SentAt(0) + ": Read timed out"});
     EXPECT_TRUE(Same(ReceiverFiles(r), oldFiles));
 }
 
@@ -201,19 +90,40 @@ TEST_F(LinkSend, AFullReceiverDiskIsNamedAndTheOldSetStays)
                                                   "file action aborted. Exceeded storage allocation."});
     // The five that arrived were taken away again.
     EXPECT_TRUE(Same(ReceiverFiles(r), oldFiles));
-    EXPECT_TRUE(Logged(*link, "userbouquet.dbe00.tv -> errore sending file to your receiver"));
+    EXPECT_TRUE(Logged(*link, SentAt(5) + " -> errore sending file to your receiver"));
 }
 
 TEST_F(LinkSend, AServerThatDiesDuringTheRenamesIsToldAndASecondSendCompletes)
 {
-    for (int n : {0, 7}) {
+    // A file the receiver does not have takes one rename, one it has two
+    // (aside, then in place): the 75 new bouquet files and the two
+    // favourites take 79, satellites.xml 2, blacklist and whitelist 1 each,
+    // bouquets.radio 84 and 85, bouquets.tv 86 and 87, lamedb 88 and 89.
+    // Dying at the first, the eighth (userbouquet.dbe03.tv) or between the
+    // two of bouquets.radio leaves a receiver that reads its lists whole;
+    // dying between the two of lamedb leaves lamedb aside, which the next
+    // send puts back before it begins.
+    for (int n : {0, 7, 84, 88}) {
         SCOPED_TRACE("dies at rename " + std::to_string(n + 1));
         Receiver r(ReceiverOptions().Ftp({"--die-after-rnto", std::to_string(n)}));
         FillOld(r);
         ui.Errors.clear();
         auto link = Link(r);
         EXPECT_FALSE(link->Write());
-        EXPECT_EQ(ui.Errors, std::vector<std::string>{MaybePart});
+        ASSERT_EQ(ui.Errors.size(), 1u);
+        EXPECT_EQ(ui.Errors[0].rfind(MaybePart + LostWhile, 0), 0u) << ui.Errors[0];
+        if (n == 84)
+            EXPECT_FALSE(fs::exists(r.root / "etc/enigma2/bouquets.radio"));
+        if (n != 88) {
+            ExpectReadable(r);
+        } else {
+            EXPECT_FALSE(fs::exists(r.root / "etc/enigma2/lamedb"));
+            bool keptAside = false;
+            for (const auto& [path, text] : ReceiverFiles(r))
+                keptAside = keptAside || (path.rfind("etc/enigma2/lamedb.chanforge-old-", 0) == 0 &&
+                                          text == oldFiles.at("etc/enigma2/lamedb"));
+            EXPECT_TRUE(keptAside);
+        }
         ExpectASecondSendCompletes(r);
     }
 }
@@ -247,22 +157,33 @@ TEST_F(LinkSend, UnusedBouquetsThatCannotBeRemovedAreReported)
     for (const auto& [path, text] : oldFiles)
         if (path.find("userbouquet.") != std::string::npos && !newFiles.count(path))
             expected[path] = text;
-        // The copies of the replaced files, kept aside during the send,
-        // cannot go either; the receiver never reads them.
-        else if (newFiles.count(path) && path != "etc/tuxbox/terrestrial.xml") // not sent
-            expected[path + ".chanforge-old"] = text;
-    EXPECT_TRUE(Same(ReceiverFiles(r), expected));
+    // The copies of the replaced files, kept aside during the send, cannot
+    // go either, nor can the send's lock; the receiver reads neither.
+    TFiles got = ReceiverFiles(r);
+    for (const auto& [path, text] : oldFiles) {
+        if (!newFiles.count(path) || path == "etc/tuxbox/terrestrial.xml") // not sent
+            continue;
+        const std::string keptName = path + ".chanforge-old-";
+        const auto kept = std::find_if(got.begin(), got.end(),
+                                       [&](const auto& f) { return f.first.rfind(keptName, 0) == 0; });
+        ASSERT_NE(kept, got.end()) << path;
+        EXPECT_EQ(kept->second, text) << path;
+        got.erase(kept);
+    }
+    EXPECT_EQ(got.erase("etc/enigma2/.chanforge-lock"), 1u);
+    EXPECT_TRUE(Same(got, expected));
 }
 
 TEST_F(LinkSend, ARenameRefusedHalfWayPutsTheOldSetBack)
 {
-    // bouquets.radio and bouquets.tv take their places before lamedb, whose
-    // rename the server refuses: they go back, and lamedb comes back too.
+    // Every other file takes its place before lamedb, whose rename the
+    // server refuses: they go back, and lamedb comes back too.
     Receiver r(ReceiverOptions().Ftp({"--deny", "RNTO:lamedb"}));
     FillOld(r);
     auto link = Link(r);
     EXPECT_FALSE(link->Write());
-    EXPECT_EQ(ui.Errors, std::vector<std::string>{StillOld});
+    EXPECT_EQ(ui.Errors, std::vector<std::string>{
+                             StillOld + "\nThe receiver refused to rename lamedb: 550 Permission denied."});
     EXPECT_TRUE(Logged(*link, "bouquets.tv -> previous file put back"));
     EXPECT_TRUE(Logged(*link, "lamedb -> previous file put back"));
     // Byte for byte the old set: no new file, no temporary, no kept copy.
@@ -278,14 +199,148 @@ TEST_F(LinkSend, AnOldFileThatCannotBePutBackIsNamedWhereItIsKept)
     FillOld(r);
     auto link = Link(r);
     EXPECT_FALSE(link->Write());
+    TFiles got = ReceiverFiles(r);
+    const auto kept = std::find_if(got.begin(), got.end(), [](const auto& f) {
+        return f.first.rfind("etc/enigma2/lamedb.chanforge-old-", 0) == 0;
+    });
+    ASSERT_NE(kept, got.end());
     EXPECT_EQ(ui.Errors, std::vector<std::string>{Retry + "\nYour receiver holds neither set whole. Its previous "
-                                                          "files that could not be put back are kept on it as:\n"
-                                                          "/etc/enigma2/lamedb.chanforge-old"});
+                                                          "files that could not be put back are kept on it as:\n/" +
+                                                  kept->first +
+                                                  "\nThe receiver refused to rename lamedb: 550 Permission denied."});
     TFiles expected = oldFiles;
-    expected["etc/enigma2/lamedb.chanforge-old"] = oldFiles.at("etc/enigma2/lamedb");
+    expected[kept->first] = oldFiles.at("etc/enigma2/lamedb");
     expected.erase("etc/enigma2/lamedb");
-    EXPECT_TRUE(Same(ReceiverFiles(r), expected));
+    // The lock stays: its journal tells the next send what to undo.
+    expected["etc/enigma2/.chanforge-lock"] = "<folder>";
+    EXPECT_TRUE(Same(got, expected));
     // The next send, to a server that takes it, starts by giving lamedb its
     // name back and ends with the new set alone.
     ExpectASecondSendCompletes(r);
+}
+
+// Whether the receiver holds a file is asked of the file: a listing that
+// leaves names out, answers in "ls -l" form or adds blanks decides nothing.
+// Each of these servers refuses the rename of lamedb, the last file, so the
+// send puts back every file it replaced.
+TEST_F(LinkSend, AFaultyListingLosesNoFileWhenTheSendIsUndone)
+{
+    const std::vector<std::vector<std::string>> listings{
+        {"--hide", "lamedb", "--hide", "bouquets.tv", "--hide", "userbouquet.favourites.tv"},
+        {"--list-form", "long"},
+        {"--list-form", "blanks"},
+    };
+    for (const auto& listing : listings) {
+        SCOPED_TRACE(listing[0] + " " + listing[1]);
+        std::vector<std::string> args = listing;
+        args.insert(args.end(), {"--deny", "RNTO:lamedb"});
+        Receiver r(ReceiverOptions().Ftp(args));
+        FillOld(r);
+        ui.Errors.clear();
+        auto link = Link(r);
+        EXPECT_FALSE(link->Write());
+        EXPECT_EQ(ui.Errors, std::vector<std::string>{
+                                 StillOld + "\nThe receiver refused to rename lamedb: 550 Permission denied."});
+        EXPECT_TRUE(Same(ReceiverFiles(r), oldFiles));
+    }
+}
+
+// The same servers taking the set: it stands whole, and the old set's
+// bouquet files its lists do not name go, as far as the listing shows them.
+TEST_F(LinkSend, AFaultyListingStillGivesTheNewSetWhole)
+{
+    const std::vector<std::vector<std::string>> listings{
+        {"--list-form", "long"},
+        {"--list-form", "blanks"},
+        {"--hide", "userbouquet.bbc.tv", "--hide", "lamedb"},
+    };
+    for (const auto& listing : listings) {
+        SCOPED_TRACE(listing[0] + " " + listing[1]);
+        Receiver r(ReceiverOptions().Ftp(listing));
+        FillOld(r);
+        ui.Errors.clear();
+        auto link = Link(r);
+        EXPECT_TRUE(link->Write());
+        EXPECT_TRUE(ui.Errors.empty()) << ui.Errors.front();
+        TFiles expected = newFiles;
+        // A file the listing never shows cannot be found unused; no list
+        // names it, so the receiver does not read it either.
+        if (listing[0] == "--hide")
+            expected["etc/enigma2/userbouquet.bbc.tv"] = oldFiles.at("etc/enigma2/userbouquet.bbc.tv");
+        EXPECT_TRUE(Same(ReceiverFiles(r), expected));
+    }
+}
+
+// A send cut short between the two renames of lamedb leaves lamedb aside;
+// the next send, even one that then fails (the disk is full), first puts
+// the receiver's old set back whole: no file of the cut send is left, no
+// old copy aside.
+TEST_F(LinkSend, TheNextSendUndoesACutOneEvenWhenItFailsItself)
+{
+    Receiver r(ReceiverOptions().Ftp({"--die-after-rnto", "88"}));
+    FillOld(r);
+    auto link = Link(r);
+    EXPECT_FALSE(link->Write());
+    ASSERT_FALSE(fs::exists(r.root / "etc/enigma2/lamedb"));
+    r.ftp = std::make_unique<cftest::Peer>(
+        "ftp_peer.py", std::vector<std::string>{"--root", r.root.path().string(), "--user", "root", "--password",
+                                                "secret", "--full-after", "0"});
+    ui.Errors.clear();
+    auto next = Link(r);
+    EXPECT_FALSE(next->Write());
+    EXPECT_EQ(ui.Errors, std::vector<std::string>{StillOld + "\nThe receiver has no room left for the new files: 552 "
+                                                             "Requested file action aborted. Exceeded storage "
+                                                             "allocation."});
+    EXPECT_TRUE(Same(ReceiverFiles(r), oldFiles));
+    EXPECT_TRUE(Logged(*next, "lamedb -> previous file put back"));
+    EXPECT_TRUE(Logged(*next, "userbouquet.dbe00.radio -> left by an interrupted send, removed"));
+}
+
+// Leftovers of the program's earlier sends, named without a send's id and
+// with no journal: a temporary still there says the send was cut before
+// its last file took its place, so every old copy takes its name back.
+TEST_F(LinkSend, LeftoversOfAnEarlierProgramAreUndoneWhole)
+{
+    Receiver r(ReceiverOptions().Ftp({"--full-after", "0"}));
+    FillOld(r);
+    const fs::path s = r.root / "etc/enigma2";
+    fs::rename(s / "lamedb", s / "lamedb.chanforge-old");
+    fs::rename(s / "bouquets.tv", s / "bouquets.tv.chanforge-old");
+    WriteText(s / "bouquets.tv", "#NAME half sent\n#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET "
+                                 "\"userbouquet.new.tv\" ORDER BY bouquet\n");
+    WriteText(s / "userbouquet.new.tv", "#NAME New\n");
+    WriteText(s / "userbouquet.next.tv.chanforge-new", "#NAME Next\n");
+    auto link = Link(r);
+    EXPECT_FALSE(link->Write());
+    TFiles expected = oldFiles;
+    // A file the cut send made: nothing tells, so it stays; no list names it.
+    expected["etc/enigma2/userbouquet.new.tv"] = "#NAME New\n";
+    EXPECT_TRUE(Same(ReceiverFiles(r), expected));
+}
+
+// An undo that cannot put bouquets.tv back leaves the new one standing: the
+// bouquet files this send made stay with it, so the receiver still finds
+// every file its lists name; the next send puts the old set back whole.
+TEST_F(LinkSend, AListThatCannotBePutBackKeepsTheFilesItNames)
+{
+    Receiver r(ReceiverOptions().Ftp({"--deny", "RNTO:lamedb", "--deny", "RNFR:bouquets.tv.chanforge-old-*",
+                                      "--deny", "RETR:bouquets.tv.chanforge-old-*"}));
+    FillOld(r);
+    auto link = Link(r);
+    EXPECT_FALSE(link->Write());
+    ASSERT_EQ(ui.Errors.size(), 1u);
+    EXPECT_EQ(ui.Errors[0].rfind(Retry + "\nYour receiver holds neither set whole. Its previous files that could not "
+                                         "be put back are kept on it as:\n/etc/enigma2/bouquets.tv.chanforge-old-",
+                                 0),
+              0u)
+        << ui.Errors[0];
+    EXPECT_EQ(ReadText(r.root / "etc/enigma2/bouquets.tv"), newFiles.at("etc/enigma2/bouquets.tv"));
+    ExpectReadable(r);
+
+    r.ftp = std::make_unique<cftest::Peer>(
+        "ftp_peer.py", std::vector<std::string>{"--root", r.root.path().string(), "--user", "root", "--password",
+                                                "secret", "--full-after", "0"});
+    auto next = Link(r);
+    EXPECT_FALSE(next->Write());
+    EXPECT_TRUE(Same(ReceiverFiles(r), oldFiles));
 }

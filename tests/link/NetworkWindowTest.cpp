@@ -166,7 +166,8 @@ TEST_F(LinkNetworkWindow, WriteWithoutReloadWhenUnchecked)
     TwoProfiles(r);
     Services.resize(1);
     SetEnigmaVer(4);
-    host.SaveFiles = {{"lamedb", "new"}};
+    // The set has a TV list: the receiver's TV bouquets it does not name go.
+    host.SaveFiles = {{"lamedb", "new"}, {"bouquets.tv", "#NAME tv\n"}};
     StubUi messages;
     TForm_Network form(host, &messages);
     form.show();
@@ -251,7 +252,8 @@ TEST_F(LinkNetworkWindow, QuestionsAndErrorsGoThroughTheMessageService)
     scripted.PressEnter();
     Click(*form.BitBtn_FTP_Write);
     ASSERT_EQ(scripted.Log().size(), 2u);
-    EXPECT_EQ(scripted.Log()[1].Text, "Please retry sending settings to your receiver\nYour receiver still holds its previous settings.");
+    EXPECT_EQ(scripted.Log()[1].Text, "Please retry sending settings to your receiver\nYour receiver still holds its "
+                                      "previous settings.\nThe receiver refused lamedb: 550 Not enough privileges.");
     EXPECT_EQ(scripted.Log()[1].Type, mtError);
     EXPECT_EQ(scripted.Log()[1].Buttons, TMsgDlgButtons{mbOK});
     EXPECT_TRUE(Modified);

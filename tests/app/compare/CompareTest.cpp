@@ -366,4 +366,30 @@ TEST_F(Compare, AFileThatCannotBeReadGivesAMessageAndNoRows)
     EXPECT_EQ(EnigmaVersion, VER_ENIGMA2_4);
 }
 
+// A folder chosen in the folder dialog for a compare is only compared: the
+// set still comes from the folder it was loaded from, and Export writes
+// exported.txt there, not into the compared folder.
+TEST_F(Compare, ExportAfterCompareWritesIntoTheLoadFolder)
+{
+    WriteEditedCopy();
+    WhileModal(c(), [&] { Click(*m->BitBtn_Compare); }, [&] {
+        WhileModal(*Form_SelDir, [&] { Click(*c().BitBtn_FromFile); }, [&] {
+            ActivateModal();
+            Form_SelDir->Edir->SetText("");
+            Type(Form_SelDir->Edir->NativeEdit(), other.string());
+            Click(*Form_SelDir->BitBtn1);
+        });
+        EXPECT_EQ(c().LV_Serv->RowCount(), 6) << "the copy was compared";
+        Click(*c().BitBtn_Exit);
+    });
+    EXPECT_EQ(TheLoadDir, set.string());
+    messages.PressEnter(); // "exported to"
+    Click(*m->BitBtn_Export);
+    ASSERT_EQ(messages.Log().size(), 1u);
+    EXPECT_NE(messages.Log()[0].Text.find((set / "exported.txt").string()), std::string::npos)
+        << messages.Log()[0].Text;
+    EXPECT_TRUE(fs::exists(set / "exported.txt"));
+    EXPECT_FALSE(fs::exists(other / "exported.txt"));
+}
+
 } // namespace

@@ -6,17 +6,32 @@ without any reply, as a receiver that stops answering. The --die-* options
 make the whole server process end at a chosen upload or rename, as a
 receiver that loses power; --full-after answers uploads with 552.
 --deny CMD:NAME answers one command (RETR, RNTO, ...) with 550 for the file
-of that name only, as a receiver that will not give or take one file.
+of that name only, as a receiver that will not give or take one file (NAME
+may hold the wildcards * and ?: "*" is every file).
 --empty-listing answers every name listing with "226" and no names; --hide
-NAME leaves that file out of listings; --cut-retr NAME:N sends only the
-first N bytes of that file and still answers "226" (SIZE tells the truth);
---die-at-retr NAME ends the server when that file is asked for.
+NAME leaves that file out of listings; --list-form long answers a name
+listing in "ls -l" form, --list-form blanks adds trailing blanks to the
+names; --cut-retr NAME:N sends only the first N bytes of that file and
+still answers "226" (SIZE tells the truth); --die-at-retr NAME ends the
+server when that file is asked for. A full disk can also be the real kind:
+--full-426-after and --quota make the server's own writes fail with "No
+space left on device", which it answers 426 as receivers do;
+--drop-inside-stor cuts the connection in the middle of an upload while the
+server lives on; --slow-stor makes every upload take a while (the server
+serves one command at a time, so every client waits).
+
+Uploads and renames are counted for the --die-*, --drop-* and --full-*
+options as files of the settings: what a send keeps in its lock folder
+(".chanforge-lock*") is not counted.
 """
 import argparse
+import errno
+import fnmatch
 import io
 import logging
 import os
 import sys
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
@@ -51,17 +66,40 @@ def main():
     ap.add_argument("--full-after", type=int, default=-1,
                     help="answer uploads after the first n with 552")
     ap.add_argument("--deny", action="append", default=[],
-                    help="CMD:NAME - answer CMD with 550 when its file is named NAME")
+                    help="CMD:NAME - answer CMD with 550 when its file is named NAME (wildcards * ?)")
     ap.add_argument("--empty-listing", action="store_true",
                     help="answer NLST with 226 and no names")
     ap.add_argument("--hide", action="append", default=[],
                     help="leave the file of this name out of listings")
+    ap.add_argument("--list-form", choices=["plain", "long", "blanks"], default="plain",
+                    help="name listings in ls -l form, or with trailing blanks")
     ap.add_argument("--cut-retr", action="append", default=[],
                     help="NAME:N - send only the first N bytes of that file")
     ap.add_argument("--die-at-retr", default="",
                     help="end the server when the file of this name is asked for")
+    ap.add_argument("--drop-inside-stor", type=int, default=-1,
+                    help="close the connection after the first block of upload n + 1")
+    ap.add_argument("--full-426-after", type=int, default=-1,
+                    help="the disk is full from upload n + 1 on (426 No space left)")
+    ap.add_argument("--slow-stor", type=int, default=0,
+                    help="take this many ms before each upload, as a slow receiver")
+    ap.add_argument("--quota", type=int, default=-1,
+                    help="the disk holds this many bytes under the root (426 No space left)")
     args = ap.parse_args()
     counts = {"stor": 0, "rnto": 0}
+
+    def lock_path(path):
+        return ".chanforge-lock" in path
+
+    def used_bytes():
+        total = 0
+        for folder, _dirs, files in os.walk(args.root):
+            for f in files:
+                try:
+                    total += os.path.getsize(os.path.join(folder, f))
+                except OSError:
+                    pass
+        return total
 
     auth = DummyAuthorizer()
     auth.add_user(args.user, args.password, args.root, perm="elradfmwMT")
@@ -104,8 +142,12 @@ def main():
     original_stor = Handler.ftp_STOR
 
     def stor(self, file, mode="w"):
+        if lock_path(file):
+            return original_stor(self, file, mode)
         counts["stor"] += 1
         n = counts["stor"]
+        if args.slow_stor > 0:
+            time.sleep(args.slow_stor / 1000.0)
         if args.die_after_stor >= 0 and n > args.die_after_stor:
             os._exit(0)
         if args.full_after >= 0 and n > args.full_after:
@@ -128,6 +170,36 @@ def main():
         def __getattr__(self, name):
             return getattr(self._f, name)
 
+    class DroppingFile:
+        """An upload's file whose first block ends the connection."""
+        def __init__(self, f, handler):
+            self._f = f
+            self._handler = handler
+
+        def write(self, data):
+            n = self._f.write(data)
+            self._f.flush()
+            self._handler.close()
+            return n
+
+        def __getattr__(self, name):
+            return getattr(self._f, name)
+
+    class FullDiskFile:
+        """An upload's file on a disk that is full (or fills up)."""
+        def __init__(self, f, room):
+            self._f = f
+            self._room = room
+
+        def write(self, data):
+            if self._room is not None and len(data) <= self._room:
+                self._room -= len(data)
+                return self._f.write(data)
+            raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC))
+
+        def __getattr__(self, name):
+            return getattr(self._f, name)
+
     cuts = {}
     for rule in args.cut_retr:
         name, n = rule.rsplit(":", 1)
@@ -137,25 +209,51 @@ def main():
     class DyingFS(AbstractedFS):
         def open(self, filename, mode):
             f = AbstractedFS.open(self, filename, mode)
-            if "w" in mode and args.die_inside_stor >= 0 and counts["stor"] > args.die_inside_stor:
-                return DyingFile(f)
             if "r" in mode and os.path.basename(filename) in cuts:
                 head = f.read(cuts[os.path.basename(filename)])
                 f.close()
                 return io.BytesIO(head)
+            if "w" not in mode or lock_path(filename):
+                return f
+            if args.die_inside_stor >= 0 and counts["stor"] > args.die_inside_stor:
+                return DyingFile(f)
+            if args.drop_inside_stor >= 0 and counts["stor"] == args.drop_inside_stor + 1:
+                return DroppingFile(f, self.cmd_channel)
+            if args.full_426_after >= 0 and counts["stor"] > args.full_426_after:
+                return FullDiskFile(f, None)
+            if args.quota >= 0:
+                return FullDiskFile(f, max(0, args.quota - used_bytes()))
             return f
 
         def listdir(self, path):
-            return [n for n in AbstractedFS.listdir(self, path) if n not in hidden]
+            names = [n for n in AbstractedFS.listdir(self, path) if n not in hidden]
+            if args.list_form == "blanks":
+                names = [n + "  " for n in names]
+            return names
     Handler.abstracted_fs = DyingFS
     # A cut file is served from memory, which sendfile() cannot send.
     Handler.use_sendfile = False
     if args.empty_listing:
         Handler.ftp_NLST = lambda self, path: self.respond("226 Transfer complete.")
 
+    if args.list_form == "long":
+        def nlst_long(self, path):
+            try:
+                names = list(self.run_as_current_user(self.fs.listdir, path))
+            except OSError as err:
+                self.respond("550 %s." % err.strerror)
+                return None
+            names.sort()
+            data = b"".join(self.fs.format_list(path, names))
+            self.push_dtp_data(data, cmd="NLST")
+            return path
+        Handler.ftp_NLST = nlst_long
+
     original_rnto = Handler.ftp_RNTO
 
     def rnto(self, path):
+        if lock_path(path):
+            return original_rnto(self, path)
         counts["rnto"] += 1
         if args.die_after_rnto >= 0 and counts["rnto"] > args.die_after_rnto:
             os._exit(0)
@@ -169,7 +267,7 @@ def main():
         denied.setdefault(cmd.upper(), set()).add(name)
     for cmd, names in denied.items():
         def refusing(self, path, *rest, _names=names, _inner=getattr(Handler, "ftp_" + cmd)):
-            if os.path.basename(path) in _names:
+            if any(fnmatch.fnmatchcase(os.path.basename(path), n) for n in _names):
                 self.respond("550 Permission denied.")
                 return None
             return _inner(self, path, *rest)

@@ -1,0 +1,68 @@
+#include "link/LoadGaps.h"
+
+#include "settings/BouquetFiles.h"
+#include "settings/Fields.h"
+#include "settings/LoadedFiles.h"
+#include "settings/MessageTexts.h"
+#include "settings/Unit_lib.h"
+
+namespace {
+
+bool Unread(const std::string& name)
+{
+    const std::string wanted = ToLowerAscii(name);
+    for (const auto& n : UnreadBouquetFiles)
+        if (ToLowerAscii(n) == wanted)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::string ListFileNameNow(const std::string& list)
+{
+    if (list == "tv")
+        return TvListFileName;
+    if (list == "radio")
+        return RadioListFileName;
+    if (list == "black")
+        return LockedFileName;
+    if (list == "white" && (EnigmaVersion == VER_ENIGMA2_3 || EnigmaVersion == VER_ENIGMA2_4))
+        return WhiteListFileName;
+    return {};
+}
+
+std::vector<TLoadGap> LoadGaps()
+{
+    std::vector<TLoadGap> gaps;
+    if (!FolderLoaded)
+        return gaps;
+    for (const auto& name : UnreadBouquetFiles) {
+        bool named = false;
+        for (const auto& g : gaps)
+            named = named || ToLowerAscii(g.Name) == ToLowerAscii(name);
+        if (!named)
+            gaps.push_back({name, true, {}});
+    }
+    const struct {
+        const char* list;
+        bool read;
+    } lists[] = {{"tv", LoadedFiles.TvList},
+                 {"radio", LoadedFiles.RadioList},
+                 {"black", LoadedFiles.BlackList},
+                 {"white", LoadedFiles.WhiteList}};
+    for (const auto& l : lists) {
+        const std::string name = ListFileNameNow(l.list);
+        if (!l.read && !name.empty() && !Unread(name))
+            gaps.push_back({name, false, l.list});
+    }
+    return gaps;
+}
+
+std::string LoadGapsQuestion(const std::vector<TLoadGap>& gaps)
+{
+    std::string names;
+    for (const auto& g : gaps)
+        names += LoadRsFmt(g.Unreadable ? rs::LoadGapUnreadable : rs::LoadGapMissing, {g.Name});
+    return LoadRsFmt(rs::LoadGapsQuestion, {names});
+}
