@@ -125,6 +125,12 @@ int PlacingRank(const std::string& name)
     return 3; // any other file of the set: before the lists that might name it
 }
 
+bool NamesOtherFiles(const std::string& name)
+{
+    const int rank = PlacingRank(name);
+    return rank == 0 || rank == 4;
+}
+
 void SortForPlacing(std::vector<std::string>& names)
 {
     std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {

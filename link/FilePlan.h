@@ -45,6 +45,9 @@ std::string ListedName(const std::string& line);
 // the providers, and the services file last, so that whatever a receiver
 // holds at any moment names only files that are there.
 int PlacingRank(const std::string& name);
+// Whether a file of the set can name other files of it: the bouquet lists,
+// and user-bouquet files (their sub-bouquets).
+bool NamesOtherFiles(const std::string& name);
 // Sorts file names into that order (names within one rank alphabetically).
 void SortForPlacing(std::vector<std::string>& names);
 

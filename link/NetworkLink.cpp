@@ -8,6 +8,7 @@
 #include "link/TransferFolder.h"
 #include "settings/FolderIO.h"
 #include "settings/FormatLoss.h"
+#include "settings/KeptBouquetIds.h"
 #include "settings/MessageTexts.h"
 #include "settings/UnsavedChanges.h"
 #include "settings/Unit_lib.h"
@@ -207,6 +208,9 @@ bool TNetworkLink::Write()
         FTP.Disconnect();
         return false;
     }
+    // The save below renumbers the bouquets for the receiver; they keep
+    // those numbers only when the receiver takes the set.
+    const TKeptBouquetIds keptIds;
     const std::string keptSaveDir = TheSaveDir;
     TheSaveDir = TempDir;
     SaveProfile = ProfileIndex;
@@ -241,6 +245,7 @@ bool TNetworkLink::Write()
     if (!ok) {
         // The receiver does not hold this set: the changes are still unsaved.
         Modified = keptModified;
+        keptIds.PutBack();
         if (!report.Declined)
             ui_.ShowError(SendFailureText(report));
     } else {

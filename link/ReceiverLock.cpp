@@ -144,7 +144,9 @@ TReceiverLock::TMake TReceiverLock::Make()
         return TMake::Lost;
     }
     // Refused: the folder is there, or no folder may be made here at all.
-    // A folder of a name nobody uses tells which.
+    // A folder of a name nobody uses tells which (once).
+    if (foldersMade_)
+        return TMake::There;
     const std::string probe = folder_ + ".probe-" + journal_.Id;
     try {
         ftp_.MakeDir(probe);
@@ -156,6 +158,7 @@ TReceiverLock::TMake TReceiverLock::Make()
     } catch (const cf::net::ENetError&) {
         return TMake::Lost;
     }
+    foldersMade_ = true;
     try {
         ftp_.RemoveDir(probe);
     } catch (const cf::net::ENetError& e) {

@@ -103,6 +103,7 @@ private:
     std::string busyHolder_;
     bool held_ = false;
     bool lostOurs_ = false; // another send took the lock over
+    bool foldersMade_ = false; // the receiver lets folders be made here
     std::chrono::steady_clock::time_point lastBeat_;
 };
 

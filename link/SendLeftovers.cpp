@@ -29,7 +29,10 @@ void TLeftoverSettler::Settle(const TSendJournal& earlier, const std::vector<std
         g.journal = true;
         g.state = earlier.Phase == "placed" ? TState::Complete : TState::Incomplete;
         g.finals = earlier.Files;
-        g.created = earlier.Created;
+        // A send that wrote over the receiver's files cannot be undone: the
+        // lists it wrote stand and name the files it made.
+        if (earlier.Phase != "in-place")
+            g.created = earlier.Created;
     }
     std::vector<std::string> seenFolders;
     for (const auto& folder : folders) {
@@ -176,17 +179,22 @@ void TLeftoverSettler::SettleGroup(const std::string& id, TGroup& g)
                     leftAside_.push_back(keptOf(f));
             }
         for (auto it = g.finals.rbegin(); it != g.finals.rend(); ++it) {
-            if (std::find(g.created.begin(), g.created.end(), *it) != g.created.end()) {
-                // Made by the cut send: the lists that named it are gone.
-                Remove(*it);
-                continue;
-            }
             if (std::find(done.begin(), done.end(), *it) != done.end() || !there(keptOf(*it)))
                 continue;
             if (!PutBack(keptOf(*it), *it) &&
                 std::find(leftAside_.begin(), leftAside_.end(), keptOf(*it)) == leftAside_.end())
                 leftAside_.push_back(keptOf(*it));
         }
+        // The files the cut send made go once the old lists stand again;
+        // while one of its own lists stands it may name them.
+        const bool ownListStands = std::any_of(leftAside_.begin(), leftAside_.end(), [&](const std::string& k) {
+            const TSendName sn = ParseSendName(BaseName(k));
+            return NamesOtherFiles(sn.Final);
+        });
+        if (!ownListStands)
+            for (auto it = g.finals.rbegin(); it != g.finals.rend(); ++it)
+                if (std::find(g.created.begin(), g.created.end(), *it) != g.created.end())
+                    Remove(*it);
     }
     std::vector<std::string> temps = g.temps;
     for (const auto& f : g.finals)

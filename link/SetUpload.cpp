@@ -1,5 +1,6 @@
 #include "link/SetUpload.h"
 
+#include "link/FilePlan.h"
 #include "settings/Fields.h"
 #include "settings/MessageTexts.h"
 
@@ -404,9 +405,11 @@ TUploadOutcome TSetUpload::RollBack(const std::vector<TUploadFile>& files, std::
         if (!places[j].placed)
             temps.push_back(Temp(files[j]));
     bool whole = true;
+    bool ownListStands = false; // a file of this send that names others
     auto putBack = [&](std::size_t j) {
         if (!PutBack(files[j])) {
             whole = false;
+            ownListStands = ownListStands || NamesOtherFiles(RemoteName(files[j].Remote));
             keptAside_.push_back(Kept(files[j]));
         }
     };
@@ -417,22 +420,27 @@ TUploadOutcome TSetUpload::RollBack(const std::vector<TUploadFile>& files, std::
             putBack(j);
     // Then backwards: the services file and the lists go back before the
     // bouquet files they name.
+    for (std::size_t j = files.size(); j-- > 0;)
+        if (places[j].kept && places[j].placed)
+            putBack(j);
+    // The files this send made go last, and only when no list of this send
+    // still stands: it may name them.
     for (std::size_t j = files.size(); j-- > 0;) {
         const TUploadFile& f = files[j];
-        if (places[j].kept && places[j].placed) {
-            putBack(j);
-        } else if (places[j].placed && places[j].created) {
-            // The receiver had no file of this name before the send.
-            try {
-                ftp_.Delete(f.Remote);
-            } catch (const cf::net::ENetError& e) {
-                log_(LoadRsFmt(rs::UnfinishedNotRemoved, {RemoteName(f.Remote), e.what()}));
-                whole = false;
-            }
-        } else if (places[j].placed) {
-            // Nothing was set aside and nothing said the name was free (a
-            // receiver without sizes): the new file stays.
+        if (!places[j].placed || places[j].kept)
+            continue;
+        if (!places[j].created || ownListStands) {
+            // Nothing said the name was free (a receiver without sizes), or
+            // a list of this send stands and may name it: the file stays.
             whole = false;
+            continue;
+        }
+        try {
+            ftp_.Delete(f.Remote);
+        } catch (const cf::net::ENetError& e) {
+            log_(LoadRsFmt(rs::UnfinishedNotRemoved, {RemoteName(f.Remote), e.what()}));
+            whole = false;
+            ownListStands = ownListStands || NamesOtherFiles(RemoteName(f.Remote));
         }
     }
     Abandon(temps);
@@ -529,6 +537,7 @@ TUploadOutcome TSetUpload::RestoreInPlace(const std::vector<TUploadFile>& files,
                                           std::size_t upto)
 {
     bool whole = true;
+    bool ownListStands = false; // a file of this send that names others
     bool reachable = EnsureConnected();
     // The file that failed first, then backwards: the lists before the
     // bouquet files they name.
@@ -577,24 +586,30 @@ TUploadOutcome TSetUpload::RestoreInPlace(const std::vector<TUploadFile>& files,
                 log_(LoadRsFmt(rs::OldFilePutBack, {name}));
             } else {
                 whole = false;
+                ownListStands = ownListStands || NamesOtherFiles(name);
                 copiesLeft_.push_back({c.local, f.Remote});
             }
-        } else if (c.created) {
+        } else if (c.created && !ownListStands) {
+            // Made by this send, and no list of it stands that could name it.
             try {
                 ftp_.Delete(f.Remote);
-            } catch (const cf::net::EFtpReplyError& e) {
+            } catch (const cf::net::EFtpReplyError&) {
                 if (!ftp_.Connected()) {
                     whole = false;
+                    ownListStands = ownListStands || NamesOtherFiles(name);
                     reachable = EnsureConnected();
                 }
                 // Else nothing stands under the name: as before the send.
             } catch (const cf::net::ENetError& e) {
                 log_(LoadRsFmt(rs::UnfinishedNotRemoved, {name, e.what()}));
                 whole = false;
+                ownListStands = ownListStands || NamesOtherFiles(name);
                 reachable = EnsureConnected();
             }
         } else {
-            whole = false; // a receiver without sizes gave no copy
+            // A receiver without sizes gave no copy, or a list of this send
+            // stands and may name the file.
+            whole = false;
         }
     }
     if (whole)

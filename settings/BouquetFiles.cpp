@@ -6,16 +6,25 @@
 #include "settings/Fields.h"
 #include "settings/FileLook.h"
 #include "settings/FormatLoss.h"
+#include "settings/HexDigits.h"
 #include "settings/ListFileIo.h"
 #include "settings/LoadedFiles.h"
+#include "settings/SaveTarget.h"
 #include "settings/TextFile.h"
 #include "settings/Unit_lib.h"
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <set>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 std::vector<std::string> UnreadBouquetFiles;
 
@@ -81,14 +90,94 @@ struct TRefScan {
     bool damaged = false;
     bool bareKey = true;
 
-    void Scan(std::string_view ref)
+    // `readable`: the end of the text the reference lies in, at or after
+    // its end; a reference is read in one block of 64 bytes up to there.
+    void Scan(std::string_view ref, const char* readable)
     {
         while (!ref.empty() && (ref.back() == ' ' || ref.back() == '\t' || ref.back() == '\r'))
             ref.remove_suffix(1);
-        for (std::string_view& field : f)
-            field = {};
+        if (ref.size() >= 64)
+            ScanLong(ref);
+        else
+            ScanShort(ref, readable);
+    }
+
+private:
+    // Bits [from, to) of a 64-bit mask.
+    static std::uint64_t Bits(unsigned from, unsigned to)
+    {
+        const auto below = [](unsigned n) { return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1; };
+        return from >= to ? 0 : below(to) & ~below(from);
+    }
+
+    // A reference of fewer than 64 bytes: the classes of its bytes in one
+    // block, the fields from its colons; no test per byte.
+    void ScanShort(std::string_view ref, const char* readable)
+    {
+        const auto n = static_cast<unsigned>(ref.size());
+        const char* p = ref.data();
+        char copy[64];
+        if (readable - p < 64) {
+            std::memset(copy, 0, sizeof copy);
+            std::memcpy(copy, p, n);
+            p = copy;
+        }
+        std::uint64_t colons = 0, digits = 0, hex = 0, controls = 0, nonBlank = 0;
+#if defined(__SSE2__)
+        const __m128i colon = _mm_set1_epi8(':'), tab = _mm_set1_epi8('\t');
+        const __m128i belowZero = _mm_set1_epi8('0' - 1), aboveNine = _mm_set1_epi8('9' + 1);
+        const __m128i belowA = _mm_set1_epi8('a' - 1), aboveF = _mm_set1_epi8('f' + 1);
+        const __m128i caseBit = _mm_set1_epi8(0x20), minusOne = _mm_set1_epi8(-1), zero = _mm_setzero_si128();
+        for (int i = 0; i < 4; ++i) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            const __m128i lower = _mm_or_si128(b, caseBit);
+            const auto bits = [&](__m128i m) {
+                return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(m))) << (16 * i);
+            };
+            colons |= bits(_mm_cmpeq_epi8(b, colon));
+            digits |= bits(_mm_and_si128(_mm_cmpgt_epi8(b, belowZero), _mm_cmplt_epi8(b, aboveNine)));
+            hex |= bits(_mm_and_si128(_mm_cmpgt_epi8(lower, belowA), _mm_cmplt_epi8(lower, aboveF)));
+            // Bytes from 0x80 on are negative here: no control bytes, not blank.
+            controls |= bits(_mm_andnot_si128(_mm_cmpeq_epi8(b, tab),
+                                              _mm_and_si128(_mm_cmpgt_epi8(b, minusOne), _mm_cmplt_epi8(b, caseBit))));
+            nonBlank |= bits(_mm_or_si128(_mm_cmpgt_epi8(b, caseBit), _mm_cmplt_epi8(b, zero)));
+        }
+#else
+        for (unsigned i = 0; i < 64; ++i) {
+            const auto c = static_cast<unsigned char>(p[i]);
+            colons |= std::uint64_t{c == ':'} << i;
+            digits |= std::uint64_t{c - '0' < 10u} << i;
+            hex |= std::uint64_t{static_cast<unsigned>((c | 0x20) - 'a') < 6} << i;
+            controls |= std::uint64_t{c < ' ' && c != '\t'} << i;
+            nonBlank |= std::uint64_t{c > ' '} << i;
+        }
+#endif
+        const std::uint64_t inRef = Bits(0, n);
+        colons &= inRef;
+        // The ends of the first ten fields.
+        unsigned end[10];
+        unsigned count = 0;
+        for (std::uint64_t c = colons; c != 0 && count < 10; c &= c - 1)
+            end[count++] = static_cast<unsigned>(std::countr_zero(c));
+        for (unsigned k = count; k < 10; ++k)
+            end[k] = n;
+        for (unsigned k = 0, from = 0; k < Fields; from = end[k] + 1, ++k)
+            f[k] = k <= count ? std::string_view(ref.data() + from, end[k] - from) : std::string_view();
+        const unsigned keyEnd = end[9];
+        const bool decimalBad = (Bits(0, end[1]) & ~(digits | colons)) != 0 || end[0] == 0 || end[1] == end[0] + 1;
+        const bool hexBad = (Bits(end[1], keyEnd) & ~(digits | hex | colons)) != 0;
+        const std::uint64_t tail = Bits(keyEnd + 1, n);
+        damaged = count < 9 || decimalBad || hexBad || (tail & controls) != 0;
+        bareKey = (tail & nonBlank & ~colons) == 0;
+    }
+
+    // The same a byte at a time, for a longer one (a stream's address).
+    void ScanLong(std::string_view ref)
+    {
         const char* const p = ref.data();
         const size_t n = ref.size();
+        for (std::string_view& v : f)
+            v = {};
         size_t field = 0, start = 0;
         bool bad = false, tail = false;
         for (size_t i = 0; i < n; ++i) {
@@ -113,14 +202,34 @@ struct TRefScan {
         bareKey = !tail;
     }
 
+public:
     // A marker: type 1, flags 64 ("1:64:..."). Only the fields count, so a
     // service whose SID or TSID happens to read 64, 998 or 999 stays a
     // service.
-    bool Marker() const { return Trim(f[0]) == "1" && Trim(f[1]) == "64"; }
+    bool Marker() const
+    {
+        if (f[0].size() == 1 && f[1].size() == 2) // as receivers write it
+            return f[0][0] == '1' && f[1][0] == '6' && f[1][1] == '4';
+        return Trim(f[0]) == "1" && Trim(f[1]) == "64";
+    }
     // Of an undamaged reference: one to a service of the services file,
     // type 1, flags 0 and nothing after the ten fields of the key (no path,
     // no name of its own).
-    bool PlainService() const { return f[0] == "1" && f[1] == "0" && bareKey; }
+    bool PlainService() const
+    {
+        return f[0].size() == 1 && f[0][0] == '1' && f[1].size() == 1 && f[1][0] == '0' && bareKey;
+    }
+    // Of an undamaged reference: the type (hex digits only); false when
+    // it is empty or too long for a number.
+    bool Type(std::int32_t& type) const
+    {
+        if (f[2].empty() || f[2].size() > 7)
+            return TryParseHex(f[2], type);
+        std::uint64_t v = 0;
+        AppendHexDigits(v, f[2].data(), f[2].size());
+        type = static_cast<std::int32_t>(v);
+        return true;
+    }
     // Of an undamaged reference: every key field there, so that a receiver
     // tunes it when it knows the service; one that the services file lacks
     // is kept as read, like a stream, rather than dropped.
@@ -202,6 +311,17 @@ bool SeparatorDamaged(std::string_view line)
         line.remove_prefix(1);
     return !line.empty() && static_cast<unsigned char>(line.front()) > ' ' &&
            !(line.front() >= '0' && line.front() <= '9');
+}
+
+// A service entry for the service of `number`, its texts written in place.
+void AddServiceEntry(ARR_ARR_OF_STRING& entries, std::int32_t number)
+{
+    TY_TEXT_TRIPLE& e = entries.emplace_back();
+    e[0].WriteInPlace(1)[0] = UB_ENTRY_SERVICE[0];
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    std::memcpy(e[1].WriteInPlace(static_cast<std::size_t>(end - digits)), digits,
+                static_cast<std::size_t>(end - digits));
 }
 
 // What a kept entry holds of its "#SERVICE" line: the reference, or the
@@ -375,11 +495,12 @@ void LoadUserBouquets(bool radio)
     }
 }
 
-// The bouquet files that kept entries name (sub-bouquets, in lower case),
-// and those the kept sub-bouquet files name in turn, other than the files
-// of the lists themselves: a save writes them back as they are, or they
-// are the user's, so no bouquet may be numbered into their names.
-std::set<std::string> FilesNamedByKeptEntries()
+// The names no bouquet may be numbered into, in lower case: the files of
+// the save's target that the set does not own (SaveTarget.h), and the
+// bouquet files that kept entries name (sub-bouquets) and those the kept
+// sub-bouquet files name in turn, other than the files of the lists
+// themselves: a save writes them back as they are, or they are the user's.
+std::set<std::string> NamesNoBouquetTakes()
 {
     std::set<std::string> names;
     for (const ARR_ENIG_UB* bouquets : {&TvBouquets, &RadioBouquets})
@@ -399,6 +520,8 @@ std::set<std::string> FilesNamedByKeptEntries()
     }
     for (const auto& read : LoadedFiles.BouquetFiles)
         names.erase(ToLowerAscii(read));
+    const std::set<std::string>& notOwned = NamesNotOwnedBySave();
+    names.insert(notOwned.begin(), notOwned.end());
     return names;
 }
 
@@ -425,9 +548,12 @@ void WriteBouquetList(bool radio)
         return;
     const std::string& fileName = radio ? RadioListFileName : TvListFileName;
     const std::string& listName = radio ? RadioListName : TvListName;
-    const std::vector<std::string> ids = SaveIds(bouquets, radio, FilesNamedByKeptEntries());
+    const std::vector<std::string> ids = SaveIds(bouquets, radio, NamesNoBouquetTakes());
+    std::vector<std::pair<std::size_t, std::string>> kept;
+    for (const auto& k : radio ? SaveTargetFiles().RadioListKept : SaveTargetFiles().TvListKept)
+        kept.emplace_back(k.After, k.Text);
     WriteFileReplacing(TheSaveDir + "/" + fileName,
-                       FormatBouquetList(bouquets, radio, EnigmaVersion, listName, SaveProfileSdir(), &ids));
+                       FormatBouquetList(bouquets, radio, EnigmaVersion, listName, SaveProfileSdir(), &ids, &kept));
     for (size_t i = 0; i < bouquets.size(); ++i)
         bouquets[i].FileId = ids[i];
 }
@@ -576,6 +702,7 @@ void ParseUserBouquet(std::string_view text, std::int32_t version, const TServic
     if (damaged)
         *damaged = {};
     std::vector<std::string_view> lines = SplitListLines(WithoutBom(text));
+    const char* const textEnd = text.data() + text.size();
     bouquet.Entries.clear();
     bouquet.Name.clear();
     // The damaged lines, by number from 1: those no reader takes (not blank,
@@ -640,7 +767,7 @@ void ParseUserBouquet(std::string_view text, std::int32_t version, const TServic
                 keptAsRead(l);
                 continue;
             }
-            ref.Scan(ReferenceText(line));
+            ref.Scan(ReferenceText(line), textEnd);
             if (ref.Marker()) {
                 kinds[l].kind = TKind::Marker;
                 continue;
@@ -659,7 +786,7 @@ void ParseUserBouquet(std::string_view text, std::int32_t version, const TServic
             }
             kinds[l].wholeKey = ref.WholeKey();
             std::int32_t type = 0;
-            if (!TryParseHex(ref.f[2], type)) {
+            if (!ref.Type(type)) {
                 kinds[l].kind = TKind::BadService;
                 continue;
             }
@@ -736,7 +863,7 @@ void ParseUserBouquet(std::string_view text, std::int32_t version, const TServic
                 missing = true;
                 break;
             }
-            bouquet.Entries.push_back({UB_ENTRY_SERVICE, std::to_string(number), std::string()});
+            AddServiceEntry(bouquet.Entries, number);
             ++services_n;
             serviceBefore = true;
             break;
@@ -777,10 +904,18 @@ std::string UserBouquetId(std::int32_t position)
 
 std::string FormatBouquetList(const ARR_ENIG_UB& bouquets, bool radio, std::int32_t version,
                               const std::string& listName, const std::string& sdir,
-                              const std::vector<std::string>* ids)
+                              const std::vector<std::string>* ids,
+                              const std::vector<std::pair<std::size_t, std::string>>* kept)
 {
     const char* ext = radio ? ".radio" : ".tv";
     std::string out = "#NAME " + listName + "\n";
+    auto keptAfter = [&](size_t count, bool last) {
+        if (kept)
+            for (const auto& [after, text] : *kept)
+                if (after == count || (last && after > count))
+                    out += text;
+    };
+    keptAfter(0, bouquets.empty());
     for (size_t i = 0; i < bouquets.size(); ++i) {
         std::string id = ids && i < ids->size() ? (*ids)[i] : UserBouquetId(static_cast<std::int32_t>(i));
         if (version == 2) {
@@ -791,6 +926,7 @@ std::string FormatBouquetList(const ARR_ENIG_UB& bouquets, bool radio, std::int3
         } else {
             out += "#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet." + id + ext + "\n";
         }
+        keptAfter(i + 1, i + 1 == bouquets.size());
     }
     return out;
 }
@@ -919,7 +1055,7 @@ void SaveUbBouquet()
     std::int32_t markerNumber = 1;
     std::string text; // one buffer for every file
     std::vector<std::string> written;
-    const std::set<std::string> taken = FilesNamedByKeptEntries();
+    const std::set<std::string> taken = NamesNoBouquetTakes();
     for (bool radio : {false, true}) {
         const ARR_ENIG_UB& bouquets = radio ? RadioBouquets : TvBouquets;
         const std::vector<std::string> ids = SaveIds(bouquets, radio, taken);
@@ -932,11 +1068,12 @@ void SaveUbBouquet()
         }
     }
     // The sub-bouquet files go with the set as they were read; a bouquet
-    // this save numbered into the same name wins.
+    // this save numbered into the same name wins, and a file of that name
+    // in the target that is not the set's stays.
     for (const auto& kept : LoadedFiles.SubBouquets) {
         const std::string lower = ToLowerAscii(kept.Name);
         if (std::find(written.begin(), written.end(), lower) != written.end() || lower == ToLowerAscii(TvListFileName) ||
-            lower == ToLowerAscii(RadioListFileName))
+            lower == ToLowerAscii(RadioListFileName) || NamesNotOwnedBySave().contains(lower))
             continue;
         WriteFileReplacing(TheSaveDir + "/" + kept.Name, kept.Text);
         written.push_back(lower);

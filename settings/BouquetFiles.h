@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 
@@ -27,8 +28,9 @@ std::string BouquetKeptEntriesLine(bool radio, const std::string& name, std::int
 bool IsBouquetKeptEntriesLine(std::string_view line);
 
 // The files of TheLoadDir that the last load could not read (bouquet
-// files, lists, tuning lists; as named in the folder). A save into that
-// folder leaves them in place unless it writes a file of the same name.
+// files, lists, lock lists, tuning lists; as named in the folder). A save
+// into that folder leaves them exactly as they stand; a save into another
+// tells the user they were not carried.
 extern std::vector<std::string> UnreadBouquetFiles;
 
 // Size estimate of a bouquet file: its "#DESCRIPTION" lines plus its
@@ -83,9 +85,12 @@ std::string UserBouquetId(std::int32_t position);
 // The list file text for `bouquets` (LF line ends); `sdir` is the settings
 // folder on the receiver (Enigma 1 lists name the files by full path).
 // The bouquets take the ids `ids` gives, else ED00, ED01, ... in order.
+// `kept` entries (text as read, each after the number of bouquets it
+// gives) go between them.
 std::string FormatBouquetList(const ARR_ENIG_UB& bouquets, bool radio, std::int32_t version,
                               const std::string& listName, const std::string& sdir,
-                              const std::vector<std::string>* ids = nullptr);
+                              const std::vector<std::string>* ids = nullptr,
+                              const std::vector<std::pair<std::size_t, std::string>>* kept = nullptr);
 
 // The "#SERVICE" line of every service as a bouquet file of `version`
 // writes it, built once per save and found by service number.
@@ -119,11 +124,16 @@ void AppendUserBouquet(std::string& out, const TY_ENIG_UB& bouquet, const TBouqu
 // Writes the TV list (when there are TV bouquets) and the radio list (when
 // there are radio bouquets) into TheSaveDir and gives every bouquet the id
 // written for it, so the bouquets are renumbered from ED00 in list order.
-// A number whose file a kept entry names (a sub-bouquet that no list holds)
-// is passed over: the next free one is taken.
+// A number whose file a kept entry names (a sub-bouquet that no list holds),
+// or whose file the save's target holds without the set owning it
+// (SaveTarget.h), is passed over: the next free one is taken. A reference
+// of the target's list to a file the load could not read stays at its
+// place (SaveTarget.h).
 void SaveUbList();
 
-// Writes one file per bouquet into TheSaveDir, TV first, then radio.
+// Writes one file per bouquet into TheSaveDir, TV first, then radio, and
+// the kept sub-bouquet files, but none of a name the target holds without
+// the set owning it.
 void SaveUbBouquet();
 
 // The settings folder on the receiver of the profile SaveProfile (empty

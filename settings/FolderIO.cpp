@@ -1,6 +1,8 @@
 #include "settings/FolderIO.h"
+#include "settings/KeptBouquetIds.h"
 
 #include "settings/SaveStaging.h"
+#include "settings/SaveTarget.h"
 #include "settings/ServiceRefIndex.h"
 #include "settings/BouquetFiles.h"
 #include "settings/Fields.h"
@@ -302,6 +304,74 @@ private:
 
 std::string MainCaption(const std::string& dir) { return "Chanforge " + VersionText + " - " + dir; }
 
+// What the last successful save did not write, for the user.
+std::string g_saveNotice;
+
+std::string JoinNames(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (const auto& n : names)
+        list += (list.empty() ? "" : ", ") + n;
+    return list;
+}
+
+bool AnyMark(char kind)
+{
+    auto marked = [kind](const auto& items) {
+        return std::any_of(items.begin(), items.end(),
+                           [kind](const auto& x) { return (kind == 'W' ? x.White : x.Black) == 1; });
+    };
+    return marked(Services) || marked(Providers) || marked(TvBouquets) || marked(RadioBouquets);
+}
+
+// Whether the set holds anything for the file of that name (lower case)
+// that a save would have written: a file the load could not read and the
+// save left as it stands then lacks it.
+bool SetHoldsSomethingFor(const std::string& name)
+{
+    if (name == ToLowerAscii(LockedFileName))
+        return AnyMark('B') || !LoadedFiles.BlackListKept.empty();
+    if (name == WhiteListFileName)
+        return AnyMark('W') || !LoadedFiles.WhiteListKept.empty();
+    if (name == ProvidersFileName)
+        return !Providers.empty();
+    if (name == ToLowerAscii(TvListFileName))
+        return !TvBouquets.empty();
+    if (name == ToLowerAscii(RadioListFileName))
+        return !RadioBouquets.empty();
+    if (name == SatellitesFileName)
+        return !Satellites.empty();
+    if (name == TerrestrialFileName)
+        return !Terrestrials.empty();
+    return true;
+}
+
+// A save into the folder the set was loaded from leaves every file that
+// load could not read exactly as it stands: the written file of that name
+// is taken out of the staging folder before the swap. Gives the files that
+// lost something of the set so, as named in the folder.
+std::vector<std::string> KeepUnreadFiles(const std::filesystem::path& staged)
+{
+    std::vector<std::string> lacking;
+    std::error_code ec;
+    std::vector<std::filesystem::path> written;
+    for (std::filesystem::directory_iterator it(staged, ec), end; !ec && it != end; it.increment(ec))
+        written.push_back(it->path());
+    if (ec)
+        throw ESaveError(LoadRsFmt(rs::NewFilesNotListed, {ec.message()}));
+    for (const auto& path : written) {
+        const std::string name = ToLowerAscii(path.filename().string());
+        const auto unread = std::find_if(UnreadBouquetFiles.begin(), UnreadBouquetFiles.end(),
+                                         [&](const std::string& u) { return ToLowerAscii(u) == name; });
+        if (unread == UnreadBouquetFiles.end())
+            continue;
+        if (SetHoldsSomethingFor(name))
+            lacking.push_back(*unread);
+        std::filesystem::remove(path); // throws: the save fails whole
+    }
+    return lacking;
+}
+
 const char* const LineBreak = "\n"; // as the readers separate their lines
 
 } // namespace
@@ -487,28 +557,30 @@ bool IsReplacedBySave(const std::string& name, bool writesSatXml, bool writesTer
         return writesSatXml;
     if (n == TerrestrialFileName)
         return writesTerXml;
-    // User-bouquet files go only when this load read them: one that no list
-    // names is still loaded by the receiver and is not ours to remove.
+    // Bouquet files go when the set owns them, whatever their names; one
+    // that no list names is still the user's (receivers and plug-ins keep
+    // such files), and so is one the load could not read.
+    if (SaveTargetFiles().Owned.contains(n))
+        return true;
     if (n.starts_with("userbouquet.") && !n.starts_with("userbouquets."))
-        return LoadReadBouquetFile(name);
+        return false;
     return IsSettingsFileName(name);
 }
+
+const std::string& LastSaveNotice() { return g_saveNotice; }
 
 bool SaveFile()
 {
     const TFolderUi ui = g_ui;
     std::string failure;
     // A save renumbers the user bouquets; a failed one must not.
-    std::vector<std::string> tvIds, radioIds;
-    for (const auto& b : TvBouquets)
-        tvIds.push_back(b.FileId);
-    for (const auto& b : RadioBouquets)
-        radioIds.push_back(b.FileId);
+    const TKeptBouquetIds ids;
 
     RecoverFolder(TheSaveDir);
+    g_saveNotice.clear();
     if (ui.Window)
         ui.Window->SaveStarting();
-    std::string stagingDir;
+    std::string stagingDir, notice;
     {
         TRunGuard run(ui, TheSaveDir, SaveStepLines);
         try {
@@ -516,6 +588,11 @@ bool SaveFile()
             const bool writeTer = TerListHeld || !Terrestrials.empty();
             TSaveStaging staging(TheSaveDir);
             stagingDir = staging.Dir().string();
+            // The folder the set was read from holds what its load could not
+            // read; any other folder may hold files of another set or the
+            // user's own.
+            const bool loadedHere = SameFolder(TheSaveDir, g_unreadFolder);
+            TSaveTargetScope target(SortTargetFiles(TheSaveDir, loadedHere));
             {
                 TSaveDirRedirect redirect(staging.Dir().string());
                 run.Step(S_SERVICES);
@@ -538,8 +615,19 @@ bool SaveFile()
                 if (writeTer)
                     SaveTerXml();
             }
-            // A bouquet file the load could not read is still the user's.
-            const bool loadedHere = SameFolder(TheSaveDir, g_unreadFolder);
+            std::vector<std::string> heldThere;
+            for (const auto& kept : LoadedFiles.SubBouquets)
+                if (NamesNotOwnedBySave().contains(ToLowerAscii(kept.Name)))
+                    heldThere.push_back(kept.Name);
+            if (loadedHere) {
+                if (const auto lacking = KeepUnreadFiles(staging.Dir()); !lacking.empty())
+                    notice = LoadRsFmt(rs::UnreadLeftAsTheyStand, {TheSaveDir, JoinNames(lacking)});
+            } else if (!UnreadBouquetFiles.empty()) {
+                notice = LoadRsFmt(rs::UnreadNotSaved, {g_unreadFolder, TheSaveDir, JoinNames(UnreadBouquetFiles)});
+            }
+            if (!heldThere.empty())
+                notice += (notice.empty() ? "" : "\n") + LoadRsFmt(rs::NamesHeldInTarget, {TheSaveDir, JoinNames(heldThere)});
+            // A file the load could not read is still the user's.
             staging.Commit([&](const std::string& name) {
                 if (loadedHere && std::find(UnreadBouquetFiles.begin(), UnreadBouquetFiles.end(), name) !=
                                       UnreadBouquetFiles.end())
@@ -560,12 +648,8 @@ bool SaveFile()
             failure = LoadRsFmt(rs::CannotSaveIntoFolderPlain, {TheSaveDir}) +
                       LoadRsFmt(rs::FolderLeftAsItWas, {TheSaveDir});
         }
-        if (!failure.empty()) {
-            for (std::size_t i = 0; i < tvIds.size() && i < TvBouquets.size(); ++i)
-                TvBouquets[i].FileId = tvIds[i];
-            for (std::size_t i = 0; i < radioIds.size() && i < RadioBouquets.size(); ++i)
-                RadioBouquets[i].FileId = radioIds[i];
-        }
+        if (!failure.empty())
+            ids.PutBack();
     }
 
     if (!failure.empty()) {
@@ -576,6 +660,7 @@ bool SaveFile()
     if (ui.Window)
         ui.Window->SaveFinished(MainCaption(TheSaveDir));
     Modified = false;
+    g_saveNotice = notice;
     return true;
 }
 
@@ -603,8 +688,11 @@ bool SaveForProfile()
     const std::int32_t type = SaveProfileType();
     if (type >= 1 && type <= 3)
         SetEnigmaVer(type + 1);
-    if (SaveFile())
+    if (SaveFile()) {
+        if (!LastSaveNotice().empty() && g_ui.Dialogs)
+            g_ui.Dialogs->Error(LastSaveNotice());
         return true;
+    }
     if (EnigmaVersion != loaded)
         SetEnigmaVer(loaded);
     return false;

@@ -134,8 +134,19 @@ bool OpenFile(const ARR_ENIG_NEW_CH* newFromReceiver = nullptr);
 // Saves the model into TheSaveDir in EnigmaVersion's format with the paths of
 // profile SaveProfile. Every file is first written into a staging folder and
 // swapped in only when all are written; on any failure the folder is left as
-// it was, the user is told and the result is false.
+// it was, the model too (bouquet ids, kept lock lines), the user is told and
+// the result is false. A save into the folder the set was loaded from
+// leaves each file that load could not read exactly as it stands; no save
+// writes over, numbers a bouquet into or removes a file of the target that
+// the set does not own (SaveTarget.h).
 bool SaveFile();
+
+// What the last successful SaveFile did not write of the set, as the user
+// is told it: the files its load could not read (left as they stand in
+// their own folder, when the set holds changes for them; not carried into
+// another), and sub-bouquet files whose names the target holds for files
+// not the set's. Empty when there is nothing to tell.
+const std::string& LastSaveNotice();
 
 // True when saving for profile `profileIndex` may go on: at once when the
 // profile writes the loaded version, else only when the user says Yes to the
@@ -145,8 +156,9 @@ bool ConfirmSaveFormat(std::int32_t profileIndex);
 // The Save button once the folder dialog has set TheSaveDir and SaveProfile:
 // nothing without services; otherwise ConfirmSaveFormat for SaveProfile must
 // allow it, the version becomes 2, 3 or 4 for a profile of type 1, 2 or 3 (type
-// 4 writes the loaded version) and SaveFile writes the folder. A save that
-// fails puts the version back, as nothing was written in the new one.
+// 4 writes the loaded version) and SaveFile writes the folder, then tells
+// the user LastSaveNotice when it says anything. A save that fails puts the
+// version back, as nothing was written in the new one.
 bool SaveForProfile();
 
 // Sets the NEW flag on the first service matching each listed service (SID,
@@ -155,6 +167,7 @@ void MarkNewServices(const ARR_ENIG_NEW_CH& list);
 
 // Whether a file of the target folder goes when a save swaps in its files:
 // the program's own settings files, except a satellite or terrestrial list
-// that this save does not write and a user-bouquet file that the last load
-// did not read.
+// that this save does not write and a user-bouquet file that the set does
+// not own; and every bouquet file the set owns there, whatever its name (as
+// the save running now sorted the target, SaveTarget.h).
 bool IsReplacedBySave(const std::string& name, bool writesSatXml, bool writesTerXml);

@@ -17,7 +17,10 @@ struct TY_KEPT_FILE {
 };
 
 struct TY_LOADED_FILES {
-    std::vector<std::string> BouquetFiles; // user-bouquet files read, names as in the folder
+    // User-bouquet files read, names as in the folder, one a bouquet in the
+    // order read: the TV list's, then the radio list's. Until the set is
+    // edited, the i-th is the file of the i-th bouquet (TV, then radio).
+    std::vector<std::string> BouquetFiles;
     bool TvList = false;                   // the TV list file was read (even an empty one)
     bool RadioList = false;
     bool BlackList = false;                // the lock list was read (blacklist, services.locked)

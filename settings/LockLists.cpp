@@ -14,6 +14,11 @@
 
 namespace {
 
+// An Enigma 2 bouquet lock as its receivers write it, around the file name.
+constexpr std::string_view TvLockBefore = "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"";
+constexpr std::string_view RadioLockBefore = "1:7:2:0:0:0:0:0:0:0:FROM BOUQUET \"";
+constexpr std::string_view LockAfter = "\" ORDER BY bouquet";
+
 std::int32_t& Mark(std::int32_t& black, std::int32_t& white, char kind)
 {
     return kind == 'W' ? white : black;
@@ -96,11 +101,18 @@ std::string LockedBouquetFile(std::string_view line)
     return at.from == std::string_view::npos ? std::string() : ToUpperAscii(line.substr(at.from, at.size));
 }
 
-// The bouquet that a file name names, as the list reader gives bouquets
-// their ids ("userbouquet.dbe01.tv" is the TV bouquet DBE01), or nullptr.
-TY_ENIG_UB* BouquetOfFile(std::string_view fileName, ARR_ENIG_UB& tvBouquets, ARR_ENIG_UB& radioBouquets)
+// The bouquet that a file name names: the one read from that file when the
+// load tells which file each was read from, else the one whose id the name
+// gives, as the list reader gives bouquets their ids ("userbouquet.dbe01.tv"
+// is the TV bouquet DBE01); nullptr for none.
+TY_ENIG_UB* BouquetOfFile(std::string_view fileName, ARR_ENIG_UB& tvBouquets, ARR_ENIG_UB& radioBouquets,
+                          const std::vector<std::string>* readFrom)
 {
     const std::string name = ToUpperAscii(fileName);
+    if (readFrom && readFrom->size() == tvBouquets.size() + radioBouquets.size())
+        for (size_t i = 0; i < readFrom->size(); ++i)
+            if (ToUpperAscii((*readFrom)[i]) == name)
+                return i < tvBouquets.size() ? &tvBouquets[i] : &radioBouquets[i - tvBouquets.size()];
     const bool radio = name.ends_with(".RADIO");
     if (!radio && !name.ends_with(".TV"))
         return nullptr;
@@ -122,19 +134,29 @@ namespace {
 // Sets the mark the line names; false when it names nothing held here.
 template <class Refs>
 bool ApplyLockLine(std::string_view line, char kind, std::vector<std::string>& fields, ARR_ENIG_CH& services,
-                   Refs& refs, ARR_ENIG_PR& providers, ARR_ENIG_UB& tvBouquets, ARR_ENIG_UB& radioBouquets)
+                   Refs& refs, ARR_ENIG_PR& providers, ARR_ENIG_UB& tvBouquets, ARR_ENIG_UB& radioBouquets,
+                   const std::vector<std::string>* bouquetFiles)
 {
     if (IsLockByFileName(line)) {
         // Enigma 2 names a bouquet by its file.
         const TFileNameAt at = BouquetFileNameIn(line);
         if (at.from == std::string_view::npos)
             return false;
-        TY_ENIG_UB* ub = BouquetOfFile(line.substr(at.from, at.size), tvBouquets, radioBouquets);
+        TY_ENIG_UB* ub = BouquetOfFile(line.substr(at.from, at.size), tvBouquets, radioBouquets, bouquetFiles);
         if (!ub)
             return false;
         Mark(ub->Black, ub->White, kind) = 1;
+        // A form of its own is kept; the usual one needs no keeping, and a
+        // line without FROM BOUQUET locks nothing on an Enigma 2 receiver,
+        // which looks the bouquet up by that text: such a mark is written
+        // in the usual form, so the lock shown is the lock the box applies.
+        const bool radio = !radioBouquets.empty() && ub >= radioBouquets.data() &&
+                           ub < radioBouquets.data() + radioBouquets.size();
+        const std::string_view before = line.substr(0, at.from), after = line.substr(at.from + at.size);
+        const bool usual = before == (radio ? RadioLockBefore : TvLockBefore) && after == LockAfter;
+        const bool own = !usual && line.find("FROM BOUQUET") != std::string_view::npos;
         (kind == 'W' ? ub->WhiteForm : ub->BlackForm) =
-            TY_LOCK_FORM{std::string(line.substr(0, at.from)), std::string(line.substr(at.from + at.size))};
+            own ? TY_LOCK_FORM{std::string(before), std::string(after)} : TY_LOCK_FORM{};
         return true;
     }
     SplitFieldsTo(fields, line, {0, 0, 0, 4, 4, 4, 8, 0, 0, 0}, ':');
@@ -193,7 +215,7 @@ bool ApplyLockLine(std::string_view line, char kind, std::vector<std::string>& f
 
 void ApplyLockList(std::string_view text, char kind, ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders,
                    ARR_ENIG_PR& providers, ARR_ENIG_UB& tvBouquets, ARR_ENIG_UB& radioBouquets,
-                   std::vector<std::string>* kept)
+                   std::vector<std::string>* kept, const std::vector<std::string>* bouquetFiles)
 {
     // The first service for each SID, TSID, ONID, namespace and type,
     // found through the load's shared index or one built
@@ -214,7 +236,8 @@ void ApplyLockList(std::string_view text, char kind, ARR_ENIG_CH& services, cons
     for (std::string_view line : SplitListLines(text)) {
         if (Trim(line).empty())
             continue;
-        if (!ApplyLockLine(line, kind, fields, services, refs, providers, tvBouquets, radioBouquets) && kept)
+        if (!ApplyLockLine(line, kind, fields, services, refs, providers, tvBouquets, radioBouquets, bouquetFiles) &&
+            kept)
             kept->emplace_back(line);
     }
 }
@@ -249,6 +272,10 @@ std::string FormatLockList(char kind, const ARR_ENIG_CH& services, const ARR_ENI
             const TY_LOCK_FORM& form = kind == 'W' ? ub.WhiteForm : ub.BlackForm;
             if (version != VER_ENIGMA1 && !form.Empty()) {
                 out += form.Before + fileName + form.After + "\n";
+                continue;
+            }
+            if (version != VER_ENIGMA1) {
+                out += std::string(radio ? RadioLockBefore : TvLockBefore) + fileName + std::string(LockAfter) + "\n";
                 continue;
             }
             out += "4097:7:0:" + ub.FileId + ":0:0:0:0:0:0:" + sdir + "/userbouquet." + ub.FileId +
@@ -307,18 +334,20 @@ void LoadLockedAllowed(char kind)
     std::string_view lines = text;
     if (LockListHasHeader(kind))
         lines = LockListWithoutHeader(text, LoadedFiles.LockListHeader);
-    ApplyLockList(lines, kind, Services, Transponders, Providers, TvBouquets, RadioBouquets, &kept);
+    ApplyLockList(lines, kind, Services, Transponders, Providers, TvBouquets, RadioBouquets, &kept,
+                  &LoadedFiles.BouquetFiles);
     (kind == 'W' ? LoadedFiles.WhiteList : LoadedFiles.BlackList) = true;
 }
 
 void SaveLockedAllowed(char kind)
 {
-    ForgetLocksOfReplacedFiles(KeptLines(kind), TvBouquets, RadioBouquets);
+    std::vector<std::string> kept = KeptLines(kind);
+    ForgetLocksOfReplacedFiles(kept, TvBouquets, RadioBouquets);
     std::string text;
     if (LockListHasHeader(kind))
         text = (LoadedFiles.LockListHeader.empty() ? std::string(LockListHeaderText) : LoadedFiles.LockListHeader) +
                "\n";
     text += FormatLockList(kind, Services, Transponders, Providers, TvBouquets, RadioBouquets, SaveProfileSdir(),
-                           EnigmaVersion, KeptLines(kind));
+                           EnigmaVersion, kept);
     WriteFileReplacing(TheSaveDir + "/" + ListFileName(kind), text);
 }

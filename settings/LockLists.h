@@ -15,19 +15,30 @@
 // of the list text that names a known service, provider or bouquet: a
 // bouquet by its id (4097:7:0:ED00:...) or, as Enigma 2 writes it, by its
 // file (1:7:1:...:FROM BOUQUET "userbouquet.x.tv" ORDER BY bouquet; the
-// bouquet then keeps that form). Every other line that is not blank (a
+// bouquet then keeps a form other than that one). Every other line that is not blank (a
 // stream, a service or bouquet that is not loaded) is added to `kept` as
 // read, when given. Marks are only set, never cleared.
+// `bouquetFiles`, when given, names the file each bouquet was read from,
+// the TV bouquets' first, then the radio bouquets', as a load reads them:
+// a lock naming a file that no id can be read from ("adult.tv") still finds
+// its bouquet.
 void ApplyLockList(std::string_view text, char kind, ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders,
                    ARR_ENIG_PR& providers, ARR_ENIG_UB& tvBouquets, ARR_ENIG_UB& radioBouquets,
-                   std::vector<std::string>* kept = nullptr);
+                   std::vector<std::string>* kept = nullptr,
+                   const std::vector<std::string>* bouquetFiles = nullptr);
 
 // The list text of kind `kind` (LF line ends): marked services, then
 // providers, TV bouquets and radio bouquets, each in array order, then the
-// `kept` lines as read. `sdir` is the settings folder on the receiver. A
-// bouquet whose mark was read naming its file is written in that form
-// (with the file's name as this save writes it) unless `version` is
-// Enigma 1, whose receivers know only the form by id.
+// `kept` lines as read. `sdir` is the settings folder on the receiver.
+// Enigma 2 takes a line for a bouquet lock only when it names the bouquet's
+// file after FROM BOUQUET: every version but Enigma 1 writes each marked
+// bouquet so, naming the file this save writes for it (1:7:1:...:FROM
+// BOUQUET "userbouquet.ED00.tv" ORDER BY bouquet, 1:7:2 and ".radio" for
+// radio), or in the other form its mark was read in (flags 0, say). Enigma
+// 1 finds a locked bouquet by the path at the end of its reference, which
+// must be the one its bouquet list gives (4097:7:0:ED00:...:sdir +
+// "/userbouquet.ED00.tv"): version 2 writes that form, whatever form the
+// mark was read in.
 std::string FormatLockList(char kind, const ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders,
                            const ARR_ENIG_PR& providers, const ARR_ENIG_UB& tvBouquets,
                            const ARR_ENIG_UB& radioBouquets, const std::string& sdir, std::int32_t version,
@@ -59,7 +70,9 @@ bool LockListHasHeader(char kind);
 // file cannot be read.
 void LoadLockedAllowed(char kind);
 
-// Writes the list of that kind into TheSaveDir, replacing it, after
-// ForgetLocksOfReplacedFiles on the kept lines of that kind;
-// "services.locked" starts with the header read, or LockListHeaderText.
+// Writes the list of that kind into TheSaveDir, replacing it, with the kept
+// lines of that kind that ForgetLocksOfReplacedFiles leaves for this save
+// (the set keeps them all: a save into another folder, or one that fails,
+// must not cost a later save its locks); "services.locked" starts with the
+// header read, or LockListHeaderText.
 void SaveLockedAllowed(char kind);

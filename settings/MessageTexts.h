@@ -128,6 +128,15 @@ inline constexpr TResStringRec LongTransponderKeys{
     1433, "- Transponders in %s not loaded (namespace, TSID or ONID negative or longer than 8, 4 and 4 hex digits) : %s"};
 inline constexpr TResStringRec WideTransponderFields{
     1434, "- Transponders in %s kept as read (polarisation or inversion of more than one digit) : %s"};
+// After a save, what it did not write of the set.
+inline constexpr TResStringRec UnreadNotSaved{
+    1460, "These files could not be read when %s was loaded : what they hold is not in %s : %s"};
+inline constexpr TResStringRec UnreadLeftAsTheyStand{
+    1461, "These files could not be read when %s was loaded and were left as they stand, without the changes made "
+          "to them here : %s"};
+inline constexpr TResStringRec NamesHeldInTarget{
+    1462, "These files of the set were not saved : %s holds files of those names that are not the set's, left as "
+          "they stand : %s"};
 
 // The receiver link: its error boxes and the lines of its log.
 inline constexpr TResStringRec ConnectFailed{
@@ -242,7 +251,8 @@ inline constexpr std::array All{
     FolderLookedAt, FilesMissing, FileUnreadable, FileNotLoaded, ServicesFileEndsEarly, ReportNotAllLoaded, IsAFolder,
     NotAPlainFile, ListLinesNotLoaded, CompareFolderLookedAt, FormatLossHeading, DvbS2Lost, FecLost,
     WhiteListLost, PilotLost, ScanFlagsLost, FurtherFieldsLost, StreamsLost,
-    ListNameRunOn, BadServiceIds, LongTransponderKeys, WideTransponderFields,
+    ListNameRunOn, BadServiceIds, LongTransponderKeys, WideTransponderFields, UnreadNotSaved,
+    UnreadLeftAsTheyStand, NamesHeldInTarget,
     ConnectFailed, LoginFailed, RetrySending, ReloadFailed, NothingSent, PartlySent, ReceiverFull, BouquetsNotRemoved,
     ReloadingFromMemory, ReceiverResponse, FileNameRefused, UnusedBouquetRemoved, UnusedBouquetNotRemoved,
     LeftoverRemoved, LeftoverNotRemoved, SendingFile, SendingFailed, SizesUntold, ReceiverHoldsPart,

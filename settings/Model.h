@@ -157,11 +157,13 @@ struct TY_ENIG_UB {
     // description of a service or a kept reference.
     ARR_ARR_OF_STRING Entries;
     // How the black and white lists named this bouquet when its mark was
-    // read from an Enigma 2 line that gives the bouquet's file
-    // (1:7:1:0:0:0:0:0:0:0:FROM BOUQUET "userbouquet.x.tv" ORDER BY bouquet):
-    // the line as read, cut around the file name. A save of an Enigma 2 set
-    // writes that lock again in the same form with the file's new name;
-    // empty for a mark read in the other form or set in the editor.
+    // read from an Enigma 2 line that gives the bouquet's file in a form of
+    // its own (1:0:1:0:0:0:0:0:0:0:FROM BOUQUET "userbouquet.x.tv" ORDER BY
+    // bouquet, as a receiver's protect command writes it): the line as read,
+    // cut around the file name. A save of an Enigma 2 set writes that lock
+    // again in the same form with the file's new name; empty for a mark read
+    // in the usual form (1:7:1:...) or by id, or set in the editor: those
+    // are written in the usual form.
     TY_LOCK_FORM BlackForm;
     TY_LOCK_FORM WhiteForm;
 

@@ -31,6 +31,42 @@ std::int32_t CountBouquet()
     return CountProviders(ReadListFile(path));
 }
 
+namespace {
+
+// The key of a member line as the settings splitter's widths 4, 8, 4, 4, 0
+// give it (upper case; zeros in front of a short field, only the rightmost
+// characters of a long one), in `buffer` when it fits, else in `spill`.
+std::string_view MemberKey(std::string_view line, char (&buffer)[64], std::string& spill)
+{
+    std::string_view fields[6];
+    SplitFieldViews(line, 5, ':', fields);
+    constexpr std::size_t widths[5] = {4, 8, 4, 4, 0};
+    const bool fits = fields[4].size() <= sizeof buffer - 20;
+    spill.clear();
+    std::size_t n = 0;
+    const auto put = [&](char c) {
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        if (fits)
+            buffer[n++] = c;
+        else
+            spill += c;
+    };
+    for (std::size_t f = 0; f < 5; ++f) {
+        std::string_view field = fields[f];
+        if (const std::size_t width = widths[f]; width > 0) {
+            for (std::size_t pad = field.size(); pad < width; ++pad)
+                put('0');
+            if (field.size() > width)
+                field = field.substr(field.size() - width);
+        }
+        for (char c : field)
+            put(c);
+    }
+    return fits ? std::string_view(buffer, n) : std::string_view(spill);
+}
+
+} // namespace
+
 void ParseProviders(std::string_view text, const ARR_ENIG_CH& services, ARR_ENIG_PR& providers,
                     std::int32_t& counter, std::vector<std::string>& problems,
                     const std::function<void(std::int32_t)>& progress)
@@ -41,7 +77,8 @@ void ParseProviders(std::string_view text, const ARR_ENIG_CH& services, ARR_ENIG
     if (!(shared && shared->Covers(services)))
         own = std::make_unique<TServiceKeyIndex>(services);
     const TServiceKeyIndex& index = own ? *own : shared->Keys();
-    std::vector<std::string> fields;
+    // A member's key: a hundred thousand of them, made without a text each.
+    char buffer[64];
     std::string key;
     bool missing = false;
     bool damaged = false;
@@ -80,14 +117,10 @@ void ParseProviders(std::string_view text, const ARR_ENIG_CH& services, ARR_ENIG
                 ended = true;
                 break;
             }
-            SplitFieldsTo(fields, line, {4, 8, 4, 4, 0}, ':');
             std::int32_t number = 0;
-            if (fields.size() >= 5) {
-                key.assign(fields[0]).append(fields[1]).append(fields[2]).append(fields[3]).append(fields[4]);
-                if (index.Find(key, number)) {
-                    provider.Members.push_back(number);
-                    continue;
-                }
+            if (index.Find(MemberKey(line, buffer, key), number)) {
+                provider.Members.push_back(number);
+                continue;
             }
             missing = true;
         }

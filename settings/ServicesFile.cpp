@@ -539,6 +539,22 @@ private:
     bool lastEnded_ = true;
 };
 
+// Replaces an entry's data line without "p:" by the next line that has one;
+// the lines passed over go to `dropped`. Apart from the entry reader: it is
+// rare, and the reader runs for every entry.
+[[gnu::noinline]] void TakeNextDataLine(TLineCursor& lines, TServiceLines& e, std::vector<std::string_view>* dropped)
+{
+    if (dropped)
+        dropped->push_back(e.data);
+    while (!lines.Eof()) {
+        e.data = lines.ReadLine();
+        if (HasField(e.data, "p:"))
+            break;
+        if (dropped)
+            dropped->push_back(e.data);
+    }
+}
+
 // Reads the next entry of the services section; false at its "end" (which
 // sets `closed`) or the end of the file. A data line without a "p:" field (a
 // name broken over two lines, say) is replaced by the next line that has one
@@ -548,7 +564,9 @@ private:
 // line may be only the start of what was written (a type 25 cut to 2 makes
 // a TV service a radio one), so its entry is not taken. Whole lines are,
 // even when the cut leaves the entry without its name or data.
-bool ReadServiceEntry(TLineCursor& lines, TServiceLines& e, bool& repaired, bool& closed,
+// Kept in the services loop: it runs for every entry, and a call costs
+// as much as its work.
+[[gnu::always_inline]] inline bool ReadServiceEntry(TLineCursor& lines, TServiceLines& e, bool& repaired, bool& closed,
                       std::vector<std::string_view>* dropped = nullptr)
 {
     if (lines.Eof())
@@ -565,17 +583,8 @@ bool ReadServiceEntry(TLineCursor& lines, TServiceLines& e, bool& repaired, bool
     if (!lines.Eof())
         e.data = lines.ReadLine();
     const bool repair = !HasField(e.data, "p:");
-    if (repair) {
-        if (dropped)
-            dropped->push_back(e.data);
-        while (!lines.Eof()) {
-            e.data = lines.ReadLine();
-            if (HasField(e.data, "p:"))
-                break;
-            if (dropped)
-                dropped->push_back(e.data);
-        }
-    }
+    if (repair)
+        TakeNextDataLine(lines, e, dropped);
     if (!lines.LastEnded())
         return false;
     repaired = repaired || repair;

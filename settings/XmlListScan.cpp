@@ -61,6 +61,8 @@ TXmlListScan ScanXmlList(std::string_view text, std::string_view root, std::stri
     const std::string groupOpen = "<" + std::string(group);
     // Names what the malformed tags passed over since the last call cost.
     const auto nameBroken = [&] {
+        if (!scanner.HasBroken())
+            return;
         for (std::string_view b : scanner.TakeBroken()) {
             if (!inRoot || closed)
                 continue;

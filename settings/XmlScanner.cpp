@@ -259,6 +259,13 @@ bool XmlScanner::ParseAttributes(XmlTag& tag, bool declaration)
 
 std::string XmlScanner::Decode(std::string_view raw) const
 {
+    // Most values (numbers, plain names) need none of what follows: taken
+    // as they stand.
+    bool plain = true;
+    for (char c : raw)
+        plain &= static_cast<unsigned char>(c) < 0x80 && c != '&' && c != '\t' && c != '\n' && c != '\r';
+    if (plain)
+        return std::string(raw);
     // Characters first, then references, so "&#233;" and a Latin-1 byte give
     // the same UTF-8 text. Attribute values normalise tabs and line breaks
     // to blanks, as any XML reader does.

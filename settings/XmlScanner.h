@@ -42,6 +42,8 @@ public:
     // closes, an attribute without a quoted value, a stray "<").
     bool HadErrors() const { return errors_; }
 
+    // Whether a malformed tag was passed over since the last TakeBroken.
+    bool HasBroken() const { return !broken_.empty(); }
     // The text of each malformed tag passed over since the last call, from
     // its "<" to where reading went on; each one is given once.
     std::vector<std::string_view> TakeBroken()

@@ -98,4 +98,73 @@ inline void Write(const std::filesystem::path& dir, int services)
     WriteText(dir / "satellites.xml", sat);
 }
 
+// The folder of Write, its user bouquets rewritten the way users keep them:
+// beside a reference to each service of the set, in every 100 entries about
+// 5 markers with their texts, 6 streams with their names, 2 services the set
+// lacks, 2 or 3 descriptions of the service before them, and half a damaged
+// line (a ";" for a ":", a stray byte for the separator after "#SERVICE", a
+// NUL in a reference, a line of cut text), each kind in turn.
+inline void WriteWithMixedBouquets(const std::filesystem::path& dir, int services)
+{
+    Write(dir, services);
+    constexpr int kBouquets = 50;
+    const int per = (services + kBouquets - 1) / kBouquets;
+    char buf[256];
+    int damaged = 0;
+    for (int b = 0; b < kBouquets; ++b) {
+        std::string text = "#NAME Bouquet " + std::to_string(b) + "\n";
+        int entry = 0;
+        for (int s = b * per; s < services && s < (b + 1) * per; ++s, ++entry) {
+            if (entry % 20 == 0) {
+                std::snprintf(buf, sizeof buf, "#SERVICE 1:64:%X:0:0:0:0:0:0:0:\n#DESCRIPTION --- Group %d ---\n",
+                              entry / 20 + 1, entry / 20 + 1);
+                text += buf;
+            }
+            if (entry % 16 == 3) {
+                std::snprintf(buf, sizeof buf,
+                              "#SERVICE 4097:0:1:0:0:0:0:0:0:0:http%%3a//192.0.2.%d%%3a8001/live/%d.ts:Stream %d\n"
+                              "#DESCRIPTION Stream %d\n",
+                              1 + s % 200, s, s, s);
+                text += buf;
+            }
+            if (entry % 50 == 7) {
+                std::snprintf(buf, sizeof buf, "#SERVICE 1:0:19:%X:%X:2:%X0000:0:0:0:\n", 0xF000 + s % 4096,
+                              s % 65536, 130 + (s % 7) * 62);
+                text += buf;
+            }
+            if (entry % 200 == 11) {
+                const int t = s / 10;
+                std::snprintf(buf, sizeof buf, "1:0:19:%X:%X:%X:%X0000:0:0:0:", s % 65536, t % 65536, 1 + t / 65536,
+                              130 + (t % 7) * 62);
+                std::string ref = buf;
+                switch (damaged++ % 4) {
+                case 0:
+                    ref[ref.find(':', 6)] = ';';
+                    text += "#SERVICE " + ref + "\n";
+                    break;
+                case 1:
+                    text += "#SERVICE!" + ref + "\n";
+                    break;
+                case 2:
+                    ref.insert(8, 1, '\0');
+                    text += "#SERVICE " + ref + "\n";
+                    break;
+                default:
+                    text += "ICE 1:0:19:" + std::to_string(s) + " cut off\n";
+                    break;
+                }
+            }
+            const int t = s / 10;
+            const int type = s % 5 == 0 ? 2 : 25;
+            std::snprintf(buf, sizeof buf, "#SERVICE 1:0:%X:%X:%X:%X:%X0000:0:0:0:\n", type, s % 65536, t % 65536,
+                          1 + t / 65536, 130 + (t % 7) * 62);
+            text += buf;
+            if (entry % 40 == 21)
+                text += "#DESCRIPTION My channel " + std::to_string(s) + "\n";
+        }
+        std::snprintf(buf, sizeof buf, "userbouquet.gen%02d.tv", b);
+        WriteText(dir / buf, text);
+    }
+}
+
 } // namespace genfolder

@@ -187,7 +187,15 @@ TEST_F(DbWorker, DestroyingABusyWorkerWaitsWithABound)
     const auto start = Clock::now();
     delete w;
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(6));
-    EXPECT_EQ(Scalar("select count(*) from information_schema.processlist where info like 'select sleep(30)%'"), "0");
+    // The killed statement leaves the server's list once its session has
+    // taken the kill, which a loaded server does a moment after the worker
+    // saw its end: look again for a while before calling it still running.
+    const auto running = [&] {
+        return Scalar("select count(*) from information_schema.processlist where info like 'select sleep(30)%'");
+    };
+    for (int i = 0; i < 50 && running() != "0"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(running(), "0");
 }
 
 TEST_F(DbWorker, OpenDatasetInThreadWaitsAndCallsTheEvent)

@@ -126,7 +126,14 @@ inline std::string AsOrdinaryUser(const std::filesystem::path& scratch, const st
     if (pid == 0) {
         if (setgid(65534) != 0 || setuid(65534) != 0)
             _exit(3);
-        const std::string failure = body();
+        // Nothing may leave the child but its answer: an exception caught by
+        // the test framework would run the test's clean-up here too.
+        std::string failure;
+        try {
+            failure = body();
+        } catch (const std::exception& e) {
+            failure = std::string("exception: ") + e.what();
+        }
         std::ofstream(result) << (failure.empty() ? "ok" : failure);
         _exit(0);
     }

@@ -9,6 +9,7 @@
 #include "FolderTestSupport.h"
 
 #include "settings/LoadedFiles.h"
+#include "settings/LockLists.h"
 
 #include <gtest/gtest.h>
 
@@ -262,11 +263,17 @@ TEST_F(LoadKeepsLists, EveryListLineTheReceiverReadsIsKeptOrNamed)
         EXPECT_EQ(ReportLines(ui.dialogs.errors), c.report);
         c.loaded();
 
+        const TY_LOADED_FILES loadedFiles = LoadedFiles;
         ASSERT_TRUE(SaveFolder(out, 4));
         for (const auto& [name, bytes] : c.written)
             EXPECT_EQ(ReadBytes(out / name), bytes) << name;
         const TModelState saved = CurrentModel();
-        const TY_LOADED_FILES savedFiles = LoadedFiles;
+        // The set keeps every line it read, also those this save left out
+        // (a later save into another folder may need them).
+        EXPECT_EQ(LoadedFiles, loadedFiles);
+        TY_LOADED_FILES savedFiles = LoadedFiles;
+        ForgetLocksOfReplacedFiles(savedFiles.BlackListKept, TvBouquets, RadioBouquets);
+        ForgetLocksOfReplacedFiles(savedFiles.WhiteListKept, TvBouquets, RadioBouquets);
 
         // The saved folder reads back to the same set, with nothing to report,
         // and saves to the same bytes.

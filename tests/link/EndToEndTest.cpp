@@ -6,6 +6,7 @@
 #include "link/FolderNetworkHost.h"
 #include "link/TransferFolder.h"
 #include "settings/FolderIO.h"
+#include "settings/LoadedFiles.h"
 #include "folder_io/FolderTestSupport.h"
 
 #include <cstdio>
@@ -123,6 +124,33 @@ TEST_F(LinkEndToEnd, WriteSendsExactlyWhatSaveWrites)
     EXPECT_FALSE(Modified);
     EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
     EXPECT_EQ(TheSaveDir, reference.path().string());
+}
+
+TEST_F(LinkEndToEnd, AFailedSendLeavesTheSetInTheEditorAsItWas)
+{
+    // The save into the transfer folder gives the bouquets new file names
+    // (ED00 on); a send that does not stand must not leave them in the set,
+    // whose next save in place owns the files it read, not those names.
+    cftest::ScratchDir local;
+    cftest::CopyTree(cftest::RealSet("enigma2-v4-astra-bouquets"), local.path());
+    LoadFolder(local.path());
+    ASSERT_FALSE(TvBouquets.empty());
+    ASSERT_NE(TvBouquets.front().FileId, "ED00");
+    Modified = true;
+    const ARR_ENIG_UB tvBefore = TvBouquets, radioBefore = RadioBouquets;
+    const ARR_ENIG_CH servicesBefore = Services;
+    const TY_LOADED_FILES filesBefore = LoadedFiles;
+
+    Receiver r(ReceiverOptions().Ftp({"--full-after", "5"}));
+    auto link = MakeLink(r.Profile(3));
+    EXPECT_FALSE(link->Write());
+    ASSERT_EQ(ui.Errors.size(), 1u);
+    EXPECT_NE(ui.Errors[0].find("still holds its previous settings"), std::string::npos) << ui.Errors[0];
+    EXPECT_EQ(TvBouquets, tvBefore);
+    EXPECT_EQ(RadioBouquets, radioBefore);
+    EXPECT_EQ(Services, servicesBefore);
+    EXPECT_TRUE(LoadedFiles == filesBefore);
+    EXPECT_TRUE(Modified);
 }
 
 namespace {

@@ -163,9 +163,9 @@ TEST_F(LinkSend, UnusedBouquetsThatCannotBeRemovedAreReported)
     for (const auto& [path, text] : oldFiles) {
         if (!newFiles.count(path) || path == "etc/tuxbox/terrestrial.xml") // not sent
             continue;
-        const auto kept = std::find_if(got.begin(), got.end(), [&](const auto& f) {
-            return f.first.rfind(path + ".chanforge-old-", 0) == 0;
-        });
+        const std::string keptName = path + ".chanforge-old-";
+        const auto kept = std::find_if(got.begin(), got.end(),
+                                       [&](const auto& f) { return f.first.rfind(keptName, 0) == 0; });
         ASSERT_NE(kept, got.end()) << path;
         EXPECT_EQ(kept->second, text) << path;
         got.erase(kept);
@@ -316,4 +316,31 @@ TEST_F(LinkSend, LeftoversOfAnEarlierProgramAreUndoneWhole)
     // A file the cut send made: nothing tells, so it stays; no list names it.
     expected["etc/enigma2/userbouquet.new.tv"] = "#NAME New\n";
     EXPECT_TRUE(Same(ReceiverFiles(r), expected));
+}
+
+// An undo that cannot put bouquets.tv back leaves the new one standing: the
+// bouquet files this send made stay with it, so the receiver still finds
+// every file its lists name; the next send puts the old set back whole.
+TEST_F(LinkSend, AListThatCannotBePutBackKeepsTheFilesItNames)
+{
+    Receiver r(ReceiverOptions().Ftp({"--deny", "RNTO:lamedb", "--deny", "RNFR:bouquets.tv.chanforge-old-*",
+                                      "--deny", "RETR:bouquets.tv.chanforge-old-*"}));
+    FillOld(r);
+    auto link = Link(r);
+    EXPECT_FALSE(link->Write());
+    ASSERT_EQ(ui.Errors.size(), 1u);
+    EXPECT_EQ(ui.Errors[0].rfind(Retry + "\nYour receiver holds neither set whole. Its previous files that could not "
+                                         "be put back are kept on it as:\n/etc/enigma2/bouquets.tv.chanforge-old-",
+                                 0),
+              0u)
+        << ui.Errors[0];
+    EXPECT_EQ(ReadText(r.root / "etc/enigma2/bouquets.tv"), newFiles.at("etc/enigma2/bouquets.tv"));
+    ExpectReadable(r);
+
+    r.ftp = std::make_unique<cftest::Peer>(
+        "ftp_peer.py", std::vector<std::string>{"--root", r.root.path().string(), "--user", "root", "--password",
+                                                "secret", "--full-after", "0"});
+    auto next = Link(r);
+    EXPECT_FALSE(next->Write());
+    EXPECT_TRUE(Same(ReceiverFiles(r), oldFiles));
 }

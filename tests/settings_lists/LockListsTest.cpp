@@ -142,9 +142,12 @@ TEST_F(LockListsTest, BouquetLocksInEitherFormAndKeptLines)
     }
 }
 
-// A bouquet lock read naming the file is written in that form with the
-// file's name after the renumbering, for Enigma 2 only; marks set in the
-// editor take the form by id.
+// Enigma 2 applies a bouquet lock only from a line that names the
+// bouquet's file after FROM BOUQUET: every bouquet mark is written so, with
+// the file's name after the renumbering, whether it was set in the editor,
+// read in that form, or read in a form the receiver ignores (by path, by
+// id); a form of its own that names the file so (flags 0) is kept. Enigma 1
+// takes the form by id, whose path its bouquet list gives.
 TEST_F(LockListsTest, BouquetLockFormFollowsTheLineRead)
 {
     LoadServicesOf(GoldenDir() / "e2-in");
@@ -153,16 +156,22 @@ TEST_F(LockListsTest, BouquetLockFormFollowsTheLineRead)
     ApplyLockList("1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.dbe01.tv\" ORDER BY bouquet\n"
                   "1:7:2:0:0:0:0:0:0:0:userbouquet.dbe00.radio\n",
                   'W', Services, Transponders, Providers, TvBouquets, RadioBouquets);
+    ApplyLockList("1:0:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.dbe01.tv\" ORDER BY bouquet\n"
+                  "4097:7:0:dbe00:0:0:0:0:0:0:/etc/enigma2/userbouquet.dbe00.radio\n",
+                  'B', Services, Transponders, Providers, TvBouquets, RadioBouquets);
     TvBouquets[0].White = 1;
     for (size_t i = 0; i < TvBouquets.size(); ++i)
         TvBouquets[i].FileId = UserBouquetId(static_cast<std::int32_t>(i));
     RadioBouquets[0].FileId = UserBouquetId(0);
     EXPECT_EQ(FormatLockList('W', Services, Transponders, Providers, TvBouquets, RadioBouquets, "/etc/enigma2", 4,
                              {"1:0:1:dead:beef:1:c00000:0:0:0:"}),
-              "4097:7:0:ED00:0:0:0:0:0:0:/etc/enigma2/userbouquet.ED00.tv\n"
+              "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ED00.tv\" ORDER BY bouquet\n"
               "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ED01.tv\" ORDER BY bouquet\n"
-              "1:7:2:0:0:0:0:0:0:0:userbouquet.ED00.radio\n"
+              "1:7:2:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ED00.radio\" ORDER BY bouquet\n"
               "1:0:1:dead:beef:1:c00000:0:0:0:\n");
+    EXPECT_EQ(FormatLockList('B', Services, Transponders, Providers, TvBouquets, RadioBouquets, "/etc/enigma2", 3, {}),
+              "1:0:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ED01.tv\" ORDER BY bouquet\n"
+              "1:7:2:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ED00.radio\" ORDER BY bouquet\n");
     EXPECT_EQ(FormatLockList('W', Services, Transponders, Providers, TvBouquets, RadioBouquets,
                              "/var/tuxbox/config/enigma", 2, {}),
               "4097:7:0:ED00:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.ED00.tv\n"

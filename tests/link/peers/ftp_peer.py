@@ -7,7 +7,7 @@ make the whole server process end at a chosen upload or rename, as a
 receiver that loses power; --full-after answers uploads with 552.
 --deny CMD:NAME answers one command (RETR, RNTO, ...) with 550 for the file
 of that name only, as a receiver that will not give or take one file (NAME
-"*": every file).
+may hold the wildcards * and ?: "*" is every file).
 --empty-listing answers every name listing with "226" and no names; --hide
 NAME leaves that file out of listings; --list-form long answers a name
 listing in "ls -l" form, --list-form blanks adds trailing blanks to the
@@ -26,6 +26,7 @@ options as files of the settings: what a send keeps in its lock folder
 """
 import argparse
 import errno
+import fnmatch
 import io
 import logging
 import os
@@ -65,7 +66,7 @@ def main():
     ap.add_argument("--full-after", type=int, default=-1,
                     help="answer uploads after the first n with 552")
     ap.add_argument("--deny", action="append", default=[],
-                    help="CMD:NAME - answer CMD with 550 when its file is named NAME (* for all)")
+                    help="CMD:NAME - answer CMD with 550 when its file is named NAME (wildcards * ?)")
     ap.add_argument("--empty-listing", action="store_true",
                     help="answer NLST with 226 and no names")
     ap.add_argument("--hide", action="append", default=[],
@@ -266,7 +267,7 @@ def main():
         denied.setdefault(cmd.upper(), set()).add(name)
     for cmd, names in denied.items():
         def refusing(self, path, *rest, _names=names, _inner=getattr(Handler, "ftp_" + cmd)):
-            if "*" in _names or os.path.basename(path) in _names:
+            if any(fnmatch.fnmatchcase(os.path.basename(path), n) for n in _names):
                 self.respond("550 Permission denied.")
                 return None
             return _inner(self, path, *rest)
