@@ -6,7 +6,8 @@
 // renamed, a retyped, a removed and two new services), or the developer form
 // with a few log lines; or the refusal of the service details given the
 // Service Id, transponder and type of another service, or the question of a
-// save for an Enigma 1 receiver with what that format loses. Also: the save
+// save for an Enigma 1 receiver (format-loss) or an Enigma 2.3 one
+// (format-loss-23) with what that format loses. Also: the save
 // dialog of "Export User Bouquet" (export-cbu) and the open dialog of
 // "Import From ini" (import-ini), both in the working folder; the folder
 // dialog in save mode after a path was typed into its name box (seldir-typed
@@ -135,9 +136,10 @@ int main(int argc, char** argv)
                 d.CfButt_SaveClick();
             });
             main.Lv_ServDblClick();
-        } else if (what == "format-loss") {
+        } else if (what == "format-loss" || what == "format-loss-23") {
+            const std::int32_t type = what == "format-loss" ? 1 : 2;
             for (std::size_t i = 0; i < Profiles.size(); ++i)
-                if (Profiles[i].Type == 1) {
+                if (Profiles[i].Type == type) {
                     SaveProfile = static_cast<std::int32_t>(i);
                     break;
                 }

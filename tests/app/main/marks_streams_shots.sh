@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # marks_streams_shots.sh <build-dir> [out-dir]: under Xvfb with openbox, the
 # main window on a copy of the real multisat set whose first TV bouquet also
-# holds streams and markers between its services (streams.png), and the
+# holds streams, markers and two services lamedb lacks between its services
+# (streams.png), numbered as the receiver numbers them, and the
 # service list after a click, a Ctrl+click and a plain click (marks.png).
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -18,6 +19,8 @@ awk 'NR == 4 {
        print "#DESCRIPTION La 1 HD"
        print "#SERVICE 4097:0:1:0:0:0:0:0:0:0:http%3a//rtvelivestream.akamaized.net/la2_main.m3u8:La 2"
        print "#DESCRIPTION La 2"
+       print "#SERVICE 1:0:19:7FFF:3F9:1:C00000:0:0:0:"
+       print "#SERVICE 1:0:1:6F:2:85:FFFF0000:0:0:0:"; print "#DESCRIPTION Old Channel"
        print "#SERVICE 1:64:0:0:0:0:0:0:0:0:"; print "#DESCRIPTION --- Satellite ---"
      }
      { print }
@@ -39,6 +42,9 @@ for item in :streams marks:marks; do
         "$build/tests/app/main/show_main" "$set_dir" "$what" &
     pid=$!
     sleep 4
+    # The load's report names the entries lamedb lacks: Enter closes it.
+    DISPLAY=$display xdotool key Return >/dev/null 2>&1 || true
+    sleep 1
     DISPLAY=$display import -window root "$out/$file.png"
     kill $pid 2>/dev/null || true
     wait $pid 2>/dev/null || true
