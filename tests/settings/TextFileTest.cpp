@@ -105,11 +105,16 @@ TEST(WriteFileReplacing, AFileThatCannotBeCreatedIsNamedAsTheUserKnowsIt)
     if (pid == 0) {
         const int lowest = ::dup(0);
         ::close(lowest);
-        const rlimit lim{static_cast<rlim_t>(lowest), static_cast<rlim_t>(lowest)};
+        rlimit before{};
+        ::getrlimit(RLIMIT_NOFILE, &before);
+        const rlimit lim{static_cast<rlim_t>(lowest), before.rlim_max};
         ::setrlimit(RLIMIT_NOFILE, &lim);
         try {
             WriteFileReplacing(file.string(), "new\n");
         } catch (const EInOutError& e) {
+            // Descriptors again before the error is looked at: a checker
+            // that watches the program's calls may need one to read memory.
+            ::setrlimit(RLIMIT_NOFILE, &before);
             const std::string want = "Cannot create file \"" + file.string() + "\": " + std::strerror(EMFILE);
             ::_exit(e.what() == want ? 0 : 2);
         }
