@@ -22,4 +22,17 @@ TFont MessageFont();
 TCursor ScreenCursor();
 void SetScreenCursor(TCursor c);
 
+// The hourglass for the length of a piece of work, whatever way it ends;
+// the cursor shown before comes back after.
+class TBusyCursor {
+public:
+    TBusyCursor() : previous_(ScreenCursor()) { SetScreenCursor(crHourGlass); }
+    ~TBusyCursor() { SetScreenCursor(previous_); }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+
+private:
+    TCursor previous_;
+};
+
 } // namespace cf

@@ -26,16 +26,6 @@ constexpr TColor InsColor = 0x008000;
 constexpr TColor UpdColor = 0xFF0000;
 constexpr TColor DelColor = 0x0000FF;
 
-// The hourglass while the dialog works; the previous cursor after.
-class THourglass {
-public:
-    THourglass() : previous_(ScreenCursor()) { SetScreenCursor(crHourGlass); }
-    ~THourglass() { SetScreenCursor(previous_); }
-
-private:
-    TCursor previous_;
-};
-
 } // namespace
 
 TForm_Compare::TForm_Compare(QWidget* owner) : TForm(owner)
@@ -132,7 +122,7 @@ bool TForm_Compare::CompareFolder(const std::string& folder)
         return false;
     }
     {
-        THourglass busy;
+        TBusyCursor busy;
         try {
             ReadCompareFile(path);
         } catch (const std::exception& e) {
@@ -244,7 +234,7 @@ void TForm_Compare::BitBtn_UpdateClick()
     ReadChecks();
     TCompareResult result;
     {
-        THourglass busy;
+        TBusyCursor busy;
         result = ApplyCompare(Rows);
         if (result.Any() && Form_Main) {
             Form_Main->FillSat();

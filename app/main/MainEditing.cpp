@@ -26,22 +26,6 @@
 
 using namespace cf;
 
-namespace {
-
-
-class TBusy {
-public:
-    TBusy() : previous_(ScreenCursor()) { SetScreenCursor(crHourGlass); }
-    ~TBusy() { SetScreenCursor(previous_); }
-    TBusy(const TBusy&) = delete;
-    TBusy& operator=(const TBusy&) = delete;
-
-private:
-    TCursor previous_;
-};
-
-} // namespace
-
 // ---- menus ---------------------------------------------------------------------
 
 void TForm_Main::BuildMenus()
@@ -400,7 +384,7 @@ void TForm_Main::pop_ch_DeleteClick()
 {
     if (!Messages().Confirm(LoadRs(rs::DeleteServices)))
         return;
-    TBusy busy;
+    TBusyCursor busy;
     DeleteServices(SelectedServiceNumbers());
     Modified = true;
     FillChannel();
@@ -424,7 +408,7 @@ void TForm_Main::DeleteSat(int satIndex)
     const std::string position = items[static_cast<std::size_t>(satIndex)];
     if (!Messages().Confirm(LoadRs(rs::DeleteSatellite)))
         return;
-    TBusy busy;
+    TBusyCursor busy;
     DeleteSatellite(position);
     Modified = true;
     FillSat();
@@ -573,7 +557,7 @@ void TForm_Main::Pop_Ch_CutClick()
         WithdrawOwnBlock();
         return;
     }
-    TBusy busy;
+    TBusyCursor busy;
     DeleteServices(SelectedServiceNumbers());
     Modified = true;
     FillChannel();
@@ -636,7 +620,7 @@ void TForm_Main::Pop_Ch_PasteClick()
     const std::int32_t before = SelectedServiceNumber();
     TClipboardPaste paste;
     try {
-        TBusy busy;
+        TBusyCursor busy;
         paste = Ch_Paste(false);
     } catch (const std::exception& e) {
         // Services added before the failure stay in the model; the list

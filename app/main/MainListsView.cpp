@@ -20,18 +20,6 @@ using namespace cf;
 
 namespace {
 
-// The hourglass for the length of a fill, whatever way it ends.
-class TBusyCursor {
-public:
-    TBusyCursor() : previous_(ScreenCursor()) { SetScreenCursor(crHourGlass); }
-    ~TBusyCursor() { SetScreenCursor(previous_); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-
-private:
-    TCursor previous_;
-};
-
 // Makes the grid hold `count` unmarked rows whose cells the caller then
 // overwrites. A filter switch on a large list keeps most rows: their cells
 // are written again in place instead of being freed and made anew, which

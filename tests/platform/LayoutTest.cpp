@@ -150,3 +150,29 @@ TEST(PlatformScreenTest, SizeFontAndCursor)
     SetScreenCursor(crDefault);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
+
+// The hourglass over long work: nested pieces keep it, and the cursor shown
+// before comes back however the work ends, also when it throws.
+TEST(PlatformScreenTest, BusyCursorPutsBackTheCursorShownBefore)
+{
+    SetScreenCursor(crDrag);
+    {
+        TBusyCursor outer;
+        EXPECT_EQ(ScreenCursor(), crHourGlass);
+        {
+            TBusyCursor inner;
+            EXPECT_EQ(ScreenCursor(), crHourGlass);
+        }
+        EXPECT_EQ(ScreenCursor(), crHourGlass);
+    }
+    EXPECT_EQ(ScreenCursor(), crDrag);
+
+    try {
+        TBusyCursor busy;
+        throw 1;
+    } catch (int) {
+    }
+    EXPECT_EQ(ScreenCursor(), crDrag);
+    SetScreenCursor(crDefault);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
