@@ -24,14 +24,37 @@ set(folders platform settings controls grid link transitions dbexport app)
 set(qt_free settings)
 # Qt headers for platform/ alone.
 set(platform_only_qt QDate QDateTime QTime QTimeZone QIcon QFontDatabase)
+# Inside app/, the main window is the top: only startup/ (which builds the
+# windows) and main/ itself include app/main/. The dialogs are given what
+# they need and give back what they changed, so they never reach into it.
+set(app_main_users main startup)
+# Sources that still reach into the main window; each goes from this list
+# when its dialog stops, and a name left here after that is reported too.
+set(app_main_exceptions
+    app/compare/Unit_compare.cpp
+    app/service_details/Unit_ChDetails.cpp
+    app/transponders/Unit_Tp.cpp
+    app/xml_lists/Unit_Xml.cpp)
 
 set(problems "")
+set(exceptions_used "")
 foreach(folder IN LISTS folders)
   file(GLOB_RECURSE sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(source IN LISTS sources)
     file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     file(RELATIVE_PATH shown ${SOURCE_DIR} ${source})
+    set(app_sub "")
+    if(shown MATCHES "^app/([a-z_]+)/")
+      set(app_sub ${CMAKE_MATCH_1})
+    endif()
     foreach(line IN LISTS includes)
+      if(app_sub AND NOT app_sub IN_LIST app_main_users AND line MATCHES "#[ \t]*include[ \t]*\"app/main/")
+        if(shown IN_LIST app_main_exceptions)
+          list(APPEND exceptions_used ${shown})
+        else()
+          list(APPEND problems "${shown}: only app/main/ and app/startup/ include app/main/ (${line})")
+        endif()
+      endif()
       if(line MATCHES "#[ \t]*include[ \t]*\"([a-z_]+)/")
         set(target ${CMAKE_MATCH_1})
         set(allowed ${allowed_${folder}})
@@ -48,6 +71,12 @@ foreach(folder IN LISTS folders)
       endif()
     endforeach()
   endforeach()
+endforeach()
+
+foreach(shown IN LISTS app_main_exceptions)
+  if(NOT shown IN_LIST exceptions_used)
+    list(APPEND problems "${shown}: no longer includes app/main/ (take it off app_main_exceptions)")
+  endif()
 endforeach()
 
 if(problems)

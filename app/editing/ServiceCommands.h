@@ -6,7 +6,7 @@
 // global arrays of settings/Unit_lib.h and sets Modified whenever it changes
 // something a save writes; the NEW mark, never saved, leaves it alone.
 
-#include "app/main/MainLists.h"
+#include "app/lists/MainLists.h"
 #include "settings/Lookups.h"
 #include "settings/Model.h"
 

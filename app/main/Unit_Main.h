@@ -11,7 +11,7 @@
 
 #include "app/editing/BlockClipboard.h"
 #include "app/folders/FolderUi.h"
-#include "app/main/MainLists.h"
+#include "app/lists/MainLists.h"
 #include "controls/CfProgress.h"
 #include "grid/CfGrid.h"
 #include "platform/Forms.h"

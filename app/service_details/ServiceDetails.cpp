@@ -1,7 +1,7 @@
 #include "app/service_details/ServiceDetails.h"
 
 #include "app/dialog_parts/DialogFields.h"
-#include "app/main/MainLists.h"
+#include "app/lists/MainLists.h"
 #include "settings/Fields.h"
 #include "settings/MessageTexts.h"
 #include "settings/Unit_lib.h"

@@ -1,7 +1,6 @@
 #include "app/transponders/TransponderEdit.h"
 
 #include "app/dialog_parts/DialogFields.h"
-#include "app/main/MainLists.h"
 #include "app/editing/ServiceCommands.h"
 #include "settings/Fields.h"
 #include "settings/NameTables.h"

@@ -7,7 +7,7 @@
 #include "app/DialogFixture.h"
 
 #include "app/folders/Unit_SelDir.h"
-#include "app/main/MainLists.h"
+#include "app/lists/MainLists.h"
 #include "controls/CfButton.h"
 #include "controls/CfEdit.h"
 

@@ -3,7 +3,7 @@
 // still goes to the filter the user was changing.
 
 #include "app/startup/AppForms.h"
-#include "app/main/MainLists.h"
+#include "app/lists/MainLists.h"
 #include "app/main/Unit_Main.h"
 #include "controls/CfEdit.h"
 #include "settings/Unit_lib.h"

@@ -3,7 +3,7 @@
 // service after the selected one, wrapping round to the top.
 
 #include "app/startup/AppForms.h"
-#include "app/main/MainLists.h"
+#include "app/lists/MainLists.h"
 #include "app/main/Unit_Main.h"
 #include "platform/Keys.h"
 #include "settings/FolderIO.h"

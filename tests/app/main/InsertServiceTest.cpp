@@ -2,7 +2,7 @@
 // leaving them without saving takes the insert back whole, and no insert
 // gives a reference (service id, transponder and type) another service has.
 
-#include "app/main/MainLists.h"
+#include "app/lists/MainLists.h"
 #include "app/main/Unit_Main.h"
 #include "app/service_details/Unit_ChDetails.h"
 #include "controls/CfButton.h"

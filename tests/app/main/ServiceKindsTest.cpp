@@ -3,7 +3,7 @@
 // service list's "Type" column.
 
 #include "app/startup/AppForms.h"
-#include "app/main/MainLists.h"
+#include "app/lists/MainLists.h"
 #include "app/main/Unit_Main.h"
 #include "controls/CfEdit.h"
 #include "controls/CfNativeEdit.h"

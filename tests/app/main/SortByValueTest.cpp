@@ -3,7 +3,7 @@
 // narrow column shows its sort arrow.
 
 #include "app/startup/AppForms.h"
-#include "app/main/MainLists.h"
+#include "app/lists/MainLists.h"
 #include "app/main/Unit_Main.h"
 #include "platform/Color.h"
 #include "settings/Unit_lib.h"

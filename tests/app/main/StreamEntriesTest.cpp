@@ -4,7 +4,7 @@
 // as the receiver numbers them.
 
 #include "app/startup/AppForms.h"
-#include "app/main/MainLists.h"
+#include "app/lists/MainLists.h"
 #include "app/main/Unit_Main.h"
 #include "controls/CfHeaderPanel.h"
 #include "settings/Unit_lib.h"

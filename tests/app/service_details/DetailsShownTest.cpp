@@ -3,7 +3,7 @@
 // the file while the name is left alone), a cable transponder has no
 // polarisation, and leaving the dialog asks only when something changed.
 
-#include "app/main/MainLists.h"
+#include "app/lists/MainLists.h"
 #include "app/main/Unit_Main.h"
 #include "app/service_details/Unit_ChDetails.h"
 #include "controls/CfButton.h"

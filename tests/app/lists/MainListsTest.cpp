@@ -1,4 +1,4 @@
-#include "app/main/MainLists.h"
+#include "app/lists/MainLists.h"
 
 #include "settings/Unit_lib.h"
 
