@@ -33,8 +33,7 @@ set(app_main_users main startup)
 set(app_main_exceptions
     app/compare/Unit_compare.cpp
     app/service_details/Unit_ChDetails.cpp
-    app/transponders/Unit_Tp.cpp
-    app/xml_lists/Unit_Xml.cpp)
+    app/transponders/Unit_Tp.cpp)
 
 set(problems "")
 set(exceptions_used "")

@@ -25,14 +25,16 @@ void SortStringArray()
     }
 }
 
-void SortSatellitesByPosition()
+void SortSatellitesByPosition() { SortSatellitesByPosition(Satellites); }
+
+void SortSatellitesByPosition(ARR_ENIG_SAT& satellites)
 {
-    for (std::size_t i = 0; i + 1 < Satellites.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < satellites.size(); ++i) {
         std::size_t best = i;
-        for (std::size_t j = i + 1; j < Satellites.size(); ++j)
-            if (Satellites[j].Position > Satellites[best].Position)
+        for (std::size_t j = i + 1; j < satellites.size(); ++j)
+            if (satellites[j].Position > satellites[best].Position)
                 best = j;
         if (best != i)
-            std::swap(Satellites[i], Satellites[best]);
+            std::swap(satellites[i], satellites[best]);
     }
 }

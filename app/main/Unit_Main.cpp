@@ -502,8 +502,24 @@ void TForm_Main::BitBtn_OptionClick()
 
 void TForm_Main::BitBtn_XMLClick()
 {
-    if (!Services.empty() && Dialogs.Xml)
-        Dialogs.Xml();
+    if (Services.empty() || !Dialogs.Xml)
+        return;
+    TXmlListsResult edited = Dialogs.Xml({{Satellites, Terrestrials}, EnigmaVersion});
+    // A changed list is held: the next save writes it even when the folder
+    // had none.
+    if (edited.Lists.SatChanged) {
+        Satellites = std::move(edited.Lists.Satellites);
+        SatListHeld = true;
+        Modified = true;
+    }
+    if (edited.Lists.TerChanged) {
+        Terrestrials = std::move(edited.Lists.Terrestrials);
+        TerListHeld = true;
+        Modified = true;
+    }
+    // The satellite filter is built again after an import added a satellite.
+    if (edited.SatelliteAdded)
+        FillSat();
 }
 
 void TForm_Main::BitBtn_DebugClick()

@@ -12,6 +12,7 @@
 #include "app/editing/BlockClipboard.h"
 #include "app/folders/FolderUi.h"
 #include "app/lists/MainLists.h"
+#include "app/xml_lists/XmlListEdit.h"
 #include "controls/CfProgress.h"
 #include "grid/CfGrid.h"
 #include "platform/Forms.h"
@@ -44,7 +45,9 @@ struct TMainDialogs {
     std::function<bool()> Network; // true on OK
     std::function<void()> About;
     std::function<void()> Tp;      // the transponder editor, modal
-    std::function<void()> Xml;
+    // The satellite and terrestrial list editor, modal, on a copy of the
+    // set's two lists; the window takes back what it changed.
+    std::function<TXmlListsResult(TXmlListsRequest)> Xml;
     std::function<void()> Compare;
     std::function<void()> Option;
     std::function<void()> Debug;

@@ -80,7 +80,7 @@ TAppForms::TAppForms() : host_(std::make_unique<TFolderNetworkHost>())
     m.Dialogs.About = [this] { about_->ShowModal(); };
     m.Dialogs.Tp = [this] { tp_->ShowModal(); };
     m.Dialogs.Compare = [this] { compare_->ShowModal(); };
-    m.Dialogs.Xml = [this] { xml_->ShowModal(); };
+    m.Dialogs.Xml = [this](TXmlListsRequest request) { return xml_->Edit(std::move(request)); };
     compare_->SelDir = [this] {
         selDir_->Tag = 0;
         return selDir_->ShowModal() == mrOk;

@@ -1,7 +1,6 @@
 #include "app/xml_lists/Unit_Xml.h"
 
 #include "app/dialog_parts/DialogBuild.h"
-#include "app/main/Unit_Main.h"
 #include "app/xml_lists/XmlListEdit.h"
 #include "controls/CfButton.h"
 #include "controls/CfEdit.h"
@@ -12,7 +11,7 @@
 #include "platform/FileDialogs.h"
 #include "settings/Fields.h"
 #include "settings/NameTables.h"
-#include "settings/Unit_lib.h"
+#include "settings/Unit_lib.h" // the format numbers
 
 #include <QString>
 
@@ -276,12 +275,23 @@ std::vector<std::int32_t> TForm_Xml::SelectedIndexes(TCfGrid& grid, int column)
     return out;
 }
 
+TXmlListsResult TForm_Xml::Edit(TXmlListsRequest request)
+{
+    lists_ = std::move(request.Lists);
+    version_ = request.EnigmaVersion;
+    satelliteAdded_ = false;
+    ShowModal();
+    TXmlListsResult result{std::move(lists_), satelliteAdded_};
+    lists_ = {};
+    return result;
+}
+
 void TForm_Xml::FormShow()
 {
     CfPageControl1->SetActivePageIndex(0);
     FillSat();
     FillTer();
-    TCB_XML_FEC->SetItems(EnigmaVersion == VER_ENIGMA2_3 || EnigmaVersion == VER_ENIGMA2_4
+    TCB_XML_FEC->SetItems(version_ == VER_ENIGMA2_3 || version_ == VER_ENIGMA2_4
                               ? std::vector<std::string>{"Auto", "1/2", "2/3", "3/4", "3/5", "4/5", "5/6", "7/8",
                                                          "8/9", "9/10", "None"}
                               : std::vector<std::string>{});
@@ -293,12 +303,12 @@ void TForm_Xml::FillSat()
     LV_SatDataXML->ClearRows();
     LV_SatXML->BeginUpdate();
     LV_SatXML->ClearRows();
-    LV_SatXML->AddRows(static_cast<int>(Satellites.size()));
-    for (std::size_t i = 0; i < Satellites.size(); ++i) {
+    LV_SatXML->AddRows(static_cast<int>(lists_.Satellites.size()));
+    for (std::size_t i = 0; i < lists_.Satellites.size(); ++i) {
         const int r = static_cast<int>(i);
         LV_SatXML->SetCells(PosInArray->Index(), r, std::to_string(i));
-        LV_SatXML->SetCells(1, r, Satellites[i].Name + " - " + Satellites[i].PositionText);
-        SetFlagCells(*LV_SatXML, r, Satellites[i].Flags);
+        LV_SatXML->SetCells(1, r, lists_.Satellites[i].Name + " - " + lists_.Satellites[i].PositionText);
+        SetFlagCells(*LV_SatXML, r, lists_.Satellites[i].Flags);
     }
     LV_SatXML->SortColumn(PosInArray->Index(), true);
     LV_SatXML->EndUpdate();
@@ -312,12 +322,12 @@ void TForm_Xml::FillTer()
     LV_TerDataXML->ClearRows();
     LV_TerXML->BeginUpdate();
     LV_TerXML->ClearRows();
-    LV_TerXML->AddRows(static_cast<int>(Terrestrials.size()));
-    for (std::size_t i = 0; i < Terrestrials.size(); ++i) {
+    LV_TerXML->AddRows(static_cast<int>(lists_.Terrestrials.size()));
+    for (std::size_t i = 0; i < lists_.Terrestrials.size(); ++i) {
         const int r = static_cast<int>(i);
         LV_TerXML->SetCells(0, r, std::to_string(i));
-        LV_TerXML->SetCells(1, r, Terrestrials[i].Name);
-        SetFlagCells(*LV_TerXML, r, Terrestrials[i].Flags);
+        LV_TerXML->SetCells(1, r, lists_.Terrestrials[i].Name);
+        SetFlagCells(*LV_TerXML, r, lists_.Terrestrials[i].Flags);
     }
     LV_TerXML->SortColumn(0, true);
     LV_TerXML->EndUpdate();
@@ -328,7 +338,7 @@ void TForm_Xml::FillTer()
 void TForm_Xml::SetSatTpRow(int row, std::int32_t sat, std::int32_t index)
 {
     const TY_ENIG_SAT_DATA& tp =
-        Satellites[static_cast<std::size_t>(sat)].Transponders[static_cast<std::size_t>(index)];
+        lists_.Satellites[static_cast<std::size_t>(sat)].Transponders[static_cast<std::size_t>(index)];
     LV_SatDataXML->SetCells(0, row, std::to_string(tp[SAT_FREQUENCY]));
     LV_SatDataXML->SetCells(1, row, At(PolItems, tp[SAT_POLARISATION]));
     LV_SatDataXML->SetCells(2, row, std::to_string(tp[SAT_SYMBOLRATE]));
@@ -344,7 +354,7 @@ void TForm_Xml::SetSatTpRow(int row, std::int32_t sat, std::int32_t index)
 void TForm_Xml::SetTerTpRow(int row, std::int32_t location, std::int32_t index)
 {
     const TY_ENIG_TER_DATA& tp =
-        Terrestrials[static_cast<std::size_t>(location)].Transponders[static_cast<std::size_t>(index)];
+        lists_.Terrestrials[static_cast<std::size_t>(location)].Transponders[static_cast<std::size_t>(index)];
     LV_TerDataXML->SetCells(0, row, std::to_string(tp[TER_FREQUENCY]));
     LV_TerDataXML->SetCells(1, row, At(BandItems, tp[TER_BANDWIDTH]));
     LV_TerDataXML->SetCells(2, row, At(ConsItems, tp[TER_CONSTELLATION]));
@@ -354,23 +364,23 @@ void TForm_Xml::SetTerTpRow(int row, std::int32_t location, std::int32_t index)
 std::int32_t TForm_Xml::SelectedSatellite()
 {
     const std::int32_t i = RowIndex(*LV_SatXML, PosInArray->Index());
-    return i >= 0 && static_cast<std::size_t>(i) < Satellites.size() ? i : -1;
+    return i >= 0 && static_cast<std::size_t>(i) < lists_.Satellites.size() ? i : -1;
 }
 
 std::int32_t TForm_Xml::SelectedLocation()
 {
     const std::int32_t i = RowIndex(*LV_TerXML, 0);
-    return i >= 0 && static_cast<std::size_t>(i) < Terrestrials.size() ? i : -1;
+    return i >= 0 && static_cast<std::size_t>(i) < lists_.Terrestrials.size() ? i : -1;
 }
 
 std::int32_t TForm_Xml::ShownSatellite() const
 {
-    return satOfTps_ >= 0 && static_cast<std::size_t>(satOfTps_) < Satellites.size() ? satOfTps_ : -1;
+    return satOfTps_ >= 0 && static_cast<std::size_t>(satOfTps_) < lists_.Satellites.size() ? satOfTps_ : -1;
 }
 
 std::int32_t TForm_Xml::ShownLocation() const
 {
-    return locOfTps_ >= 0 && static_cast<std::size_t>(locOfTps_) < Terrestrials.size() ? locOfTps_ : -1;
+    return locOfTps_ >= 0 && static_cast<std::size_t>(locOfTps_) < lists_.Terrestrials.size() ? locOfTps_ : -1;
 }
 
 std::int32_t TForm_Xml::SelectedSatTp()
@@ -378,7 +388,7 @@ std::int32_t TForm_Xml::SelectedSatTp()
     const std::int32_t sat = ShownSatellite();
     const std::int32_t i = RowIndex(*LV_SatDataXML, SatTpIndexCol);
     return sat >= 0 && i >= 0 &&
-                   static_cast<std::size_t>(i) < Satellites[static_cast<std::size_t>(sat)].Transponders.size()
+                   static_cast<std::size_t>(i) < lists_.Satellites[static_cast<std::size_t>(sat)].Transponders.size()
                ? i
                : -1;
 }
@@ -388,7 +398,7 @@ std::int32_t TForm_Xml::SelectedTerTp()
     const std::int32_t loc = ShownLocation();
     const std::int32_t i = RowIndex(*LV_TerDataXML, TerTpIndexCol);
     return loc >= 0 && i >= 0 &&
-                   static_cast<std::size_t>(i) < Terrestrials[static_cast<std::size_t>(loc)].Transponders.size()
+                   static_cast<std::size_t>(i) < lists_.Terrestrials[static_cast<std::size_t>(loc)].Transponders.size()
                ? i
                : -1;
 }
@@ -400,7 +410,7 @@ void TForm_Xml::LV_SatXMLSelectCell()
     LV_SatDataXML->BeginUpdate();
     LV_SatDataXML->ClearRows();
     if (sat >= 0) {
-        const auto n = Satellites[static_cast<std::size_t>(sat)].Transponders.size();
+        const auto n = lists_.Satellites[static_cast<std::size_t>(sat)].Transponders.size();
         LV_SatDataXML->AddRows(static_cast<int>(n));
         for (std::size_t i = 0; i < n; ++i)
             SetSatTpRow(static_cast<int>(i), sat, static_cast<std::int32_t>(i));
@@ -417,7 +427,7 @@ void TForm_Xml::LV_TerXMLSelectCell()
     LV_TerDataXML->BeginUpdate();
     LV_TerDataXML->ClearRows();
     if (loc >= 0) {
-        const auto n = Terrestrials[static_cast<std::size_t>(loc)].Transponders.size();
+        const auto n = lists_.Terrestrials[static_cast<std::size_t>(loc)].Transponders.size();
         LV_TerDataXML->AddRows(static_cast<int>(n));
         for (std::size_t i = 0; i < n; ++i)
             SetTerTpRow(static_cast<int>(i), loc, static_cast<std::int32_t>(i));
@@ -486,7 +496,7 @@ void TForm_Xml::pop_sat_modifyClick()
     if (sat < 0 || (TransponderMode && index < 0))
         return;
     BeginEdit(true, sat, TransponderMode ? index : -1);
-    const TY_ENIG_SAT& s = Satellites[static_cast<std::size_t>(sat)];
+    const TY_ENIG_SAT& s = lists_.Satellites[static_cast<std::size_t>(sat)];
     if (TransponderMode) {
         const TY_ENIG_SAT_DATA& tp = s.Transponders[static_cast<std::size_t>(index)];
         Tx_XML_Freq->SetText(std::to_string(tp[SAT_FREQUENCY]));
@@ -516,7 +526,7 @@ void TForm_Xml::pop_ter_modifyClick()
     if (loc < 0 || (TransponderMode && index < 0))
         return;
     BeginEdit(false, loc, TransponderMode ? index : -1);
-    const TY_ENIG_TER& l = Terrestrials[static_cast<std::size_t>(loc)];
+    const TY_ENIG_TER& l = lists_.Terrestrials[static_cast<std::size_t>(loc)];
     if (TransponderMode) {
         const TY_ENIG_TER_DATA& tp = l.Transponders[static_cast<std::size_t>(index)];
         Tx_XML_TerFreq->SetText(std::to_string(tp[TER_FREQUENCY]));
@@ -533,11 +543,12 @@ void TForm_Xml::pop_ter_modifyClick()
 
 void TForm_Xml::BitBtn_XML_SaveClick()
 {
-    if (!editing_ || !editSatellites_ || editList_ < 0 || static_cast<std::size_t>(editList_) >= Satellites.size())
+    if (!editing_ || !editSatellites_ || editList_ < 0 ||
+        static_cast<std::size_t>(editList_) >= lists_.Satellites.size())
         return;
     if (editTp_ >= 0) {
         const TY_ENIG_SAT_DATA& old =
-            Satellites[static_cast<std::size_t>(editList_)].Transponders[static_cast<std::size_t>(editTp_)];
+            lists_.Satellites[static_cast<std::size_t>(editList_)].Transponders[static_cast<std::size_t>(editTp_)];
         TSatTpFields f;
         f.Frequency = Tx_XML_Freq->Text();
         f.SymbolRate = Tx_XML_Srate->Text();
@@ -551,7 +562,7 @@ void TForm_Xml::BitBtn_XML_SaveClick()
         f.System = std::max(TCB_XML_Sys->ItemIndex(), 0);
         f.Pilot = std::max(TCB_XML_Pilot->ItemIndex(), 0);
         f.RollOff = std::max(TCB_XML_Rolloff->ItemIndex(), 0);
-        if (const auto e = StoreSatTransponder(editList_, editTp_, f)) {
+        if (const auto e = StoreSatTransponder(lists_, editList_, editTp_, f)) {
             Messages().ShowError(e->Message);
             (e->Field == TXmlField::Frequency ? Tx_XML_Freq : Tx_XML_Srate)->SetFocus();
             return;
@@ -561,14 +572,14 @@ void TForm_Xml::BitBtn_XML_SaveClick()
             SetSatTpRow(row, editList_, editTp_);
         LV_SatDataXML->SortColumn(0, true);
     } else {
-        const auto e = StoreSatellite(editList_, Tx_Xml_SatName->Text(), Tx_XML_SatPos->Text(),
+        const auto e = StoreSatellite(lists_, editList_, Tx_Xml_SatName->Text(), Tx_XML_SatPos->Text(),
                                       Flags(CB_XML_NS, CB_XML_BAT, CB_XML_ONID, CB_XML_SKIP));
         if (e) {
             Messages().ShowError(*e);
             Tx_XML_SatPos->SetFocus();
             return;
         }
-        const TY_ENIG_SAT& sat = Satellites[static_cast<std::size_t>(editList_)];
+        const TY_ENIG_SAT& sat = lists_.Satellites[static_cast<std::size_t>(editList_)];
         const int row = dlg::FindRow(*LV_SatXML, PosInArray->Index(), std::to_string(editList_));
         if (row >= 0) {
             LV_SatXML->SetCells(1, row, sat.Name + " - " + sat.PositionText);
@@ -580,10 +591,11 @@ void TForm_Xml::BitBtn_XML_SaveClick()
 
 void TForm_Xml::Butt_TerXML_SaveClick()
 {
-    if (!editing_ || editSatellites_ || editList_ < 0 || static_cast<std::size_t>(editList_) >= Terrestrials.size())
+    if (!editing_ || editSatellites_ || editList_ < 0 ||
+        static_cast<std::size_t>(editList_) >= lists_.Terrestrials.size())
         return;
     if (editTp_ >= 0) {
-        if (const auto e = StoreTerTransponder(editList_, editTp_, Tx_XML_TerFreq->Text(),
+        if (const auto e = StoreTerTransponder(lists_, editList_, editTp_, Tx_XML_TerFreq->Text(),
                                                std::max(TCB_TerrXML_Band->ItemIndex(), 0),
                                                std::max(TCB_TerXML_Cons->ItemIndex(), 0))) {
             Messages().ShowError(e->Message);
@@ -595,9 +607,9 @@ void TForm_Xml::Butt_TerXML_SaveClick()
             SetTerTpRow(row, editList_, editTp_);
         LV_TerDataXML->SortColumn(0, true);
     } else {
-        StoreLocation(editList_, Tx_Xml_TerName->Text(),
+        StoreLocation(lists_, editList_, Tx_Xml_TerName->Text(),
                       Flags(CB_XML_TerNS, CB_XML_TerBAT, CB_XML_TerONID, CB_XML_TerSKIP));
-        const TY_ENIG_TER& loc = Terrestrials[static_cast<std::size_t>(editList_)];
+        const TY_ENIG_TER& loc = lists_.Terrestrials[static_cast<std::size_t>(editList_)];
         const int row = dlg::FindRow(*LV_TerXML, 0, std::to_string(editList_));
         if (row >= 0) {
             LV_TerXML->SetCells(1, row, loc.Name);
@@ -647,13 +659,13 @@ void TForm_Xml::pop_sat_insertClick()
         const std::int32_t sat = ShownSatellite();
         if (sat < 0)
             return;
-        const std::int32_t index = AppendSatTransponder(sat);
+        const std::int32_t index = AppendSatTransponder(lists_, sat);
         const int row = LV_SatDataXML->AddRow();
         SetSatTpRow(row, sat, index);
         dlg::SelectRow(*LV_SatDataXML, row);
         return;
     }
-    const std::int32_t index = AppendSatellite();
+    const std::int32_t index = AppendSatellite(lists_);
     const int row = LV_SatXML->AddRow();
     LV_SatXML->SetCells(PosInArray->Index(), row, std::to_string(index));
     LV_SatXML->SetCells(1, row, "New Sat - 0.0E");
@@ -668,13 +680,13 @@ void TForm_Xml::pop_ter_insertClick()
         const std::int32_t loc = ShownLocation();
         if (loc < 0)
             return;
-        const std::int32_t index = AppendTerTransponder(loc);
+        const std::int32_t index = AppendTerTransponder(lists_, loc);
         const int row = LV_TerDataXML->AddRow();
         SetTerTpRow(row, loc, index);
         dlg::SelectRow(*LV_TerDataXML, row);
         return;
     }
-    const std::int32_t index = AppendLocation();
+    const std::int32_t index = AppendLocation(lists_);
     const int row = LV_TerXML->AddRow();
     LV_TerXML->SetCells(0, row, std::to_string(index));
     LV_TerXML->SetCells(1, row, "New Location");
@@ -689,7 +701,7 @@ void TForm_Xml::Pop_sat_deleteClick()
         const std::int32_t sat = ShownSatellite();
         if (sat < 0 || SelectedSatTp() < 0 || !Messages().Confirm(XmlTpDeleteQuestion))
             return;
-        DeleteSatTransponders(sat, SelectedIndexes(*LV_SatDataXML, SatTpIndexCol));
+        DeleteSatTransponders(lists_, sat, SelectedIndexes(*LV_SatDataXML, SatTpIndexCol));
         dlg::SelectRow(*LV_SatXML, dlg::FindRow(*LV_SatXML, PosInArray->Index(), std::to_string(sat)));
         LV_SatXMLSelectCell();
         return;
@@ -697,7 +709,7 @@ void TForm_Xml::Pop_sat_deleteClick()
     if (SelectedSatellite() < 0 || !Messages().Confirm(XmlSatDeleteQuestion) ||
         !Messages().Confirm(XmlSatDeleteWarning))
         return;
-    DeleteSatellites(SelectedIndexes(*LV_SatXML, PosInArray->Index()));
+    DeleteSatellites(lists_, SelectedIndexes(*LV_SatXML, PosInArray->Index()));
     FillSat();
 }
 
@@ -707,14 +719,14 @@ void TForm_Xml::pop_ter_deleteClick()
         const std::int32_t loc = ShownLocation();
         if (loc < 0 || SelectedTerTp() < 0 || !Messages().Confirm(XmlTpDeleteQuestion))
             return;
-        DeleteTerTransponders(loc, SelectedIndexes(*LV_TerDataXML, TerTpIndexCol));
+        DeleteTerTransponders(lists_, loc, SelectedIndexes(*LV_TerDataXML, TerTpIndexCol));
         dlg::SelectRow(*LV_TerXML, dlg::FindRow(*LV_TerXML, 0, std::to_string(loc)));
         LV_TerXMLSelectCell();
         return;
     }
     if (SelectedLocation() < 0 || !Messages().Confirm(XmlLocDeleteQuestion))
         return;
-    DeleteLocations(SelectedIndexes(*LV_TerXML, 0));
+    DeleteLocations(lists_, SelectedIndexes(*LV_TerXML, 0));
     FillTer();
 }
 
@@ -734,13 +746,13 @@ void TForm_Xml::ImportIni(const std::string& fileName)
     }
     std::stringstream text;
     text << in.rdbuf();
-    const TIniImport r = ImportIniText(text.str());
+    const TIniImport r = ImportIniText(lists_, text.str());
     if (!r.FormatOk) {
         Messages().ShowError(IniFormatText);
         return;
     }
-    if (!r.NewCaption.empty() && Form_Main)
-        Form_Main->FillSat();
+    if (!r.NewCaption.empty())
+        satelliteAdded_ = true;
     FillSat();
     Messages().ShowInformation(IniReport(r));
 }

@@ -3,9 +3,11 @@
 // The satellite and terrestrial list editor: the two tuning lists of
 // satellites.xml and terrestrial.xml on two tabs, each with its elements,
 // their transponders and an edit panel, driven by a context menu on the
-// lists; and the import of a satellite from a satellite .ini file. Nothing
-// is written here: an edit marks the list for the next save.
+// lists; and the import of a satellite from a satellite .ini file. It works
+// on a copy of the two lists it is given and gives them back as it closes;
+// nothing is written here.
 
+#include "app/xml_lists/XmlListEdit.h"
 #include "grid/CfGrid.h"
 #include "platform/Forms.h"
 #include "platform/Menus.h"
@@ -37,6 +39,10 @@ inline constexpr const char* XmlLocDeleteQuestion =
 class TForm_Xml : public cf::TForm {
 public:
     explicit TForm_Xml(QWidget* owner = nullptr);
+
+    // Shows the editor, modal, on the lists of the request and gives them
+    // back as edited, however it is closed.
+    TXmlListsResult Edit(TXmlListsRequest request);
 
     cf::TCfPageControl* CfPageControl1 = nullptr;
     cf::TCfTabSheet* Tab_Sat = nullptr;
@@ -138,6 +144,9 @@ private:
     static std::vector<std::int32_t> SelectedIndexes(TCfGrid& grid, int column);
     static std::int32_t RowIndex(TCfGrid& grid, int column);
 
+    TXmlLists lists_;           // what the editor shows and edits while open
+    std::int32_t version_ = 0;  // the set's format: which FEC values are offered
+    bool satelliteAdded_ = false;
     std::int32_t satOfTps_ = -1; // the satellite LV_SatDataXML shows
     std::int32_t locOfTps_ = -1; // the location LV_TerDataXML shows
     bool editing_ = false;

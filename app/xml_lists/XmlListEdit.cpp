@@ -3,26 +3,13 @@
 #include "app/dialog_parts/DialogFields.h"
 #include "app/transponders/TransponderEdit.h"
 #include "settings/Fields.h"
-#include "settings/FolderIO.h"
 #include "settings/Sorting.h"
-#include "settings/Unit_lib.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
 
 namespace {
-
-void SatChanged()
-{
-    Modified = true;
-    SatListHeld = true;
-}
-void TerChanged()
-{
-    Modified = true;
-    TerListHeld = true;
-}
 
 bool WholeNumber(std::string_view text, std::int32_t& value)
 {
@@ -62,18 +49,19 @@ void EraseByIndexes(std::vector<T>& arr, std::vector<std::int32_t> indexes)
 
 } // namespace
 
-bool ExistTp(std::int32_t sat, std::int32_t frequency, std::int32_t system, std::int32_t fec, std::int32_t symbolRate,
+bool ExistTp(const TXmlLists& lists, std::int32_t sat, std::int32_t frequency, std::int32_t system, std::int32_t fec, std::int32_t symbolRate,
              std::int32_t polarisation)
 {
-    for (const TY_ENIG_SAT_DATA& t : Satellites[static_cast<std::size_t>(sat)].Transponders)
+    for (const TY_ENIG_SAT_DATA& t : lists.Satellites[static_cast<std::size_t>(sat)].Transponders)
         if (t[SAT_FREQUENCY] == frequency && t[SAT_POLARISATION] == polarisation &&
             t[SAT_SYMBOLRATE] == symbolRate && t[SAT_FEC] == fec && t[SAT_SYSTEM] == system)
             return true;
     return false;
 }
 
-TIniImport ImportIniText(const std::string& text)
+TIniImport ImportIniText(TXmlLists& lists, const std::string& text)
 {
+    ARR_ENIG_SAT& satellites = lists.Satellites;
     TIniImport r;
     std::vector<std::string> lines;
     {
@@ -108,8 +96,8 @@ TIniImport ImportIniText(const std::string& text)
     const std::string caption = name + " (" + position + ")";
 
     std::int32_t sat = -1;
-    for (std::size_t s = 0; s < Satellites.size(); ++s)
-        if (Satellites[s].PositionText == position) {
+    for (std::size_t s = 0; s < satellites.size(); ++s)
+        if (satellites[s].PositionText == position) {
             sat = static_cast<std::int32_t>(s);
             break;
         }
@@ -119,10 +107,10 @@ TIniImport ImportIniText(const std::string& text)
         added.Flags = SATFLAG_NETWORK_SCAN;
         added.PositionText = position;
         added.Position = west ? -tenths : tenths;
-        Satellites.push_back(added);
-        sat = static_cast<std::int32_t>(Satellites.size() - 1);
+        satellites.push_back(added);
+        sat = static_cast<std::int32_t>(satellites.size() - 1);
         r.NewCaption = caption;
-        SatChanged();
+        lists.SatChanged = true;
     }
     while (++i < lines.size() && lines[i].rfind("0=", 0) != 0) {
     }
@@ -154,7 +142,7 @@ TIniImport ImportIniText(const std::string& text)
             const std::size_t fecEnd = f[0].size() + f[1].size() + f[2].size() + f[3].size() + 4;
             system = rest.substr(std::min(fecEnd, rest.size())) == "S2," ? 1 : 0;
         }
-        if (ExistTp(sat, frequency, system, fec, symbolRate, pol))
+        if (ExistTp(lists, sat, frequency, system, fec, symbolRate, pol))
             continue;
         TY_ENIG_SAT_DATA tp{};
         tp[SAT_FREQUENCY] = frequency;
@@ -166,11 +154,11 @@ TIniImport ImportIniText(const std::string& text)
             tp[SAT_MODULATION] = 2;
             tp[SAT_PILOT] = 2;
         }
-        Satellites[static_cast<std::size_t>(sat)].Transponders.push_back(tp);
+        satellites[static_cast<std::size_t>(sat)].Transponders.push_back(tp);
         ++r.Inserted;
-        SatChanged();
+        lists.SatChanged = true;
     }
-    SortSatellitesByPosition();
+    SortSatellitesByPosition(satellites);
     return r;
 }
 
@@ -183,100 +171,102 @@ std::string IniReport(const TIniImport& r)
     return s;
 }
 
-std::int32_t AppendSatellite()
+std::int32_t AppendSatellite(TXmlLists& lists)
 {
     TY_ENIG_SAT s;
     s.Name = "New Sat";
     s.PositionText = "0.0E";
-    Satellites.push_back(s);
-    SatChanged();
-    return static_cast<std::int32_t>(Satellites.size() - 1);
+    lists.Satellites.push_back(s);
+    lists.SatChanged = true;
+    return static_cast<std::int32_t>(lists.Satellites.size() - 1);
 }
 
-std::int32_t AppendSatTransponder(std::int32_t sat)
+std::int32_t AppendSatTransponder(TXmlLists& lists, std::int32_t sat)
 {
     TY_ENIG_SAT_DATA tp{};
     tp[SAT_FREQUENCY] = 10000000;
     tp[SAT_SYMBOLRATE] = 10000000;
-    auto& list = Satellites[static_cast<std::size_t>(sat)].Transponders;
+    auto& list = lists.Satellites[static_cast<std::size_t>(sat)].Transponders;
     list.push_back(tp);
-    SatChanged();
+    lists.SatChanged = true;
     return static_cast<std::int32_t>(list.size() - 1);
 }
 
-std::int32_t AppendLocation()
+std::int32_t AppendLocation(TXmlLists& lists)
 {
     TY_ENIG_TER t;
     t.Name = "New Location";
-    Terrestrials.push_back(t);
-    TerChanged();
-    return static_cast<std::int32_t>(Terrestrials.size() - 1);
+    lists.Terrestrials.push_back(t);
+    lists.TerChanged = true;
+    return static_cast<std::int32_t>(lists.Terrestrials.size() - 1);
 }
 
-std::int32_t AppendTerTransponder(std::int32_t location)
+std::int32_t AppendTerTransponder(TXmlLists& lists, std::int32_t location)
 {
     TY_ENIG_TER_DATA tp{};
     tp[TER_FREQUENCY] = 100000000;
     tp[TER_BANDWIDTH] = 3;
     tp[TER_CONSTELLATION] = 3;
-    auto& list = Terrestrials[static_cast<std::size_t>(location)].Transponders;
+    auto& list = lists.Terrestrials[static_cast<std::size_t>(location)].Transponders;
     list.push_back(tp);
-    TerChanged();
+    lists.TerChanged = true;
     return static_cast<std::int32_t>(list.size() - 1);
 }
 
-void DeleteSatellites(std::vector<std::int32_t> indexes)
+void DeleteSatellites(TXmlLists& lists, std::vector<std::int32_t> indexes)
 {
-    EraseByIndexes(Satellites, std::move(indexes));
-    SatChanged();
+    EraseByIndexes(lists.Satellites, std::move(indexes));
+    lists.SatChanged = true;
 }
-void DeleteLocations(std::vector<std::int32_t> indexes)
+void DeleteLocations(TXmlLists& lists, std::vector<std::int32_t> indexes)
 {
-    EraseByIndexes(Terrestrials, std::move(indexes));
-    TerChanged();
+    EraseByIndexes(lists.Terrestrials, std::move(indexes));
+    lists.TerChanged = true;
 }
-void DeleteSatTransponders(std::int32_t sat, std::vector<std::int32_t> indexes)
+void DeleteSatTransponders(TXmlLists& lists, std::int32_t sat, std::vector<std::int32_t> indexes)
 {
-    EraseByIndexes(Satellites[static_cast<std::size_t>(sat)].Transponders, std::move(indexes));
-    SatChanged();
+    EraseByIndexes(lists.Satellites[static_cast<std::size_t>(sat)].Transponders, std::move(indexes));
+    lists.SatChanged = true;
 }
-void DeleteTerTransponders(std::int32_t location, std::vector<std::int32_t> indexes)
+void DeleteTerTransponders(TXmlLists& lists, std::int32_t location, std::vector<std::int32_t> indexes)
 {
-    EraseByIndexes(Terrestrials[static_cast<std::size_t>(location)].Transponders, std::move(indexes));
-    TerChanged();
+    EraseByIndexes(lists.Terrestrials[static_cast<std::size_t>(location)].Transponders, std::move(indexes));
+    lists.TerChanged = true;
 }
 
-std::optional<std::string> StoreSatellite(std::int32_t sat, const std::string& name, const std::string& position,
-                                          std::int32_t flags)
+std::optional<std::string> StoreSatellite(TXmlLists& lists, std::int32_t sat, const std::string& name,
+                                          const std::string& position, std::int32_t flags)
 {
     const auto p = NormalizePosition(position);
     if (!p)
         return "'" + position + "' is not a satellite position (for example 019.2E or 030.0W)";
-    TY_ENIG_SAT& s = Satellites[static_cast<std::size_t>(sat)];
+    TY_ENIG_SAT& s = lists.Satellites[static_cast<std::size_t>(sat)];
     s.Name = name;
     s.PositionText = *p;
     s.Position = PositionTenths(*p);
     s.Flags = flags;
-    SatChanged();
+    lists.SatChanged = true;
     return std::nullopt;
 }
 
-void StoreLocation(std::int32_t location, const std::string& name, std::int32_t flags)
+void StoreLocation(TXmlLists& lists, std::int32_t location, const std::string& name, std::int32_t flags)
 {
-    TY_ENIG_TER& t = Terrestrials[static_cast<std::size_t>(location)];
+    TY_ENIG_TER& t = lists.Terrestrials[static_cast<std::size_t>(location)];
     t.Name = name;
     t.Flags = flags;
-    TerChanged();
+    lists.TerChanged = true;
 }
 
-std::optional<TXmlError> StoreSatTransponder(std::int32_t sat, std::int32_t index, const TSatTpFields& f)
+std::optional<TXmlError> StoreSatTransponder(TXmlLists& lists, std::int32_t sat, std::int32_t index,
+                                             const TSatTpFields& f)
 {
     std::int32_t frequency = 0, symbolRate = 0;
     if (!WholeNumber(f.Frequency, frequency))
         return TXmlError{TXmlField::Frequency, NotIntegerText(f.Frequency)};
     if (!WholeNumber(f.SymbolRate, symbolRate))
         return TXmlError{TXmlField::SymbolRate, NotIntegerText(f.SymbolRate)};
-    TY_ENIG_SAT_DATA& tp = Satellites[static_cast<std::size_t>(sat)].Transponders[static_cast<std::size_t>(index)];
+    TY_ENIG_SAT_DATA& tp =
+        lists.Satellites[static_cast<std::size_t>(sat)].Transponders[static_cast<std::size_t>(index)];
     SetSatValue(tp, SAT_FREQUENCY, frequency);
     SetSatValue(tp, SAT_POLARISATION, f.Polarisation);
     SetSatValue(tp, SAT_SYMBOLRATE, symbolRate);
@@ -288,21 +278,22 @@ std::optional<TXmlError> StoreSatTransponder(std::int32_t sat, std::int32_t inde
         SetSatValue(tp, SAT_PILOT, f.Pilot);
         SetSatValue(tp, SAT_ROLLOFF, f.RollOff);
     }
-    SatChanged();
+    lists.SatChanged = true;
     return std::nullopt;
 }
 
-std::optional<TXmlError> StoreTerTransponder(std::int32_t location, std::int32_t index, const std::string& frequency,
-                                             std::int32_t bandwidth, std::int32_t constellation)
+std::optional<TXmlError> StoreTerTransponder(TXmlLists& lists, std::int32_t location, std::int32_t index,
+                                             const std::string& frequency, std::int32_t bandwidth,
+                                             std::int32_t constellation)
 {
     std::int32_t v = 0;
     if (!WholeNumber(frequency, v))
         return TXmlError{TXmlField::Frequency, NotIntegerText(frequency)};
     TY_ENIG_TER_DATA& tp =
-        Terrestrials[static_cast<std::size_t>(location)].Transponders[static_cast<std::size_t>(index)];
+        lists.Terrestrials[static_cast<std::size_t>(location)].Transponders[static_cast<std::size_t>(index)];
     tp[TER_FREQUENCY] = v;
     tp[TER_BANDWIDTH] = bandwidth;
     tp[TER_CONSTELLATION] = constellation;
-    TerChanged();
+    lists.TerChanged = true;
     return std::nullopt;
 }

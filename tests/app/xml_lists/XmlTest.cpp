@@ -24,8 +24,6 @@ constexpr int SatTpIndexColumn = 9; // the transponder grid's hidden array index
 
 class IniImport : public ::testing::Test {
 protected:
-    void SetUp() override { ClearModel(); }
-    void TearDown() override { ClearModel(); }
     static std::string Ini(const std::string& position, const std::string& lines)
     {
         return "[SATTYPE]\r\n" + position + "\r\n2=Test Bird\r\n[DVB]\r\n0=3\r\n" + lines;
@@ -46,22 +44,23 @@ TEST_F(IniImport, PositionLines)
                           {"1=abcd", false, "", 0},        {"1=", false, "", 0},
                           {"1", false, "", 0},             {"1=-192", false, "", 0}};
     for (const Case& c : cases) {
-        ClearModel();
-        const TIniImport r = ImportIniText(Ini(c.line, ""));
+        TXmlLists lists;
+        const TIniImport r = ImportIniText(lists, Ini(c.line, ""));
         EXPECT_EQ(r.FormatOk, c.ok) << c.line;
         if (!c.ok) {
-            EXPECT_TRUE(Satellites.empty()) << c.line;
+            EXPECT_TRUE(lists.Satellites.empty()) << c.line;
             continue;
         }
-        ASSERT_EQ(Satellites.size(), 1u);
-        EXPECT_EQ(Satellites[0].PositionText, c.text) << c.line;
-        EXPECT_EQ(Satellites[0].Position, c.tenths) << c.line;
-        EXPECT_EQ(Satellites[0].Name, std::string("Test Bird (") + c.text + ")");
-        EXPECT_EQ(Satellites[0].Flags, SATFLAG_NETWORK_SCAN);
+        ASSERT_EQ(lists.Satellites.size(), 1u);
+        EXPECT_EQ(lists.Satellites[0].PositionText, c.text) << c.line;
+        EXPECT_EQ(lists.Satellites[0].Position, c.tenths) << c.line;
+        EXPECT_EQ(lists.Satellites[0].Name, std::string("Test Bird (") + c.text + ")");
+        EXPECT_EQ(lists.Satellites[0].Flags, SATFLAG_NETWORK_SCAN);
     }
-    EXPECT_FALSE(ImportIniText("[SATTYPE] \n1=0192\n").FormatOk);
-    EXPECT_FALSE(ImportIniText("1=0192\n2=No header\n").FormatOk);
-    EXPECT_FALSE(ImportIniText("[SATTYPE]").FormatOk);
+    TXmlLists lists;
+    EXPECT_FALSE(ImportIniText(lists, "[SATTYPE] \n1=0192\n").FormatOk);
+    EXPECT_FALSE(ImportIniText(lists, "1=0192\n2=No header\n").FormatOk);
+    EXPECT_FALSE(ImportIniText(lists, "[SATTYPE]").FormatOk);
 }
 
 TEST_F(IniImport, TransponderLines)
@@ -86,15 +85,15 @@ TEST_F(IniImport, TransponderLines)
         {"no equals sign", false, {}},
     };
     for (const Case& c : cases) {
-        ClearModel();
-        const TIniImport r = ImportIniText(Ini("1=0192", std::string(c.line) + "\r\n;comment\r\n\r\n"));
+        TXmlLists lists;
+        const TIniImport r = ImportIniText(lists, Ini("1=0192", std::string(c.line) + "\r\n;comment\r\n\r\n"));
         ASSERT_TRUE(r.FormatOk);
         EXPECT_EQ(r.Inserted, c.read ? 1 : 0) << c.line;
         EXPECT_EQ(r.Skipped, c.read ? 0 : 1) << c.line;
         if (!c.read)
             continue;
-        ASSERT_EQ(Satellites[0].Transponders.size(), 1u);
-        const TY_ENIG_SAT_DATA& tp = Satellites[0].Transponders[0];
+        ASSERT_EQ(lists.Satellites[0].Transponders.size(), 1u);
+        const TY_ENIG_SAT_DATA& tp = lists.Satellites[0].Transponders[0];
         for (int f = 0; f < SAT_FIELDS; ++f)
             EXPECT_EQ(tp[static_cast<std::size_t>(f)], c.values[static_cast<std::size_t>(f)]) << c.line << " field " << f;
     }
@@ -103,44 +102,43 @@ TEST_F(IniImport, TransponderLines)
 TEST_F(IniImport, TheSameFileTwiceAddsNothingTheSecondTime)
 {
     const std::string ini = Ini("1=0192", "1=11343,V,22000,23,S2\n2=10714,H,22000,56\n");
-    const TIniImport first = ImportIniText(ini);
+    TXmlLists lists;
+    const TIniImport first = ImportIniText(lists, ini);
     EXPECT_EQ(IniReport(first), "Report\n\nSatellite inserted is : Test Bird (019.2E)\nTransponder inserted  : 2");
-    EXPECT_TRUE(SatListHeld);
-    const TIniImport second = ImportIniText(ini);
+    EXPECT_TRUE(lists.SatChanged);
+    const TIniImport second = ImportIniText(lists, ini);
     EXPECT_EQ(IniReport(second), "Report\n\nSatellite inserted is : \nTransponder inserted  : 0");
-    ASSERT_EQ(Satellites.size(), 1u);
-    EXPECT_EQ(Satellites[0].Transponders.size(), 2u);
+    ASSERT_EQ(lists.Satellites.size(), 1u);
+    EXPECT_EQ(lists.Satellites[0].Transponders.size(), 2u);
 }
 
 TEST(XmlLists, DeletesGoByIndexWhateverTheOrder)
 {
     for (const std::vector<std::int32_t>& order : {std::vector<std::int32_t>{0, 2}, {2, 0}, {2, 0, 2}}) {
-        ClearModel();
+        TXmlLists lists;
         for (const char* n : {"A", "B", "C"}) {
             TY_ENIG_SAT s;
             s.Name = n;
-            Satellites.push_back(s);
+            lists.Satellites.push_back(s);
         }
-        DeleteSatellites(order);
-        ASSERT_EQ(Satellites.size(), 1u);
-        EXPECT_EQ(Satellites[0].Name, "B");
+        DeleteSatellites(lists, order);
+        ASSERT_EQ(lists.Satellites.size(), 1u);
+        EXPECT_EQ(lists.Satellites[0].Name, "B");
     }
-    ClearModel();
 }
 
 TEST(XmlLists, ASatellitePositionIsStoredInItsSixCharacterForm)
 {
-    ClearModel();
-    AppendSatellite();
-    EXPECT_EQ(StoreSatellite(0, "Eutelsat 7", "7.0e", 5), std::nullopt);
-    EXPECT_EQ(Satellites[0].PositionText, "007.0E");
-    EXPECT_EQ(Satellites[0].Position, 70);
-    EXPECT_EQ(Satellites[0].Flags, 5);
-    EXPECT_TRUE(StoreSatellite(0, "Broken", "seven east", 0).has_value());
-    EXPECT_EQ(Satellites[0].Name, "Eutelsat 7");
-    EXPECT_EQ(StoreSatellite(0, "Hispasat", "30.0W", 0), std::nullopt);
-    EXPECT_EQ(Satellites[0].Position, -300);
-    ClearModel();
+    TXmlLists lists;
+    AppendSatellite(lists);
+    EXPECT_EQ(StoreSatellite(lists, 0, "Eutelsat 7", "7.0e", 5), std::nullopt);
+    EXPECT_EQ(lists.Satellites[0].PositionText, "007.0E");
+    EXPECT_EQ(lists.Satellites[0].Position, 70);
+    EXPECT_EQ(lists.Satellites[0].Flags, 5);
+    EXPECT_TRUE(StoreSatellite(lists, 0, "Broken", "seven east", 0).has_value());
+    EXPECT_EQ(lists.Satellites[0].Name, "Eutelsat 7");
+    EXPECT_EQ(StoreSatellite(lists, 0, "Hispasat", "30.0W", 0), std::nullopt);
+    EXPECT_EQ(lists.Satellites[0].Position, -300);
 }
 
 class XmlDialog : public DialogFixture {
@@ -311,12 +309,18 @@ TEST_F(XmlDialog, EscCancelsTheEditAndThenClosesAskingOnlyAfterAChange)
 
 TEST_F(XmlDialog, EscClosesTheEditorWhenNothingIsEdited)
 {
+    ASSERT_TRUE(Terrestrials.empty());
+    ASSERT_FALSE(TerListHeld);
     WhileModal(x(), [&] { Click(*m->BitBtn_XML); }, [&] {
         ClickRow(*x().LV_SatXML, 1);
         KeyTo(Focused(), Qt::Key_Escape);
         EXPECT_EQ(x().ModalResult(), mrCancel);
     });
     EXPECT_TRUE(messages.Log().empty());
+    // Looked at only: the set has no unsaved change, and the terrestrial
+    // list the folder did not have is not written by the next save.
+    EXPECT_FALSE(Modified);
+    EXPECT_FALSE(TerListHeld);
 }
 
 TEST_F(XmlDialog, InsertEditImportAndDeleteThenTheSavedListCarriesThem)
