@@ -13,12 +13,12 @@ void TFolderNetworkHost::SaveFile()
     if (SetCaption && CaptionNow)
         SetCaption(caption);
     if (!saved)
-        throw std::runtime_error(LoadRsFmt(rs::SettingsNotSavedInto, {TheSaveDir}));
+        throw std::runtime_error(LoadRsFmt(rs::SettingsNotSavedInto, {Session.TheSaveDir}));
 }
 
 void TFolderNetworkHost::OpenFile()
 {
-    LastOpenSucceeded = ::OpenFile(&NewChannels);
+    LastOpenSucceeded = ::OpenFile(&LoadedSet.NewChannels);
 }
 
 void TFolderNetworkHost::Repaint()

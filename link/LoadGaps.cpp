@@ -11,7 +11,7 @@ namespace {
 bool Unread(const std::string& name)
 {
     const std::string wanted = ToLowerAscii(name);
-    for (const auto& n : UnreadBouquetFiles)
+    for (const auto& n : LoadedSet.UnreadBouquetFiles)
         if (ToLowerAscii(n) == wanted)
             return true;
     return false;
@@ -22,12 +22,12 @@ bool Unread(const std::string& name)
 std::string ListFileNameNow(const std::string& list)
 {
     if (list == "tv")
-        return TvListFileName;
+        return LoadedSet.TvListFileName;
     if (list == "radio")
-        return RadioListFileName;
+        return LoadedSet.RadioListFileName;
     if (list == "black")
-        return LockedFileName;
-    if (list == "white" && (EnigmaVersion == VER_ENIGMA2_3 || EnigmaVersion == VER_ENIGMA2_4))
+        return LoadedSet.LockedFileName;
+    if (list == "white" && (LoadedSet.EnigmaVersion == VER_ENIGMA2_3 || LoadedSet.EnigmaVersion == VER_ENIGMA2_4))
         return WhiteListFileName;
     return {};
 }
@@ -35,9 +35,9 @@ std::string ListFileNameNow(const std::string& list)
 std::vector<TLoadGap> LoadGaps()
 {
     std::vector<TLoadGap> gaps;
-    if (!FolderLoaded)
+    if (!LoadedSet.FolderLoaded)
         return gaps;
-    for (const auto& name : UnreadBouquetFiles) {
+    for (const auto& name : LoadedSet.UnreadBouquetFiles) {
         bool named = false;
         for (const auto& g : gaps)
             named = named || ToLowerAscii(g.Name) == ToLowerAscii(name);
@@ -47,10 +47,10 @@ std::vector<TLoadGap> LoadGaps()
     const struct {
         const char* list;
         bool read;
-    } lists[] = {{"tv", LoadedFiles.TvList},
-                 {"radio", LoadedFiles.RadioList},
-                 {"black", LoadedFiles.BlackList},
-                 {"white", LoadedFiles.WhiteList}};
+    } lists[] = {{"tv", LoadedSet.LoadedFiles.TvList},
+                 {"radio", LoadedSet.LoadedFiles.RadioList},
+                 {"black", LoadedSet.LoadedFiles.BlackList},
+                 {"white", LoadedSet.LoadedFiles.WhiteList}};
     for (const auto& l : lists) {
         const std::string name = ListFileNameNow(l.list);
         if (!l.read && !name.empty() && !Unread(name))

@@ -54,16 +54,16 @@ std::string TNetworkLink::LogText() const
 
 const TY_PROFILES& TNetworkLink::Profile() const
 {
-    std::int32_t i = ProfileIndex >= 0 ? ProfileIndex : SelectedProfile;
-    if (i >= 0 && static_cast<std::size_t>(i) < Profiles.size())
-        return Profiles[static_cast<std::size_t>(i)];
+    std::int32_t i = ProfileIndex >= 0 ? ProfileIndex : Session.SelectedProfile;
+    if (i >= 0 && static_cast<std::size_t>(i) < Session.Profiles.size())
+        return Session.Profiles[static_cast<std::size_t>(i)];
     return EmptyProfile;
 }
 
 bool TNetworkLink::Connect2Rec()
 {
     if (ProfileIndex < 0)
-        ProfileIndex = SelectedProfile;
+        ProfileIndex = Session.SelectedProfile;
     const TY_PROFILES& p = Profile();
     FTP.Host = p.Address;
     FTP.Port = p.FtpPort;
@@ -120,7 +120,7 @@ bool TNetworkLink::Reconnect()
 
 bool TNetworkLink::Read()
 {
-    if (Modified && !ui_.AskYesNo(UnsavedChangesText()))
+    if (LoadedSet.Modified && !ui_.AskYesNo(UnsavedChangesText()))
         return false;
     // Whatever ends a read early, the user is told why in plain words.
     auto failedBecause = [this](const std::string& lines) {
@@ -133,10 +133,10 @@ bool TNetworkLink::Read()
     Busy busy(ui_);
     const TY_PROFILES profile = Profile();
 
-    NewChannels.clear();
-    if (ReadNew) {
+    LoadedSet.NewChannels.clear();
+    if (Session.ReadNew) {
         GetNews();
-        if (!NewChannels.empty()) {
+        if (!LoadedSet.NewChannels.empty()) {
             Log(LoadRs(rs::ReloadingFromMemory));
             ReloadRec();
         }
@@ -149,7 +149,7 @@ bool TNetworkLink::Read()
     const auto& reply = FTP.LastReplyText();
     Log(LoadRsFmt(rs::ReceiverResponse, {reply.empty() ? std::string() : reply.front()}));
 
-    const std::int32_t keptVersion = EnigmaVersion;
+    const std::int32_t keptVersion = LoadedSet.EnigmaVersion;
     std::int32_t version = ReadVersionOfProfileType(profile.Type);
     RememberVersionBeforeLoad(); // what a failing load of these files goes back to
     SetEnigmaVer(version);
@@ -183,12 +183,12 @@ bool TNetworkLink::Read()
 
 bool TNetworkLink::Write()
 {
-    if (Services.empty())
+    if (LoadedSet.Services.empty())
         return false;
     // A Write in another format asks what the Save button asks, before the
     // receiver is even reached.
-    const std::int32_t written = WriteVersionOfProfileType(Profile().Type, EnigmaVersion);
-    if (written != EnigmaVersion && !ui_.AskYesNo(SaveFormatQuestionText(written, written)))
+    const std::int32_t written = WriteVersionOfProfileType(Profile().Type, LoadedSet.EnigmaVersion);
+    if (written != LoadedSet.EnigmaVersion && !ui_.AskYesNo(SaveFormatQuestionText(written, written)))
         return false;
     // What the set lacks of its folder, named as it was loaded.
     const std::vector<TLoadGap> gaps = LoadGaps();
@@ -198,8 +198,8 @@ bool TNetworkLink::Write()
     }
     Busy busy(ui_);
     const TY_PROFILES profile = Profile();
-    const std::int32_t keptVersion = EnigmaVersion;
-    const bool keptModified = Modified;
+    const std::int32_t keptVersion = LoadedSet.EnigmaVersion;
+    const bool keptModified = LoadedSet.Modified;
 
     SetEnigmaVer(written);
     if (!NewTransferFolder()) {
@@ -211,9 +211,9 @@ bool TNetworkLink::Write()
     // The save below renumbers the bouquets for the receiver; they keep
     // those numbers only when the receiver takes the set.
     const TKeptBouquetIds keptIds;
-    const std::string keptSaveDir = TheSaveDir;
-    TheSaveDir = TempDir;
-    SaveProfile = ProfileIndex;
+    const std::string keptSaveDir = Session.TheSaveDir;
+    Session.TheSaveDir = TempDir;
+    Session.SaveProfile = ProfileIndex;
     TSendReport report;
     bool saved = true;
     try {
@@ -223,7 +223,7 @@ bool TNetworkLink::Write()
         Log(e.what());
         report.Cause = LoadRsFmt(rs::CauseNotSaved, {e.what()});
     }
-    TheSaveDir = keptSaveDir;
+    Session.TheSaveDir = keptSaveDir;
 
     if (saved) {
         std::vector<std::string> files;
@@ -244,7 +244,7 @@ bool TNetworkLink::Write()
     bool ok = report.Outcome == TUploadOutcome::NewSet;
     if (!ok) {
         // The receiver does not hold this set: the changes are still unsaved.
-        Modified = keptModified;
+        LoadedSet.Modified = keptModified;
         keptIds.PutBack();
         if (!report.Declined)
             ui_.ShowError(SendFailureText(report));

@@ -9,11 +9,11 @@
 void ShowProfileChoice(cf::TCfComboBox& combo)
 {
     std::vector<std::string> names;
-    names.reserve(Profiles.size());
-    for (const auto& p : Profiles)
+    names.reserve(Session.Profiles.size());
+    for (const auto& p : Session.Profiles)
         names.push_back(p.Name);
     combo.SetItems(names);
-    combo.SetItemIndex(SelectedProfile >= 0 && SelectedProfile < static_cast<int>(names.size())
-                           ? SelectedProfile
+    combo.SetItemIndex(Session.SelectedProfile >= 0 && Session.SelectedProfile < static_cast<int>(names.size())
+                           ? Session.SelectedProfile
                            : -1);
 }

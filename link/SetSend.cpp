@@ -66,7 +66,7 @@ void TSetSend::RemoveUnusedBouquets(const std::vector<std::string>& sent, TRecei
         return std::any_of(sent.begin(), sent.end(),
                            [&](const std::string& n) { return ToLowerAscii(n) == ToLowerAscii(list); });
     };
-    const bool tv = wrote(TvListFileName), radio = wrote(RadioListFileName);
+    const bool tv = wrote(LoadedSet.TvListFileName), radio = wrote(LoadedSet.RadioListFileName);
     if (!tv && !radio)
         return;
     std::vector<std::string> lines;

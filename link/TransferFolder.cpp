@@ -40,18 +40,18 @@ void OpenTransferFolder(TNetworkHost& host, const std::string& folder)
 {
     struct Restore {
         const std::string& folder;
-        std::string kept = TheLoadDir;
+        std::string kept = LoadedSet.TheLoadDir;
         ~Restore()
         {
             RemoveTransferFolder(folder);
-            TheLoadDir = kept;
+            LoadedSet.TheLoadDir = kept;
         }
     } restore{folder};
-    TheLoadDir = folder;
+    LoadedSet.TheLoadDir = folder;
     host.OpenFile();
 }
 
 std::string ReceiverCaption(const TY_PROFILES& profile)
 {
-    return "Chanforge " + VersionText + " - " + profile.Name + " (" + profile.Address + ")";
+    return "Chanforge " + Session.VersionText + " - " + profile.Name + " (" + profile.Address + ")";
 }

@@ -76,7 +76,7 @@ void TNetworkLink::ReadNewServices(const std::string& bouquetListPath)
         for (const auto& svc : Lines(reply)) {
             TY_ENIG_NEW_CH ch;
             if (ParseNewServiceLine(svc, ch))
-                NewChannels.push_back(std::move(ch));
+                LoadedSet.NewChannels.push_back(std::move(ch));
         }
     }
 }
@@ -94,7 +94,7 @@ void TNetworkLink::GetNews()
 // confirm the message before the reload gets no reload request over HTTP.
 bool TNetworkLink::ReloadEnigma2()
 {
-    const std::string v = ReplaceAll(VersionText, " ", "%20");
+    const std::string v = ReplaceAll(Session.VersionText, " ", "%20");
     const std::string chain[] = {
         "/web/message?timeout=4&type=1&text=Chanforge%20" + v + ":%20Reloading%20your%20settings%20...",
         "/web/servicelistreload?mode=0",
@@ -111,7 +111,7 @@ bool TNetworkLink::ReloadEnigma2()
 
 bool TNetworkLink::ReloadEnigma1()
 {
-    const std::string v = ReplaceAll(VersionText, " ", "%20");
+    const std::string v = ReplaceAll(Session.VersionText, " ", "%20");
     const std::string chain[] = {
         "/cgi-bin/xmessage?timeout=4&caption=Chanforge%20" + v + "&body=Reloading%20your%20settings%20...",
         "/cgi-bin/reloadSettings",

@@ -26,7 +26,6 @@
 #include <emmintrin.h>
 #endif
 
-std::vector<std::string> UnreadBouquetFiles;
 
 namespace {
 
@@ -387,7 +386,7 @@ void KeepSubBouquets(const TY_ENIG_UB& bouquet, const TFolderNames& folder)
         } catch (const EInOutError& e) {
             // Left in the folder as it stands; the save must not replace it.
             AddToErrorReport("- Sub-bouquet file <" + name + "> cannot be read : not loaded (" + e.what() + ")");
-            UnreadBouquetFiles.push_back(name);
+            LoadedSet.UnreadBouquetFiles.push_back(name);
             continue;
         }
         for (std::string_view line : SplitListLines(kept.Text)) {
@@ -396,22 +395,22 @@ void KeepSubBouquets(const TY_ENIG_UB& bouquet, const TFolderNames& folder)
                 if (std::string next = SubBouquetName(ReferenceText(line)); !next.empty())
                     pending.push_back(std::move(next));
         }
-        LoadedFiles.SubBouquets.push_back(std::move(kept));
+        LoadedSet.LoadedFiles.SubBouquets.push_back(std::move(kept));
     }
 }
 
 void LoadUserBouquets(bool radio)
 {
-    const std::string& listFileName = radio ? RadioListFileName : TvListFileName;
-    std::string& listName = radio ? RadioListName : TvListName;
-    ARR_ARR_OF_STRING& entries = radio ? RadioListEntries : TvListEntries;
-    ARR_ENIG_UB& bouquets = radio ? RadioBouquets : TvBouquets;
-    std::int32_t& counter = radio ? RadioBouquetCounter : TvBouquetCounter;
+    const std::string& listFileName = radio ? LoadedSet.RadioListFileName : LoadedSet.TvListFileName;
+    std::string& listName = radio ? LoadedSet.RadioListName : LoadedSet.TvListName;
+    ARR_ARR_OF_STRING& entries = radio ? LoadedSet.RadioListEntries : LoadedSet.TvListEntries;
+    ARR_ENIG_UB& bouquets = radio ? LoadedSet.RadioBouquets : LoadedSet.TvBouquets;
+    std::int32_t& counter = radio ? LoadedSet.RadioBouquetCounter : LoadedSet.TvBouquetCounter;
 
-    TFolderNames folder(TheLoadDir);
+    TFolderNames folder(LoadedSet.TheLoadDir);
     std::string listPath = folder.Find(listFileName);
     if (listPath.empty())
-        listPath = TheLoadDir + "/" + listFileName;
+        listPath = LoadedSet.TheLoadDir + "/" + listFileName;
     std::string listText = ReadListFile(listPath);
 
     entries.clear();
@@ -420,14 +419,14 @@ void LoadUserBouquets(bool radio)
     std::vector<std::size_t> damaged;
     bool nameRunOn = false;
     ParseBouquetList(
-        listText, EnigmaVersion, radio, listName, entries,
+        listText, LoadedSet.EnigmaVersion, radio, listName, entries,
         [&](const std::string& path) {
             const std::string name = path.substr(1);
             if (!folder.Find(name).empty())
                 return true;
             // A folder under the bouquet's name is there, only not a file to
             // read: "not found" would send the user looking for the wrong fault.
-            if (const TFileFound f = LookForFile(TheLoadDir, name); f.Look == TFileLook::Unreadable)
+            if (const TFileFound f = LookForFile(LoadedSet.TheLoadDir, name); f.Look == TFileLook::Unreadable)
                 AddToErrorReport(LoadRsFmt(rs::FileNotLoaded, {f.Name, f.Why}));
             else
                 AddToErrorReport("- " + kind + " file <" + name + "> not found : bouquet not loaded");
@@ -447,12 +446,12 @@ void LoadUserBouquets(bool radio)
     // one the TV list built), else one of our own.
     std::unique_ptr<TServiceKeyIndex> own;
     TSharedServiceIndexes* shared = LoadIndexes();
-    if (!entries.empty() && !(shared && shared->Covers(Services)))
-        own = std::make_unique<TServiceKeyIndex>(Services);
+    if (!entries.empty() && !(shared && shared->Covers(LoadedSet.Services)))
+        own = std::make_unique<TServiceKeyIndex>(LoadedSet.Services);
     const TServiceKeyIndex* index = own ? own.get() : entries.empty() ? nullptr : &shared->Keys();
     counter = 0;
     bouquets.reserve(entries.size());
-    (radio ? LoadedFiles.RadioList : LoadedFiles.TvList) = true;
+    (radio ? LoadedSet.LoadedFiles.RadioList : LoadedSet.LoadedFiles.TvList) = true;
     for (size_t c = 0; c < entries.size(); ++c) {
         if (view)
             view->ProgressPosition(static_cast<std::int32_t>(c));
@@ -466,15 +465,15 @@ void LoadUserBouquets(bool radio)
             // must not take the file for one of ours to replace either.
             AddToErrorReport("- " + kind + " file <" + fileName + "> cannot be read : bouquet not loaded (" +
                              e.what() + ")");
-            UnreadBouquetFiles.push_back(fileName);
+            LoadedSet.UnreadBouquetFiles.push_back(fileName);
             continue;
         }
-        LoadedFiles.BouquetFiles.push_back(fileName);
+        LoadedSet.LoadedFiles.BouquetFiles.push_back(fileName);
         TY_ENIG_UB bouquet;
         bool missing = false;
         std::int32_t unresolved = 0;
         TDamagedLines damaged;
-        ParseUserBouquet(text, EnigmaVersion, *index, bouquet, missing, &unresolved, &damaged);
+        ParseUserBouquet(text, LoadedSet.EnigmaVersion, *index, bouquet, missing, &unresolved, &damaged);
         const std::string where = "- " + kind + " <" + bouquet.Name + "> in " + fileName + " : damaged ";
         if (!damaged.notLoaded.empty())
             AddToErrorReport(where + LineNumbers(damaged.notLoaded) + " not loaded");
@@ -490,7 +489,7 @@ void LoadUserBouquets(bool radio)
             AddToErrorReport(std::string(radio ? RadioBouquetMissingPrefix : TvBouquetMissingPrefix) +
                              bouquet.Name + BouquetMissingSuffix);
         if (unresolved > 0)
-            AddToErrorReport(BouquetKeptEntriesLine(radio, bouquet.Name, unresolved, ServicesFileName));
+            AddToErrorReport(BouquetKeptEntriesLine(radio, bouquet.Name, unresolved, LoadedSet.ServicesFileName));
         bouquets.push_back(std::move(bouquet));
     }
 }
@@ -503,13 +502,13 @@ void LoadUserBouquets(bool radio)
 std::set<std::string> NamesNoBouquetTakes()
 {
     std::set<std::string> names;
-    for (const ARR_ENIG_UB* bouquets : {&TvBouquets, &RadioBouquets})
+    for (const ARR_ENIG_UB* bouquets : {&LoadedSet.TvBouquets, &LoadedSet.RadioBouquets})
         for (const auto& ub : *bouquets)
             for (const auto& e : ub.Entries)
                 if (e[0] == UB_ENTRY_KEPT)
                     if (std::string name = SubBouquetName(e[1]); !name.empty())
                         names.insert(ToLowerAscii(name));
-    for (const auto& kept : LoadedFiles.SubBouquets) {
+    for (const auto& kept : LoadedSet.LoadedFiles.SubBouquets) {
         names.insert(ToLowerAscii(kept.Name));
         for (std::string_view line : SplitListLines(kept.Text)) {
             line = TrimLeft(line);
@@ -518,7 +517,7 @@ std::set<std::string> NamesNoBouquetTakes()
                     names.insert(ToLowerAscii(name));
         }
     }
-    for (const auto& read : LoadedFiles.BouquetFiles)
+    for (const auto& read : LoadedSet.LoadedFiles.BouquetFiles)
         names.erase(ToLowerAscii(read));
     const std::set<std::string>& notOwned = NamesNotOwnedBySave();
     names.insert(notOwned.begin(), notOwned.end());
@@ -541,19 +540,19 @@ std::vector<std::string> SaveIds(const ARR_ENIG_UB& bouquets, bool radio, const 
 
 void WriteBouquetList(bool radio)
 {
-    ARR_ENIG_UB& bouquets = radio ? RadioBouquets : TvBouquets;
+    ARR_ENIG_UB& bouquets = radio ? LoadedSet.RadioBouquets : LoadedSet.TvBouquets;
     // A list the load read is written back even empty: its absence is not
     // what the receiver had.
-    if (bouquets.empty() && !(radio ? LoadedFiles.RadioList : LoadedFiles.TvList))
+    if (bouquets.empty() && !(radio ? LoadedSet.LoadedFiles.RadioList : LoadedSet.LoadedFiles.TvList))
         return;
-    const std::string& fileName = radio ? RadioListFileName : TvListFileName;
-    const std::string& listName = radio ? RadioListName : TvListName;
+    const std::string& fileName = radio ? LoadedSet.RadioListFileName : LoadedSet.TvListFileName;
+    const std::string& listName = radio ? LoadedSet.RadioListName : LoadedSet.TvListName;
     const std::vector<std::string> ids = SaveIds(bouquets, radio, NamesNoBouquetTakes());
     std::vector<std::pair<std::size_t, std::string>> kept;
     for (const auto& k : radio ? SaveTargetFiles().RadioListKept : SaveTargetFiles().TvListKept)
         kept.emplace_back(k.After, k.Text);
-    WriteFileReplacing(TheSaveDir + "/" + fileName,
-                       FormatBouquetList(bouquets, radio, EnigmaVersion, listName, SaveProfileSdir(), &ids, &kept));
+    WriteFileReplacing(Session.TheSaveDir + "/" + fileName,
+                       FormatBouquetList(bouquets, radio, LoadedSet.EnigmaVersion, listName, SaveProfileSdir(), &ids, &kept));
     for (size_t i = 0; i < bouquets.size(); ++i)
         bouquets[i].FileId = ids[i];
 }
@@ -1051,38 +1050,38 @@ void SaveUbList()
 
 void SaveUbBouquet()
 {
-    TBouquetRefs refs(Services, Transponders, EnigmaVersion);
+    TBouquetRefs refs(LoadedSet.Services, LoadedSet.Transponders, LoadedSet.EnigmaVersion);
     std::int32_t markerNumber = 1;
     std::string text; // one buffer for every file
     std::vector<std::string> written;
     const std::set<std::string> taken = NamesNoBouquetTakes();
     for (bool radio : {false, true}) {
-        const ARR_ENIG_UB& bouquets = radio ? RadioBouquets : TvBouquets;
+        const ARR_ENIG_UB& bouquets = radio ? LoadedSet.RadioBouquets : LoadedSet.TvBouquets;
         const std::vector<std::string> ids = SaveIds(bouquets, radio, taken);
         for (size_t i = 0; i < bouquets.size(); ++i) {
             std::string name = "userbouquet." + ids[i] + (radio ? ".radio" : ".tv");
             text.clear();
             AppendUserBouquet(text, bouquets[i], refs, markerNumber);
-            WriteFileReplacing(TheSaveDir + "/" + name, text);
+            WriteFileReplacing(Session.TheSaveDir + "/" + name, text);
             written.push_back(ToLowerAscii(name));
         }
     }
     // The sub-bouquet files go with the set as they were read; a bouquet
     // this save numbered into the same name wins, and a file of that name
     // in the target that is not the set's stays.
-    for (const auto& kept : LoadedFiles.SubBouquets) {
+    for (const auto& kept : LoadedSet.LoadedFiles.SubBouquets) {
         const std::string lower = ToLowerAscii(kept.Name);
-        if (std::find(written.begin(), written.end(), lower) != written.end() || lower == ToLowerAscii(TvListFileName) ||
-            lower == ToLowerAscii(RadioListFileName) || NamesNotOwnedBySave().contains(lower))
+        if (std::find(written.begin(), written.end(), lower) != written.end() || lower == ToLowerAscii(LoadedSet.TvListFileName) ||
+            lower == ToLowerAscii(LoadedSet.RadioListFileName) || NamesNotOwnedBySave().contains(lower))
             continue;
-        WriteFileReplacing(TheSaveDir + "/" + kept.Name, kept.Text);
+        WriteFileReplacing(Session.TheSaveDir + "/" + kept.Name, kept.Text);
         written.push_back(lower);
     }
 }
 
 std::string SaveProfileSdir()
 {
-    if (SaveProfile < 0 || static_cast<size_t>(SaveProfile) >= Profiles.size())
+    if (Session.SaveProfile < 0 || static_cast<size_t>(Session.SaveProfile) >= Session.Profiles.size())
         return {};
-    return Profiles[static_cast<size_t>(SaveProfile)].PRO_Sdir;
+    return Session.Profiles[static_cast<size_t>(Session.SaveProfile)].PRO_Sdir;
 }

@@ -27,12 +27,6 @@ std::string BouquetKeptEntriesLine(bool radio, const std::string& name, std::int
 // True for such a line: it names no loss.
 bool IsBouquetKeptEntriesLine(std::string_view line);
 
-// The files of TheLoadDir that the last load could not read (bouquet
-// files, lists, lock lists, tuning lists; as named in the folder). A save
-// into that folder leaves them exactly as they stand; a save into another
-// tells the user they were not carried.
-extern std::vector<std::string> UnreadBouquetFiles;
-
 // Size estimate of a bouquet file: its "#DESCRIPTION" lines plus its
 // "#SERVICE" lines that are not markers. 0 for a missing file.
 std::int32_t CountUBouquet(const std::string& path);

@@ -81,12 +81,12 @@ void SplitFieldsTo(std::vector<std::string>& out, std::string_view line,
 
 void SplitFields(std::string_view line, std::span<const int> widths, char separator)
 {
-    SplitFieldsTo(SplitResult, line, widths, separator);
+    SplitFieldsTo(Session.SplitResult, line, widths, separator);
 }
 
 void SplitFields(std::string_view line, std::initializer_list<int> widths, char separator)
 {
-    SplitFieldsTo(SplitResult, line, widths, separator);
+    SplitFieldsTo(Session.SplitResult, line, widths, separator);
 }
 
 namespace {

@@ -28,9 +28,6 @@
 #include <utility>
 
 
-bool SatListHeld = false;
-bool TerListHeld = false;
-
 const std::vector<std::string> LoadStepLines = {
     "Processing transponder",         "Processing services",
     "Processing bouquets",            "Processing TV User Bouquet",
@@ -50,28 +47,18 @@ namespace {
 
 TFolderUi g_ui;
 
-// The folder UnreadBouquetFiles belong to.
-std::string g_unreadFolder;
-
 bool SameFolder(const std::string& a, const std::string& b)
 {
     std::error_code ec1;
     return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec1) && !ec1;
 }
 
-// VerFile, or the receiver read, sets the version before the load starts; a
-// load that fails must go back to the version in force before that.
-struct TVersionBefore {
-    bool valid = false;
-    std::int32_t version = 0;
-    std::string servicesFile, tvListFile, radioListFile, lockedFile;
-} g_versionBefore;
-
 } // namespace
 
 void RememberVersionBeforeLoad()
 {
-    g_versionBefore = {true, EnigmaVersion, ServicesFileName, TvListFileName, RadioListFileName, LockedFileName};
+    LoadedSet.VersionBefore = {true, LoadedSet.EnigmaVersion, LoadedSet.ServicesFileName, LoadedSet.TvListFileName,
+                               LoadedSet.RadioListFileName, LoadedSet.LockedFileName};
 }
 
 namespace {
@@ -83,21 +70,21 @@ enum LoadStep {
 enum SaveStep { S_SERVICES = 1, S_PROVIDERS, S_LIST, S_BOUQUETS, S_RADIO, S_BLACK, S_WHITE, S_XML };
 
 // Receivers and Windows do not care about the case of file names; Linux does.
-bool FileThere(const std::string& name) { return !FindFileNoCase(TheLoadDir, name).empty(); }
+bool FileThere(const std::string& name) { return !FindFileNoCase(LoadedSet.TheLoadDir, name).empty(); }
 
 // Names a file the load could not read; a save into the folder leaves it
 // where it is unless it writes one of that name.
 void NotReadHere(const TFileFound& f)
 {
     AddToErrorReport(LoadRsFmt(rs::FileNotLoaded, {f.Name, f.Why}));
-    UnreadBouquetFiles.push_back(f.Name);
+    LoadedSet.UnreadBouquetFiles.push_back(f.Name);
 }
 
 // Whether a step of the load reads `name`: one that is there but is no file
 // to read is named in the report, so its data is not silently gone.
 bool ReadableHere(const std::string& name)
 {
-    const TFileFound f = LookForFile(TheLoadDir, name);
+    const TFileFound f = LookForFile(LoadedSet.TheLoadDir, name);
     if (f.Look == TFileLook::Unreadable)
         NotReadHere(f);
     return f.Look == TFileLook::Readable;
@@ -193,116 +180,67 @@ private:
     TProgressRelay relay_;
 };
 
-// Everything a load replaces, taken out of the model before the load so that
-// a load that fails can put it back.
-struct TModelSnapshot {
-    ARR_ENIG_TP transponders;
-    ARR_ENIG_CH services;
-    ARR_ENIG_PR providers;
-    ARR_ENIG_UB tv, radio;
-    ARR_ENIG_SAT satellites;
-    ARR_ENIG_TER terrestrials;
-    TY_LOADED_FILES loadedFiles;
-    std::int32_t version = 0;
-    std::string servicesFile, tvListFile, radioListFile, lockedFile, tvListName, radioListName;
-    std::string errorReport;
-    std::vector<std::string> unreadFiles;
-    std::string unreadFolder;
-    bool modified = false, folderLoaded = false, satHeld = false, terHeld = false;
-    std::int32_t sortColumn = 0, serviceCounter = 0, providerCounter = 0, tvCounter = 0, radioCounter = 0;
+// What a load of `now`'s folder starts from: the format VerFile or the
+// receiver read chose, the folder, the receiver's running list, the list
+// names and the numbering as they stand; none of the records, nothing of
+// what the last load read or could not read.
+TLoadedSet LoadStart(const TLoadedSet& now)
+{
+    TLoadedSet start;
+    start.EnigmaVersion = now.EnigmaVersion;
+    start.ServicesFileName = now.ServicesFileName;
+    start.TvListFileName = now.TvListFileName;
+    start.RadioListFileName = now.RadioListFileName;
+    start.LockedFileName = now.LockedFileName;
+    start.TheLoadDir = now.TheLoadDir;
+    start.NewChannels = now.NewChannels;
+    start.TvListName = now.TvListName;
+    start.RadioListName = now.RadioListName;
+    start.TvListEntries = now.TvListEntries;
+    start.RadioListEntries = now.RadioListEntries;
+    start.Modified = now.Modified;
+    start.FolderLoaded = now.FolderLoaded;
+    start.SatListHeld = now.SatListHeld;
+    start.TerListHeld = now.TerListHeld;
+    start.ServiceCounter = now.ServiceCounter;
+    start.ProviderCounter = now.ProviderCounter;
+    start.TvBouquetCounter = now.TvBouquetCounter;
+    start.RadioBouquetCounter = now.RadioBouquetCounter;
+    // What this load cannot read belongs to its folder.
+    start.UnreadFolder = now.TheLoadDir;
+    return start;
+}
 
-    // Moves the big arrays out (the load empties them anyway).
-    void Take()
-    {
-        transponders = std::move(Transponders);
-        services = std::move(Services);
-        providers = std::move(Providers);
-        tv = std::move(TvBouquets);
-        radio = std::move(RadioBouquets);
-        satellites = std::move(Satellites);
-        terrestrials = std::move(Terrestrials);
-        loadedFiles = std::move(LoadedFiles);
-        LoadedFiles.Clear();
-        if (!g_versionBefore.valid)
-            RememberVersionBeforeLoad();
-        version = g_versionBefore.version;
-        servicesFile = g_versionBefore.servicesFile;
-        tvListFile = g_versionBefore.tvListFile;
-        radioListFile = g_versionBefore.radioListFile;
-        lockedFile = g_versionBefore.lockedFile;
-        g_versionBefore.valid = false;
-        tvListName = TvListName;
-        radioListName = RadioListName;
-        errorReport = ErrorReport;
-        unreadFiles = std::move(UnreadBouquetFiles);
-        UnreadBouquetFiles.clear();
-        unreadFolder = g_unreadFolder;
-        g_unreadFolder = TheLoadDir;
-        modified = Modified;
-        folderLoaded = FolderLoaded;
-        satHeld = SatListHeld;
-        terHeld = TerListHeld;
-        sortColumn = ServiceSortColumn;
-        serviceCounter = ServiceCounter;
-        providerCounter = ProviderCounter;
-        tvCounter = TvBouquetCounter;
-        radioCounter = RadioBouquetCounter;
-        Transponders.clear();
-        Services.clear();
-        Providers.clear();
-        TvBouquets.clear();
-        RadioBouquets.clear();
-        Satellites.clear();
-        Terrestrials.clear();
-    }
-
-    void Restore()
-    {
-        if (IsValidEnigmaVersion(version))
-            SetEnigmaVer(version);
-        EnigmaVersion = version;
-        ServicesFileName = servicesFile;
-        TvListFileName = tvListFile;
-        RadioListFileName = radioListFile;
-        LockedFileName = lockedFile;
-        Transponders = std::move(transponders);
-        Services = std::move(services);
-        Providers = std::move(providers);
-        TvBouquets = std::move(tv);
-        RadioBouquets = std::move(radio);
-        Satellites = std::move(satellites);
-        Terrestrials = std::move(terrestrials);
-        LoadedFiles = std::move(loadedFiles);
-        TvListName = tvListName;
-        RadioListName = radioListName;
-        TvListEntries.clear();
-        RadioListEntries.clear();
-        ErrorReport = errorReport;
-        UnreadBouquetFiles = std::move(unreadFiles);
-        g_unreadFolder = unreadFolder;
-        Modified = modified;
-        FolderLoaded = folderLoaded;
-        SatListHeld = satHeld;
-        TerListHeld = terHeld;
-        ServiceSortColumn = sortColumn;
-        ServiceCounter = serviceCounter;
-        ProviderCounter = providerCounter;
-        TvBouquetCounter = tvCounter;
-        RadioBouquetCounter = radioCounter;
-    }
-};
+// Takes the set out for a load: LoadedSet becomes what the load starts from
+// and the result is the set as it stood before the version was chosen for the
+// load, to be put back when the load fails.
+TLoadedSet TakeForLoad()
+{
+    if (!LoadedSet.VersionBefore.Valid)
+        RememberVersionBeforeLoad();
+    TLoadedSet before = std::move(LoadedSet);
+    LoadedSet = LoadStart(before);
+    const TSetFormat format = before.VersionBefore;
+    before.VersionBefore = {};
+    before.EnigmaVersion = format.EnigmaVersion;
+    before.ServicesFileName = format.ServicesFileName;
+    before.TvListFileName = format.TvListFileName;
+    before.RadioListFileName = format.RadioListFileName;
+    before.LockedFileName = format.LockedFileName;
+    return before;
+}
 
 // Points TheSaveDir at the staging folder while the writers run.
 class TSaveDirRedirect {
 public:
-    explicit TSaveDirRedirect(const std::string& dir) : saved_(TheSaveDir) { TheSaveDir = dir; }
-    ~TSaveDirRedirect() { TheSaveDir = saved_; }
+    explicit TSaveDirRedirect(const std::string& dir) : saved_(Session.TheSaveDir) { Session.TheSaveDir = dir; }
+    ~TSaveDirRedirect() { Session.TheSaveDir = saved_; }
 
 private:
     std::string saved_;
 };
 
-std::string MainCaption(const std::string& dir) { return "Chanforge " + VersionText + " - " + dir; }
+std::string MainCaption(const std::string& dir) { return "Chanforge " + Session.VersionText + " - " + dir; }
 
 // What the last successful save did not write, for the user.
 std::string g_saveNotice;
@@ -321,7 +259,7 @@ bool AnyMark(char kind)
         return std::any_of(items.begin(), items.end(),
                            [kind](const auto& x) { return (kind == 'W' ? x.White : x.Black) == 1; });
     };
-    return marked(Services) || marked(Providers) || marked(TvBouquets) || marked(RadioBouquets);
+    return marked(LoadedSet.Services) || marked(LoadedSet.Providers) || marked(LoadedSet.TvBouquets) || marked(LoadedSet.RadioBouquets);
 }
 
 // Whether the set holds anything for the file of that name (lower case)
@@ -329,20 +267,20 @@ bool AnyMark(char kind)
 // save left as it stands then lacks it.
 bool SetHoldsSomethingFor(const std::string& name)
 {
-    if (name == ToLowerAscii(LockedFileName))
-        return AnyMark('B') || !LoadedFiles.BlackListKept.empty();
+    if (name == ToLowerAscii(LoadedSet.LockedFileName))
+        return AnyMark('B') || !LoadedSet.LoadedFiles.BlackListKept.empty();
     if (name == WhiteListFileName)
-        return AnyMark('W') || !LoadedFiles.WhiteListKept.empty();
+        return AnyMark('W') || !LoadedSet.LoadedFiles.WhiteListKept.empty();
     if (name == ProvidersFileName)
-        return !Providers.empty();
-    if (name == ToLowerAscii(TvListFileName))
-        return !TvBouquets.empty();
-    if (name == ToLowerAscii(RadioListFileName))
-        return !RadioBouquets.empty();
+        return !LoadedSet.Providers.empty();
+    if (name == ToLowerAscii(LoadedSet.TvListFileName))
+        return !LoadedSet.TvBouquets.empty();
+    if (name == ToLowerAscii(LoadedSet.RadioListFileName))
+        return !LoadedSet.RadioBouquets.empty();
     if (name == SatellitesFileName)
-        return !Satellites.empty();
+        return !LoadedSet.Satellites.empty();
     if (name == TerrestrialFileName)
-        return !Terrestrials.empty();
+        return !LoadedSet.Terrestrials.empty();
     return true;
 }
 
@@ -361,9 +299,9 @@ std::vector<std::string> KeepUnreadFiles(const std::filesystem::path& staged)
         throw ESaveError(LoadRsFmt(rs::NewFilesNotListed, {ec.message()}));
     for (const auto& path : written) {
         const std::string name = ToLowerAscii(path.filename().string());
-        const auto unread = std::find_if(UnreadBouquetFiles.begin(), UnreadBouquetFiles.end(),
+        const auto unread = std::find_if(LoadedSet.UnreadBouquetFiles.begin(), LoadedSet.UnreadBouquetFiles.end(),
                                          [&](const std::string& u) { return ToLowerAscii(u) == name; });
-        if (unread == UnreadBouquetFiles.end())
+        if (unread == LoadedSet.UnreadBouquetFiles.end())
             continue;
         if (SetHoldsSomethingFor(name))
             lacking.push_back(*unread);
@@ -420,15 +358,15 @@ std::string FilesNotFoundInText(const std::string& folder, const cf::TResStringR
 
 bool VerFile()
 {
-    RecoverFolder(TheLoadDir);
+    RecoverFolder(LoadedSet.TheLoadDir);
     RememberVersionBeforeLoad();
     if (FileThere("services") && FileThere("bouquets"))
         return SetEnigmaVer(VER_ENIGMA1);
     if (FileThere("lamedb"))
         return SetEnigmaVer(VER_ENIGMA2_3);
-    g_versionBefore.valid = false;
+    LoadedSet.VersionBefore.Valid = false;
     if (g_ui.Dialogs)
-        g_ui.Dialogs->Error(FolderNotLoadableText(TheLoadDir));
+        g_ui.Dialogs->Error(FolderNotLoadableText(LoadedSet.TheLoadDir));
     return false;
 }
 
@@ -436,34 +374,34 @@ void MarkNewServices(const ARR_ENIG_NEW_CH& list)
 {
     if (list.empty())
         return;
-    TChKeyIndex index(Services);
+    TChKeyIndex index(LoadedSet.Services);
     for (const auto& n : list) {
         const std::string key = n.Sid + n.Namespace + n.Tsid + n.Onid + std::to_string(n.ServiceType);
         const std::int32_t i = index.Find(key);
         if (i >= 0)
-            Services[i].Flags |= FLAG_NEW; // a second report must not carry into bit 8
+            LoadedSet.Services[i].Flags |= FLAG_NEW; // a second report must not carry into bit 8
     }
 }
 
 bool OpenFile(const ARR_ENIG_NEW_CH* newFromReceiver)
 {
     const TFolderUi ui = g_ui;
-    TModelSnapshot before;
     std::string failure;
 
-    RecoverFolder(TheLoadDir);
-    before.Take();
-    FolderLoaded = false;
-    Modified = false;
-    ServiceSortColumn = 4;
-    ErrorReport.clear();
+    RecoverFolder(LoadedSet.TheLoadDir);
+    TLoadedSet before = TakeForLoad();
+    const std::int32_t sortColumnBefore = Session.ServiceSortColumn;
+    LoadedSet.FolderLoaded = false;
+    LoadedSet.Modified = false;
+    Session.ServiceSortColumn = 4;
+    LoadedSet.ErrorReport.clear();
     if (ui.Window)
         ui.Window->LoadStarting();
     Reset2Load();
     {
-        TRunGuard run(ui, TheLoadDir, LoadStepLines);
+        TRunGuard run(ui, LoadedSet.TheLoadDir, LoadStepLines);
         try {
-            const std::string servicesPath = PathInFolder(TheLoadDir, ServicesFileName);
+            const std::string servicesPath = PathInFolder(LoadedSet.TheLoadDir, LoadedSet.ServicesFileName);
             // The records of a load take up to eight times the services file;
             // the heap gets the room for them in one go.
             std::error_code sizeError;
@@ -472,51 +410,51 @@ bool OpenFile(const ARR_ENIG_NEW_CH* newFromReceiver)
                 cf::PrepareHeapFor(static_cast<std::size_t>(
                     std::min<std::uintmax_t>(servicesSize * 8, std::numeric_limits<std::size_t>::max())));
             run.Step(L_TRANSPONDERS);
-            LoadTp(Transponders, servicesPath);
+            LoadTp(LoadedSet.Transponders, servicesPath);
             run.Step(L_SERVICES);
             run.ServeMessages();
-            LoadChannel(Services, Transponders, true, servicesPath);
+            LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, servicesPath);
             // From here on the services stay as read: the readers below share
             // the indexes over them, each built once and only when needed.
-            TLoadIndexScope indexes(Services, Transponders);
+            TLoadIndexScope indexes(LoadedSet.Services, LoadedSet.Transponders);
 
             run.Step(L_PROVIDERS);
             if (ReadableHere(ProvidersFileName))
                 LoadPr();
             run.Step(L_TV);
-            if (ReadableHere(TvListFileName))
+            if (ReadableHere(LoadedSet.TvListFileName))
                 Load_UB_Tv();
             run.Step(L_RADIO);
-            if (ReadableHere(RadioListFileName))
+            if (ReadableHere(LoadedSet.RadioListFileName))
                 Load_UB_Radio();
             run.Step(L_BLACK);
-            if (ReadableHere(LockedFileName))
+            if (ReadableHere(LoadedSet.LockedFileName))
                 LoadLockedAllowed('B');
             run.Step(L_WHITE);
             if (ReadableHere(WhiteListFileName))
                 LoadLockedAllowed('W');
             run.Step(L_SATXML);
-            const TFileFound sat = LookForFile(TheLoadDir, SatellitesFileName);
-            SatListHeld = sat.Look == TFileLook::Readable;
-            if (SatListHeld)
+            const TFileFound sat = LookForFile(LoadedSet.TheLoadDir, SatellitesFileName);
+            LoadedSet.SatListHeld = sat.Look == TFileLook::Readable;
+            if (LoadedSet.SatListHeld)
                 ReadSatXML();
             else if (sat.Look == TFileLook::Unreadable)
                 NotReadHere(sat);
-            else if (EnigmaVersion != VER_ENIGMA1 && EnigmaVersion != VER_QBONE)
+            else if (LoadedSet.EnigmaVersion != VER_ENIGMA1 && LoadedSet.EnigmaVersion != VER_QBONE)
                 AddToErrorReport(NoSatellitesXmlText); // an Enigma 1 set never holds one
             run.Step(L_TERXML);
             // The lists belong to the folder: one without them leaves none
             // behind from the folder loaded before, to be saved or sent.
-            TerListHeld = ReadableHere(TerrestrialFileName);
-            if (TerListHeld)
+            LoadedSet.TerListHeld = ReadableHere(TerrestrialFileName);
+            if (LoadedSet.TerListHeld)
                 ReadTerrXML();
 
             run.Step(L_FILL);
             if (ui.Window)
                 ui.Window->FillSat();
-            if (ReadNew && newFromReceiver)
+            if (Session.ReadNew && newFromReceiver)
                 MarkNewServices(*newFromReceiver);
-            FolderLoaded = true;
+            LoadedSet.FolderLoaded = true;
             if (ui.Window)
                 ui.Window->FillLists();
         } catch (const std::exception& e) {
@@ -524,28 +462,33 @@ bool OpenFile(const ARR_ENIG_NEW_CH* newFromReceiver)
         } catch (...) {
             failure = "unknown error";
         }
-        if (!failure.empty())
-            before.Restore();
+        if (!failure.empty()) {
+            // The view shows the version put back.
+            if (IsValidEnigmaVersion(before.EnigmaVersion))
+                SetEnigmaVer(before.EnigmaVersion);
+            LoadedSet = std::move(before);
+            Session.ServiceSortColumn = sortColumnBefore;
+        }
     }
 
     if (!failure.empty()) {
         if (ui.Window)
             ui.Window->LoadFailed();
         if (ui.Dialogs)
-            ui.Dialogs->Error("Cannot load the folder " + TheLoadDir + " : " + failure +
+            ui.Dialogs->Error("Cannot load the folder " + LoadedSet.TheLoadDir + " : " + failure +
                               "\nThe settings shown before are kept.");
         return false;
     }
 
     if (ui.Window)
-        ui.Window->LoadFinished(MainCaption(TheLoadDir));
-    if (!ErrorReport.empty()) {
+        ui.Window->LoadFinished(MainCaption(LoadedSet.TheLoadDir));
+    if (!LoadedSet.ErrorReport.empty()) {
         // Only a report of repairs alone may say that all was put right.
-        const bool lost = !OnlyFixesIn(ErrorReport);
+        const bool lost = !OnlyFixesIn(LoadedSet.ErrorReport);
         const std::string closing = lost ? LoadRs(rs::ReportNotAllLoaded) : " All errors were fixed";
-        ErrorReport = std::string(" Error report") + LineBreak + LineBreak + ErrorReport + LineBreak + LineBreak + closing;
+        LoadedSet.ErrorReport = std::string(" Error report") + LineBreak + LineBreak + LoadedSet.ErrorReport + LineBreak + LineBreak + closing;
         if (ui.Dialogs)
-            ui.Dialogs->Report(ErrorReport, lost);
+            ui.Dialogs->Report(LoadedSet.ErrorReport, lost);
     }
     return true;
 }
@@ -576,23 +519,23 @@ bool SaveFile()
     // A save renumbers the user bouquets; a failed one must not.
     const TKeptBouquetIds ids;
 
-    RecoverFolder(TheSaveDir);
+    RecoverFolder(Session.TheSaveDir);
     g_saveNotice.clear();
     if (ui.Window)
         ui.Window->SaveStarting();
     std::string stagingDir, notice;
     {
-        TRunGuard run(ui, TheSaveDir, SaveStepLines);
+        TRunGuard run(ui, Session.TheSaveDir, SaveStepLines);
         try {
-            const bool writeSat = SatListHeld || !Satellites.empty();
-            const bool writeTer = TerListHeld || !Terrestrials.empty();
-            TSaveStaging staging(TheSaveDir);
+            const bool writeSat = LoadedSet.SatListHeld || !LoadedSet.Satellites.empty();
+            const bool writeTer = LoadedSet.TerListHeld || !LoadedSet.Terrestrials.empty();
+            TSaveStaging staging(Session.TheSaveDir);
             stagingDir = staging.Dir().string();
             // The folder the set was read from holds what its load could not
             // read; any other folder may hold files of another set or the
             // user's own.
-            const bool loadedHere = SameFolder(TheSaveDir, g_unreadFolder);
-            TSaveTargetScope target(SortTargetFiles(TheSaveDir, loadedHere));
+            const bool loadedHere = SameFolder(Session.TheSaveDir, LoadedSet.UnreadFolder);
+            TSaveTargetScope target(SortTargetFiles(Session.TheSaveDir, loadedHere));
             {
                 TSaveDirRedirect redirect(staging.Dir().string());
                 run.Step(S_SERVICES);
@@ -605,7 +548,7 @@ bool SaveFile()
                 SaveUbBouquet();
                 run.Step(S_BLACK);
                 SaveLockedAllowed('B');
-                if (WritesWhiteList(EnigmaVersion)) {
+                if (WritesWhiteList(LoadedSet.EnigmaVersion)) {
                     run.Step(S_WHITE);
                     SaveLockedAllowed('W');
                 }
@@ -616,21 +559,21 @@ bool SaveFile()
                     SaveTerXml();
             }
             std::vector<std::string> heldThere;
-            for (const auto& kept : LoadedFiles.SubBouquets)
+            for (const auto& kept : LoadedSet.LoadedFiles.SubBouquets)
                 if (NamesNotOwnedBySave().contains(ToLowerAscii(kept.Name)))
                     heldThere.push_back(kept.Name);
             if (loadedHere) {
                 if (const auto lacking = KeepUnreadFiles(staging.Dir()); !lacking.empty())
-                    notice = LoadRsFmt(rs::UnreadLeftAsTheyStand, {TheSaveDir, JoinNames(lacking)});
-            } else if (!UnreadBouquetFiles.empty()) {
-                notice = LoadRsFmt(rs::UnreadNotSaved, {g_unreadFolder, TheSaveDir, JoinNames(UnreadBouquetFiles)});
+                    notice = LoadRsFmt(rs::UnreadLeftAsTheyStand, {Session.TheSaveDir, JoinNames(lacking)});
+            } else if (!LoadedSet.UnreadBouquetFiles.empty()) {
+                notice = LoadRsFmt(rs::UnreadNotSaved, {LoadedSet.UnreadFolder, Session.TheSaveDir, JoinNames(LoadedSet.UnreadBouquetFiles)});
             }
             if (!heldThere.empty())
-                notice += (notice.empty() ? "" : "\n") + LoadRsFmt(rs::NamesHeldInTarget, {TheSaveDir, JoinNames(heldThere)});
+                notice += (notice.empty() ? "" : "\n") + LoadRsFmt(rs::NamesHeldInTarget, {Session.TheSaveDir, JoinNames(heldThere)});
             // A file the load could not read is still the user's.
             staging.Commit([&](const std::string& name) {
-                if (loadedHere && std::find(UnreadBouquetFiles.begin(), UnreadBouquetFiles.end(), name) !=
-                                      UnreadBouquetFiles.end())
+                if (loadedHere && std::find(LoadedSet.UnreadBouquetFiles.begin(), LoadedSet.UnreadBouquetFiles.end(), name) !=
+                                      LoadedSet.UnreadBouquetFiles.end())
                     return false;
                 return IsReplacedBySave(name, writeSat, writeTer);
             });
@@ -641,12 +584,12 @@ bool SaveFile()
             // as it would have stood in the folder.
             std::string why = e.what();
             for (std::size_t at; !stagingDir.empty() && (at = why.find(stagingDir)) != std::string::npos;)
-                why.replace(at, stagingDir.size(), TheSaveDir);
-            failure = LoadRsFmt(rs::CannotSaveIntoFolder, {TheSaveDir, why}) +
-                      LoadRsFmt(rs::FolderLeftAsItWas, {TheSaveDir});
+                why.replace(at, stagingDir.size(), Session.TheSaveDir);
+            failure = LoadRsFmt(rs::CannotSaveIntoFolder, {Session.TheSaveDir, why}) +
+                      LoadRsFmt(rs::FolderLeftAsItWas, {Session.TheSaveDir});
         } catch (...) {
-            failure = LoadRsFmt(rs::CannotSaveIntoFolderPlain, {TheSaveDir}) +
-                      LoadRsFmt(rs::FolderLeftAsItWas, {TheSaveDir});
+            failure = LoadRsFmt(rs::CannotSaveIntoFolderPlain, {Session.TheSaveDir}) +
+                      LoadRsFmt(rs::FolderLeftAsItWas, {Session.TheSaveDir});
         }
         if (!failure.empty())
             ids.PutBack();
@@ -658,8 +601,8 @@ bool SaveFile()
         return false;
     }
     if (ui.Window)
-        ui.Window->SaveFinished(MainCaption(TheSaveDir));
-    Modified = false;
+        ui.Window->SaveFinished(MainCaption(Session.TheSaveDir));
+    LoadedSet.Modified = false;
     g_saveNotice = notice;
     return true;
 }
@@ -667,24 +610,24 @@ bool SaveFile()
 bool ConfirmSaveFormat(std::int32_t profileIndex)
 {
     // Without a profile nothing changes the format: the loaded one is written.
-    if (profileIndex < 0 || profileIndex >= static_cast<std::int32_t>(Profiles.size()))
+    if (profileIndex < 0 || profileIndex >= static_cast<std::int32_t>(Session.Profiles.size()))
         return true;
-    const std::int32_t type = Profiles[profileIndex].Type;
+    const std::int32_t type = Session.Profiles[profileIndex].Type;
     const std::int32_t target = type + 1;
-    if (target == EnigmaVersion)
+    if (target == LoadedSet.EnigmaVersion)
         return true;
     // What SaveForProfile writes: a QB-One profile keeps the loaded format.
-    const std::int32_t written = type >= 1 && type <= 3 ? target : EnigmaVersion;
+    const std::int32_t written = type >= 1 && type <= 3 ? target : LoadedSet.EnigmaVersion;
     return g_ui.Dialogs && g_ui.Dialogs->Confirm(SaveFormatQuestionText(target, written));
 }
 
 bool SaveForProfile()
 {
-    if (Services.empty())
+    if (LoadedSet.Services.empty())
         return false;
-    if (!ConfirmSaveFormat(SaveProfile))
+    if (!ConfirmSaveFormat(Session.SaveProfile))
         return false;
-    const std::int32_t loaded = EnigmaVersion;
+    const std::int32_t loaded = LoadedSet.EnigmaVersion;
     const std::int32_t type = SaveProfileType();
     if (type >= 1 && type <= 3)
         SetEnigmaVer(type + 1);
@@ -693,7 +636,7 @@ bool SaveForProfile()
             g_ui.Dialogs->Error(LastSaveNotice());
         return true;
     }
-    if (EnigmaVersion != loaded)
+    if (LoadedSet.EnigmaVersion != loaded)
         SetEnigmaVer(loaded);
     return false;
 }

@@ -79,13 +79,6 @@ struct TFolderUi {
 void SetFolderUi(const TFolderUi& ui);
 const TFolderUi& FolderUi();
 
-// The satellite and terrestrial lists are written only when the model holds
-// one: read with the folder, or set by the list editor after an edit. A folder
-// loaded without satellites.xml therefore never gets an empty list written
-// over the receiver's on save.
-extern bool SatListHeld;
-extern bool TerListHeld;
-
 // Texts of the drivers, as the user sees them.
 inline constexpr const char* ProgressTitle = "Chanforge is performing following tasks ";
 extern const std::vector<std::string> LoadStepLines;

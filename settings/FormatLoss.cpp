@@ -134,10 +134,10 @@ bool WritesBouquetEntry(const TY_TEXT_TRIPLE& entry, std::int32_t version)
 TFormatLoss FormatLossOf(std::int32_t version)
 {
     TFormatLoss loss;
-    const std::int32_t loaded = EnigmaVersion;
+    const std::int32_t loaded = LoadedSet.EnigmaVersion;
     const bool system = WritesTransmissionSystem(version);
     const int pilotHere = PilotExtraOf(loaded), flagsHere = ScanFlagsExtraOf(loaded);
-    for (const TY_ENIG_TP& tp : Transponders) {
+    for (const TY_ENIG_TP& tp : LoadedSet.Transponders) {
         const bool dvbS2 = tp.Kind == "S" && tp.System != 0;
         if (!system && dvbS2)
             ++loss.DvbS2;
@@ -157,16 +157,16 @@ TFormatLoss FormatLossOf(std::int32_t version)
             ++loss.Further;
     }
     if (WritesWhiteList(loaded) && !WritesWhiteList(version)) {
-        for (const auto& s : Services)
+        for (const auto& s : LoadedSet.Services)
             loss.WhiteList += s.White == 1;
-        for (const auto& p : Providers)
+        for (const auto& p : LoadedSet.Providers)
             loss.WhiteList += p.White == 1;
-        for (const ARR_ENIG_UB* list : {&TvBouquets, &RadioBouquets})
+        for (const ARR_ENIG_UB* list : {&LoadedSet.TvBouquets, &LoadedSet.RadioBouquets})
             for (const auto& b : *list)
                 loss.WhiteList += b.White == 1;
-        loss.WhiteList += LoadedFiles.WhiteListKept.size();
+        loss.WhiteList += LoadedSet.LoadedFiles.WhiteListKept.size();
     }
-    for (const ARR_ENIG_UB* list : {&TvBouquets, &RadioBouquets})
+    for (const ARR_ENIG_UB* list : {&LoadedSet.TvBouquets, &LoadedSet.RadioBouquets})
         for (const auto& b : *list)
             for (const auto& e : b.Entries)
                 loss.Streams += WritesBouquetEntry(e, loaded) && !WritesBouquetEntry(e, version);
@@ -198,8 +198,8 @@ std::string FormatLossText(std::int32_t version)
 
 std::string SaveFormatQuestionText(std::int32_t namedVersion, std::int32_t writtenVersion)
 {
-    std::string text = LoadRsFmt(rs::SaveFormatQuestion, {VersionName(EnigmaVersion), VersionName(namedVersion)});
-    if (writtenVersion != EnigmaVersion)
+    std::string text = LoadRsFmt(rs::SaveFormatQuestion, {VersionName(LoadedSet.EnigmaVersion), VersionName(namedVersion)});
+    if (writtenVersion != LoadedSet.EnigmaVersion)
         text += FormatLossText(writtenVersion);
     return text;
 }

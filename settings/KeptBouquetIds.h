@@ -12,12 +12,12 @@
 
 class TKeptBouquetIds {
 public:
-    TKeptBouquetIds() : tv_(Ids(TvBouquets)), radio_(Ids(RadioBouquets)) {}
+    TKeptBouquetIds() : tv_(Ids(LoadedSet.TvBouquets)), radio_(Ids(LoadedSet.RadioBouquets)) {}
 
     void PutBack() const
     {
-        PutBack(tv_, TvBouquets);
-        PutBack(radio_, RadioBouquets);
+        PutBack(tv_, LoadedSet.TvBouquets);
+        PutBack(radio_, LoadedSet.RadioBouquets);
     }
 
 private:

@@ -47,7 +47,5 @@ struct TY_LOADED_FILES {
     bool operator==(const TY_LOADED_FILES&) const = default;
 };
 
-extern TY_LOADED_FILES LoadedFiles;
-
 // True when this load read a bouquet file of that name (letters in any case).
 bool LoadReadBouquetFile(const std::string& name);

@@ -27,12 +27,12 @@ std::int32_t& Mark(std::int32_t& black, std::int32_t& white, char kind)
 const std::string& ListFileName(char kind)
 {
     static const std::string white = WhiteListFileName;
-    return kind == 'W' ? white : LockedFileName;
+    return kind == 'W' ? white : LoadedSet.LockedFileName;
 }
 
 std::vector<std::string>& KeptLines(char kind)
 {
-    return kind == 'W' ? LoadedFiles.WhiteListKept : LoadedFiles.BlackListKept;
+    return kind == 'W' ? LoadedSet.LoadedFiles.WhiteListKept : LoadedSet.LoadedFiles.BlackListKept;
 }
 
 // Where the file name of an Enigma 2 bouquet reference stands, or npos:
@@ -322,32 +322,32 @@ std::string_view LockListWithoutHeader(std::string_view text, std::string& heade
 
 bool LockListHasHeader(char kind)
 {
-    return kind != 'W' && ToLowerAscii(LockedFileName) == "services.locked";
+    return kind != 'W' && ToLowerAscii(LoadedSet.LockedFileName) == "services.locked";
 }
 
 void LoadLockedAllowed(char kind)
 {
     const std::string& name = ListFileName(kind);
-    const std::string text = ReadListFile(PathInFolder(TheLoadDir, name));
+    const std::string text = ReadListFile(PathInFolder(LoadedSet.TheLoadDir, name));
     std::vector<std::string>& kept = KeptLines(kind);
     kept.clear();
     std::string_view lines = text;
     if (LockListHasHeader(kind))
-        lines = LockListWithoutHeader(text, LoadedFiles.LockListHeader);
-    ApplyLockList(lines, kind, Services, Transponders, Providers, TvBouquets, RadioBouquets, &kept,
-                  &LoadedFiles.BouquetFiles);
-    (kind == 'W' ? LoadedFiles.WhiteList : LoadedFiles.BlackList) = true;
+        lines = LockListWithoutHeader(text, LoadedSet.LoadedFiles.LockListHeader);
+    ApplyLockList(lines, kind, LoadedSet.Services, LoadedSet.Transponders, LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets, &kept,
+                  &LoadedSet.LoadedFiles.BouquetFiles);
+    (kind == 'W' ? LoadedSet.LoadedFiles.WhiteList : LoadedSet.LoadedFiles.BlackList) = true;
 }
 
 void SaveLockedAllowed(char kind)
 {
     std::vector<std::string> kept = KeptLines(kind);
-    ForgetLocksOfReplacedFiles(kept, TvBouquets, RadioBouquets);
+    ForgetLocksOfReplacedFiles(kept, LoadedSet.TvBouquets, LoadedSet.RadioBouquets);
     std::string text;
     if (LockListHasHeader(kind))
-        text = (LoadedFiles.LockListHeader.empty() ? std::string(LockListHeaderText) : LoadedFiles.LockListHeader) +
+        text = (LoadedSet.LoadedFiles.LockListHeader.empty() ? std::string(LockListHeaderText) : LoadedSet.LoadedFiles.LockListHeader) +
                "\n";
-    text += FormatLockList(kind, Services, Transponders, Providers, TvBouquets, RadioBouquets, SaveProfileSdir(),
-                           EnigmaVersion, kept);
-    WriteFileReplacing(TheSaveDir + "/" + ListFileName(kind), text);
+    text += FormatLockList(kind, LoadedSet.Services, LoadedSet.Transponders, LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets, SaveProfileSdir(),
+                           LoadedSet.EnigmaVersion, kept);
+    WriteFileReplacing(Session.TheSaveDir + "/" + ListFileName(kind), text);
 }

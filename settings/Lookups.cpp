@@ -145,8 +145,8 @@ int FindTransponderByKey(std::string_view key, const TTpKeyIndex& tpIndex, std::
 
 std::int32_t FindServiceIndexById(std::int32_t number)
 {
-    for (std::size_t i = 0; i < Services.size(); ++i)
-        if (Services[i].Number == number)
+    for (std::size_t i = 0; i < LoadedSet.Services.size(); ++i)
+        if (LoadedSet.Services[i].Number == number)
             return static_cast<std::int32_t>(i);
     return -1;
 }
@@ -163,11 +163,11 @@ std::int32_t ServiceIndexOfCell(TListKind kind, std::int32_t row, std::int32_t c
     const auto r = static_cast<std::size_t>(row);
     const auto c = static_cast<std::size_t>(column);
     if (kind == TListKind::Providers) {
-        if (r >= Providers.size() || c >= Providers[r].Members.size())
+        if (r >= LoadedSet.Providers.size() || c >= LoadedSet.Providers[r].Members.size())
             return -1;
-        return FindServiceIndexById(Providers[r].Members[c]);
+        return FindServiceIndexById(LoadedSet.Providers[r].Members[c]);
     }
-    const ARR_ENIG_UB& bouquets = kind == TListKind::TvBouquets ? TvBouquets : RadioBouquets;
+    const ARR_ENIG_UB& bouquets = kind == TListKind::TvBouquets ? LoadedSet.TvBouquets : LoadedSet.RadioBouquets;
     if (r >= bouquets.size() || c >= bouquets[r].Entries.size())
         return -1;
     const TY_TEXT_TRIPLE& entry = bouquets[r].Entries[c];
@@ -204,7 +204,7 @@ bool TpHasChannel(std::int32_t tpIndex, const ARR_ENIG_CH& services)
     return false;
 }
 
-bool TpHasChannel(std::int32_t tpIndex) { return TpHasChannel(tpIndex, Services); }
+bool TpHasChannel(std::int32_t tpIndex) { return TpHasChannel(tpIndex, LoadedSet.Services); }
 
 std::int32_t CountServicesFromArray(const ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders,
                                     std::int32_t typeFilter, const std::string& satFilter)

@@ -25,7 +25,7 @@ std::int32_t CountProviders(std::string_view text)
 
 std::int32_t CountBouquet()
 {
-    std::string path = FindFileNoCase(TheLoadDir, ProvidersFileName);
+    std::string path = FindFileNoCase(LoadedSet.TheLoadDir, ProvidersFileName);
     if (path.empty())
         return 0;
     return CountProviders(ReadListFile(path));
@@ -174,15 +174,15 @@ std::string FormatProviders(const ARR_ENIG_PR& providers, const ARR_ENIG_CH& ser
 
 void LoadPr()
 {
-    Providers.clear();
-    const std::string text = ReadListFile(PathInFolder(TheLoadDir, ProvidersFileName));
+    LoadedSet.Providers.clear();
+    const std::string text = ReadListFile(PathInFolder(LoadedSet.TheLoadDir, ProvidersFileName));
     const std::int32_t count = CountProviders(text);
-    Providers.reserve(static_cast<size_t>(count));
+    LoadedSet.Providers.reserve(static_cast<size_t>(count));
     TSettingsView* view = SettingsView();
     if (view)
         view->ProgressStart(0, count);
     std::vector<std::string> problems;
-    ParseProviders(text, Services, Providers, ProviderCounter, problems, [view](std::int32_t pos) {
+    ParseProviders(text, LoadedSet.Services, LoadedSet.Providers, LoadedSet.ProviderCounter, problems, [view](std::int32_t pos) {
         if (view)
             view->ProgressPosition(pos);
     });
@@ -192,6 +192,6 @@ void LoadPr()
 
 void SavePr()
 {
-    WriteFileReplacing(TheSaveDir + "/" + ProvidersFileName,
-                  FormatProviders(Providers, Services, Transponders, EnigmaVersion));
+    WriteFileReplacing(Session.TheSaveDir + "/" + ProvidersFileName,
+                  FormatProviders(LoadedSet.Providers, LoadedSet.Services, LoadedSet.Transponders, LoadedSet.EnigmaVersion));
 }

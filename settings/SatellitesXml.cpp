@@ -192,10 +192,10 @@ std::string FormatSatellitesXml(const ARR_ENIG_SAT& sats)
 
 void ReadSatXML()
 {
-    Satellites.clear();
-    const std::string text = ReadListFile(PathInFolder(TheLoadDir, SatellitesFileName));
+    LoadedSet.Satellites.clear();
+    const std::string text = ReadListFile(PathInFolder(LoadedSet.TheLoadDir, SatellitesFileName));
     std::vector<std::string> problems;
-    ParseSatellitesXml(text, Satellites, problems);
+    ParseSatellitesXml(text, LoadedSet.Satellites, problems);
     for (const auto& p : problems)
         AddToErrorReport(p);
     SortSatellitesByPosition();
@@ -203,5 +203,5 @@ void ReadSatXML()
 
 void SaveSatXml()
 {
-    WriteFileReplacing(TheSaveDir + "/" + SatellitesFileName, FormatSatellitesXml(Satellites));
+    WriteFileReplacing(Session.TheSaveDir + "/" + SatellitesFileName, FormatSatellitesXml(LoadedSet.Satellites));
 }

@@ -60,7 +60,7 @@ std::vector<TKeptListEntry> UnreadListEntries(const std::string& folder, const s
 {
     std::vector<TKeptListEntry> kept;
     const TFileFound found = LookForFile(folder, listFile);
-    if (found.Look != TFileLook::Readable || UnreadBouquetFiles.empty())
+    if (found.Look != TFileLook::Readable || LoadedSet.UnreadBouquetFiles.empty())
         return kept;
     std::string text;
     try {
@@ -91,9 +91,9 @@ std::vector<TKeptListEntry> UnreadListEntries(const std::string& folder, const s
         if (entries.empty())
             continue;
         const std::string name = ToLowerAscii(entries[0][0].substr(1));
-        if (namedIn(UnreadBouquetFiles, name))
+        if (namedIn(LoadedSet.UnreadBouquetFiles, name))
             kept.push_back({bouquets, std::move(block)});
-        else if (namedIn(LoadedFiles.BouquetFiles, name))
+        else if (namedIn(LoadedSet.LoadedFiles.BouquetFiles, name))
             ++bouquets;
     }
     return kept;
@@ -105,9 +105,9 @@ TSaveTargetFiles SortTargetFiles(const std::string& target, bool loadFolder)
 {
     std::set<std::string> owned;
     if (loadFolder) {
-        for (const auto& name : LoadedFiles.BouquetFiles)
+        for (const auto& name : LoadedSet.LoadedFiles.BouquetFiles)
             owned.insert(ToLowerAscii(name));
-        for (const auto& kept : LoadedFiles.SubBouquets)
+        for (const auto& kept : LoadedSet.LoadedFiles.SubBouquets)
             owned.insert(ToLowerAscii(kept.Name));
     } else {
         owned = ListedReadableFiles(target);
@@ -120,8 +120,8 @@ TSaveTargetFiles SortTargetFiles(const std::string& target, bool loadFolder)
         (owned.contains(name) && it->is_regular_file(fec) ? files.Owned : files.NotOwned).insert(std::move(name));
     }
     if (loadFolder) {
-        files.TvListKept = UnreadListEntries(target, TvListFileName, false);
-        files.RadioListKept = UnreadListEntries(target, RadioListFileName, true);
+        files.TvListKept = UnreadListEntries(target, LoadedSet.TvListFileName, false);
+        files.RadioListKept = UnreadListEntries(target, LoadedSet.RadioListFileName, true);
     }
     return files;
 }

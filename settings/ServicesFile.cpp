@@ -821,8 +821,8 @@ void LoadTp(ARR_ENIG_TP& transponders, const std::string& path)
     const std::size_t slash = header.find('/');
     const char digit = slash != std::string_view::npos && slash + 1 < header.size() ? header[slash + 1] : '\0';
     if (!(digit >= '0' && digit <= '9' && SetEnigmaVer(digit - '0')))
-        AddToErrorReport(std::string(BadVersionTextStart) + " : read as " + VersionName(EnigmaVersion));
-    const std::int32_t version = EnigmaVersion;
+        AddToErrorReport(std::string(BadVersionTextStart) + " : read as " + VersionName(LoadedSet.EnigmaVersion));
+    const std::int32_t version = LoadedSet.EnigmaVersion;
 
     bool found = false;
     while (!file.Eof())
@@ -1374,7 +1374,7 @@ bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool se
         AddToErrorReport(LoadRsFmt(rs::ServicesFileEndsEarly,
                                    {FileNameOf(path), std::to_string(transponders.size()), std::to_string(loaded)}));
     if (setCounter)
-        ServiceCounter = loaded > 0 ? services.back().Number + 1 : 200;
+        LoadedSet.ServiceCounter = loaded > 0 ? services.back().Number + 1 : 200;
     return closed;
 }
 
@@ -1455,22 +1455,22 @@ void AppendTransponder(std::string& out, const TY_ENIG_TP& tp, std::int32_t vers
 
 void SaveService()
 {
-    const std::int32_t version = EnigmaVersion;
+    const std::int32_t version = LoadedSet.EnigmaVersion;
     const bool qbOneProfile = SaveProfileType() == 4;
 
     std::string out;
-    out.reserve(Transponders.size() * 64 + Services.size() * 96 + 256);
+    out.reserve(LoadedSet.Transponders.size() * 64 + LoadedSet.Services.size() * 96 + 256);
     out += "eDVB services /";
     AppendInt(out, version);
     out += "/\ntransponders\n";
     // Every transponder, also one no service uses: a receiver scans and
     // tunes it all the same, and a plain load and save must not drop it.
-    for (const auto& tp : Transponders)
+    for (const auto& tp : LoadedSet.Transponders)
         AppendTransponder(out, tp, version, qbOneProfile);
     out += "end\nservices\n";
 
-    for (const auto& s : Services) {
-        const TY_ENIG_TP* tp = TransponderOf(s, Transponders);
+    for (const auto& s : LoadedSet.Services) {
+        const TY_ENIG_TP* tp = TransponderOf(s, LoadedSet.Transponders);
         if (!tp)
             continue; // no transponder to write it against
         AppendServiceRef(out, s, *tp);
@@ -1504,5 +1504,5 @@ void SaveService()
     out += ServicesFooter;
     out += '\n';
 
-    WriteFileReplacing(TheSaveDir + "/" + ServicesFileName, out);
+    WriteFileReplacing(Session.TheSaveDir + "/" + LoadedSet.ServicesFileName, out);
 }

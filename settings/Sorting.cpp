@@ -10,22 +10,22 @@
 void SortStringArray()
 {
     std::vector<std::string> keys;
-    keys.reserve(SatPositions.size());
-    for (const auto& s : SatPositions)
+    keys.reserve(Session.SatPositions.size());
+    for (const auto& s : Session.SatPositions)
         keys.push_back(ToUpperAscii(s));
-    for (std::size_t i = 0; i + 1 < SatPositions.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < Session.SatPositions.size(); ++i) {
         std::size_t best = i;
-        for (std::size_t j = i + 1; j < SatPositions.size(); ++j)
+        for (std::size_t j = i + 1; j < Session.SatPositions.size(); ++j)
             if (keys[j] < keys[best])
                 best = j;
         if (best != i) {
-            std::swap(SatPositions[i], SatPositions[best]);
+            std::swap(Session.SatPositions[i], Session.SatPositions[best]);
             std::swap(keys[i], keys[best]);
         }
     }
 }
 
-void SortSatellitesByPosition() { SortSatellitesByPosition(Satellites); }
+void SortSatellitesByPosition() { SortSatellitesByPosition(LoadedSet.Satellites); }
 
 void SortSatellitesByPosition(ARR_ENIG_SAT& satellites)
 {

@@ -125,15 +125,15 @@ std::string FormatTerrestrialXml(const ARR_ENIG_TER& locations)
 
 void ReadTerrXML()
 {
-    Terrestrials.clear();
-    const std::string text = ReadListFile(PathInFolder(TheLoadDir, TerrestrialFileName));
+    LoadedSet.Terrestrials.clear();
+    const std::string text = ReadListFile(PathInFolder(LoadedSet.TheLoadDir, TerrestrialFileName));
     std::vector<std::string> problems;
-    ParseTerrestrialXml(text, Terrestrials, problems);
+    ParseTerrestrialXml(text, LoadedSet.Terrestrials, problems);
     for (const auto& p : problems)
         AddToErrorReport(p);
 }
 
 void SaveTerXml()
 {
-    WriteFileReplacing(TheSaveDir + "/" + TerrestrialFileName, FormatTerrestrialXml(Terrestrials));
+    WriteFileReplacing(Session.TheSaveDir + "/" + TerrestrialFileName, FormatTerrestrialXml(LoadedSet.Terrestrials));
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-// The settings model: the process-wide arrays of one receiver settings set,
-// the state that goes with them, and the entry points that the main window
+// The settings model: the loaded set and the session (LoadedSet.h), and the
+// entry points that the main window
 // drives (SetEnigmaVer, Reset2Load). The window side attaches through
 // TSettingsView, so this library stays free of any GUI.
 
+#include "settings/LoadedSet.h"
 #include "settings/Model.h"
 #include "settings/NameTables.h"
 #include "settings/Fields.h"
@@ -16,58 +17,8 @@
 #include <cstdint>
 #include <string>
 
-// ---- model arrays ---------------------------------------------------------
-extern ARR_ENIG_TP Transponders;
-extern ARR_ENIG_CH Services;          // TpIndex refers to Transponders
-extern ARR_ENIG_TP CompareTransponders;
-extern ARR_ENIG_CH CompareServices;   // TpIndex refers to CompareTransponders
-extern ARR_ENIG_PR Providers;
-extern ARR_ENIG_UB TvBouquets;
-extern ARR_ENIG_UB RadioBouquets;
-extern ARR_ENIG_SAT Satellites;
-extern ARR_ENIG_TER Terrestrials;
-extern ARR_PROFILES Profiles;
-extern ARR_ENIG_NEW_CH NewChannels;
-extern ARR_OF_STRING SatPositions;    // position texts of the satellite filter
-extern ARR_OF_STRING SplitResult;     // output of SplitFields
-// List-file entries ([0] path of the bouquet file from "/", [1] its id);
-// they live only while a folder is read.
-extern ARR_ARR_OF_STRING TvListEntries;
-extern ARR_ARR_OF_STRING RadioListEntries;
-
-// ---- state ----------------------------------------------------------------
-extern std::int32_t EnigmaVersion;    // 2, 3, 4 or 5 (set only by SetEnigmaVer)
-extern std::string ServicesFileName;
-extern std::string TvListFileName;
-extern std::string RadioListFileName;
-extern std::string LockedFileName;
-extern std::string TvListName;        // "#NAME" text of the TV list file
-extern std::string RadioListName;     // "#NAME" text of the radio list file
-extern std::string TheLoadDir;
-extern std::string TheSaveDir;
-extern std::string ErrorReport;       // problems collected during one load
-extern bool Modified;
-extern bool RefreshList;       // a dialog changed what the service list shows
-extern bool FolderLoaded;
-extern std::int32_t ServiceSortColumn;
-extern std::int32_t SelectedProfile;
-extern std::int32_t SaveProfile;
-extern bool ReadNew;
-extern std::int32_t ServiceCounter;
-extern std::int32_t ProviderCounter;
-extern std::int32_t TvBouquetCounter;
-extern std::int32_t RadioBouquetCounter;
-extern std::string VersionText;       // "Ver.1.3.7"
-
 // The written user-bouquet files are numbered from this id (hex ED00).
 constexpr std::int32_t UserBouquetBaseId = 60672;
-
-// Settings versions.
-constexpr std::int32_t VER_ENIGMA1 = 2;
-constexpr std::int32_t VER_ENIGMA2_3 = 3;
-constexpr std::int32_t VER_ENIGMA2_4 = 4;
-constexpr std::int32_t VER_QBONE = 5;
-constexpr bool IsValidEnigmaVersion(std::int32_t v) { return v >= 2 && v <= 5; }
 
 // Fixed file names, the same for every version.
 inline constexpr const char* ProvidersFileName = "bouquets";
@@ -112,5 +63,6 @@ bool SetEnigmaVer(std::int32_t version);
 // TvBouquets, RadioBouquets, Satellites) and tells the view.
 void Reset2Load();
 
-// Empties every array and text of the model (program end, tests).
+// Empties the set, all but its format, and the session's profiles, save
+// folder and compare set (program end, tests).
 void ClearModel();

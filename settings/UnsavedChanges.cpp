@@ -5,7 +5,7 @@
 
 bool ConfirmLosingChanges()
 {
-    if (!Modified)
+    if (!LoadedSet.Modified)
         return true;
     TFolderDialogs* dialogs = FolderUi().Dialogs;
     return dialogs && dialogs->Confirm(UnsavedChangesText());

@@ -88,7 +88,7 @@ TForm_About::TForm_About(QWidget* owner) : TForm(owner)
 void TForm_About::FormShow()
 {
     CentreOnScreen();
-    CfLabel_Version->SetCaption(VersionText);
+    CfLabel_Version->SetCaption(Session.VersionText);
     BitBtn_Exit->SetFocus();
 }
 

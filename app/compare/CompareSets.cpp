@@ -40,19 +40,19 @@ namespace {
 class TLoadedSetState {
 public:
     TLoadedSetState()
-        : version_(EnigmaVersion), services_(ServicesFileName), tv_(TvListFileName), radio_(RadioListFileName),
-          locked_(LockedFileName), report_(ErrorReport), view_(SettingsView())
+        : version_(LoadedSet.EnigmaVersion), services_(LoadedSet.ServicesFileName), tv_(LoadedSet.TvListFileName), radio_(LoadedSet.RadioListFileName),
+          locked_(LoadedSet.LockedFileName), report_(LoadedSet.ErrorReport), view_(SettingsView())
     {
         SetSettingsView(nullptr);
     }
     ~TLoadedSetState()
     {
-        EnigmaVersion = version_;
-        ServicesFileName = services_;
-        TvListFileName = tv_;
-        RadioListFileName = radio_;
-        LockedFileName = locked_;
-        ErrorReport = report_;
+        LoadedSet.EnigmaVersion = version_;
+        LoadedSet.ServicesFileName = services_;
+        LoadedSet.TvListFileName = tv_;
+        LoadedSet.RadioListFileName = radio_;
+        LoadedSet.LockedFileName = locked_;
+        LoadedSet.ErrorReport = report_;
         SetSettingsView(view_);
     }
 
@@ -66,31 +66,31 @@ private:
 
 void ReadCompareFile(const std::string& path)
 {
-    CompareServices.clear();
-    CompareTransponders.clear();
+    Session.CompareServices.clear();
+    Session.CompareTransponders.clear();
     TLoadedSetState keep;
-    ErrorReport.clear();
+    LoadedSet.ErrorReport.clear();
     try {
-        LoadTp(CompareTransponders, path);
-        const bool whole = LoadChannel(CompareServices, CompareTransponders, false, path);
+        LoadTp(Session.CompareTransponders, path);
+        const bool whole = LoadChannel(Session.CompareServices, Session.CompareTransponders, false, path);
         // A file without its sections is no settings file (an empty one, or
         // another file under the name): compared, it would offer every
         // service of the set for deletion.
-        if (ErrorReport.find(NoTransponderSectionText) != std::string::npos ||
-            ErrorReport.find(NoServiceSectionText) != std::string::npos)
+        if (LoadedSet.ErrorReport.find(NoTransponderSectionText) != std::string::npos ||
+            LoadedSet.ErrorReport.find(NoServiceSectionText) != std::string::npos)
             throw EInOutError("no settings file");
         // Nor is one cut off: it would offer the services after the cut.
         if (!whole) {
             std::string why = LoadRsFmt(rs::ServicesFileEndsEarly,
-                                        {fs::path(path).filename().string(), std::to_string(CompareTransponders.size()),
-                                         std::to_string(CompareServices.size())});
+                                        {fs::path(path).filename().string(), std::to_string(Session.CompareTransponders.size()),
+                                         std::to_string(Session.CompareServices.size())});
             if (why.starts_with("- "))
                 why.erase(0, 2);
             throw EInOutError(why);
         }
     } catch (...) {
-        CompareServices.clear();
-        CompareTransponders.clear();
+        Session.CompareServices.clear();
+        Session.CompareTransponders.clear();
         throw;
     }
 }
@@ -117,28 +117,28 @@ TCompareRow MakeRow(TCompareAction action, std::int32_t hidden, const TY_ENIG_CH
 std::vector<TCompareRow> CompareSets()
 {
     std::vector<TCompareRow> rows;
-    const TChKeyIndex current(Services);
-    for (std::size_t i = 0; i < CompareServices.size(); ++i) {
-        TY_ENIG_CH& c = CompareServices[i];
+    const TChKeyIndex current(LoadedSet.Services);
+    for (std::size_t i = 0; i < Session.CompareServices.size(); ++i) {
+        TY_ENIG_CH& c = Session.CompareServices[i];
         const std::int32_t found = current.Find(c.Key);
         if (found < 0) {
             c.CompareStatus = "INS";
-            rows.push_back(MakeRow(TCompareAction::Ins, static_cast<std::int32_t>(i), c, CompareTransponders));
+            rows.push_back(MakeRow(TCompareAction::Ins, static_cast<std::int32_t>(i), c, Session.CompareTransponders));
             continue;
         }
-        const TY_ENIG_CH& s = Services[static_cast<std::size_t>(found)];
+        const TY_ENIG_CH& s = LoadedSet.Services[static_cast<std::size_t>(found)];
         if (s.Name == c.Name && s.Provider == c.Provider) {
             c.CompareStatus = "NONE";
             continue;
         }
         c.CompareStatus = "UPD";
-        TCompareRow r = MakeRow(TCompareAction::Upd, found, c, CompareTransponders);
+        TCompareRow r = MakeRow(TCompareAction::Upd, found, c, Session.CompareTransponders);
         rows.push_back(std::move(r));
     }
-    const TChKeyIndex compared(CompareServices);
-    for (const TY_ENIG_CH& s : Services)
+    const TChKeyIndex compared(Session.CompareServices);
+    for (const TY_ENIG_CH& s : LoadedSet.Services)
         if (compared.Find(s.Key) < 0)
-            rows.push_back(MakeRow(TCompareAction::Del, s.Number, s, Transponders));
+            rows.push_back(MakeRow(TCompareAction::Del, s.Number, s, LoadedSet.Transponders));
     return rows;
 }
 
@@ -155,8 +155,8 @@ TCompareResult ApplyCompare(const std::vector<TCompareRow>& rows)
     TCompareResult result;
     for (const TCompareRow& r : rows)
         if (r.Checked && r.Action == TCompareAction::Upd && r.Hidden >= 0 &&
-            static_cast<std::size_t>(r.Hidden) < Services.size()) {
-            TY_ENIG_CH& s = Services[static_cast<std::size_t>(r.Hidden)];
+            static_cast<std::size_t>(r.Hidden) < LoadedSet.Services.size()) {
+            TY_ENIG_CH& s = LoadedSet.Services[static_cast<std::size_t>(r.Hidden)];
             s.Name = r.Service;
             s.Provider = r.Package;
             s.Flags |= FLAG_NEW;
@@ -170,39 +170,39 @@ TCompareResult ApplyCompare(const std::vector<TCompareRow>& rows)
 
     const int toAdd = Count2Add(rows);
     if (toAdd > 0) {
-        MakeRoomFor(Services, static_cast<std::size_t>(toAdd));
-        TTpKeyIndex known(Transponders);
+        MakeRoomFor(LoadedSet.Services, static_cast<std::size_t>(toAdd));
+        TTpKeyIndex known(LoadedSet.Transponders);
         TKeyMap added; // transponders appended here, by key
         for (const TCompareRow& r : rows) {
             if (!r.Checked || r.Action != TCompareAction::Ins || r.Hidden < 0 ||
-                static_cast<std::size_t>(r.Hidden) >= CompareServices.size())
+                static_cast<std::size_t>(r.Hidden) >= Session.CompareServices.size())
                 continue;
-            TY_ENIG_CH s = CompareServices[static_cast<std::size_t>(r.Hidden)];
-            if (s.TpIndex < 0 || static_cast<std::size_t>(s.TpIndex) >= CompareTransponders.size())
+            TY_ENIG_CH s = Session.CompareServices[static_cast<std::size_t>(r.Hidden)];
+            if (s.TpIndex < 0 || static_cast<std::size_t>(s.TpIndex) >= Session.CompareTransponders.size())
                 continue;
-            const TY_ENIG_TP& ctp = CompareTransponders[static_cast<std::size_t>(s.TpIndex)];
+            const TY_ENIG_TP& ctp = Session.CompareTransponders[static_cast<std::size_t>(s.TpIndex)];
             std::int32_t tp = known.Find(ctp.Key);
             if (tp < 0) {
                 const auto it = added.find(ctp.Key);
                 if (it != added.end()) {
                     tp = it->second;
                 } else {
-                    Transponders.push_back(ctp);
-                    tp = static_cast<std::int32_t>(Transponders.size() - 1);
+                    LoadedSet.Transponders.push_back(ctp);
+                    tp = static_cast<std::int32_t>(LoadedSet.Transponders.size() - 1);
                     added.emplace(ctp.Key, tp);
                     ++result.TpInserted;
                 }
             }
             s.TpIndex = tp;
-            s.Number = ServiceCounter++;
+            s.Number = LoadedSet.ServiceCounter++;
             s.Flags |= FLAG_NEW;
             s.CompareStatus.clear();
-            Services.push_back(std::move(s));
+            LoadedSet.Services.push_back(std::move(s));
             ++result.Inserted;
         }
     }
     if (result.Any())
-        Modified = true;
+        LoadedSet.Modified = true;
     return result;
 }
 

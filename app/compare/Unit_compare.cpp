@@ -110,8 +110,8 @@ void TForm_Compare::FormShow()
 {
     Rows.clear();
     LV_Serv->ClearRows();
-    CompareServices.clear();
-    CompareTransponders.clear();
+    Session.CompareServices.clear();
+    Session.CompareTransponders.clear();
 }
 
 bool TForm_Compare::CompareFolder(const std::string& folder)
@@ -140,10 +140,10 @@ void TForm_Compare::BitBtn_FromFileClick()
 {
     // The folder dialog names its choice in TheLoadDir; the folder compared
     // is not where the set came from, which Export and Save still use.
-    const std::string loaded = TheLoadDir;
+    const std::string loaded = LoadedSet.TheLoadDir;
     const bool chosen = SelDir && SelDir();
-    const std::string folder = TheLoadDir;
-    TheLoadDir = loaded;
+    const std::string folder = LoadedSet.TheLoadDir;
+    LoadedSet.TheLoadDir = loaded;
     if (chosen)
         CompareFolder(folder);
 }
@@ -153,12 +153,12 @@ void TForm_Compare::BitBtn_FromRecClick()
     TNetworkLink* link = Link ? Link() : nullptr;
     if (!link)
         return;
-    link->ProfileIndex = SelectedProfile;
-    if (SelectedProfile < 0 || static_cast<std::size_t>(SelectedProfile) >= Profiles.size() || !link->Connect2Rec()) {
+    link->ProfileIndex = Session.SelectedProfile;
+    if (Session.SelectedProfile < 0 || static_cast<std::size_t>(Session.SelectedProfile) >= Session.Profiles.size() || !link->Connect2Rec()) {
         Messages().ShowInformation(NoConnectionText);
         return;
     }
-    const TY_PROFILES& profile = Profiles[static_cast<std::size_t>(SelectedProfile)];
+    const TY_PROFILES& profile = Session.Profiles[static_cast<std::size_t>(Session.SelectedProfile)];
     const char* name = profile.Type == 1 ? "services" : "lamedb";
     const std::string remote = profile.PRO_Sdir + "/" + name;
     std::string error;

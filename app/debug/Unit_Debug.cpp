@@ -117,7 +117,7 @@ void TForm_Debug::AddAline(const std::string& line)
 void TForm_Debug::Button1Click()
 {
     try {
-        ExportSatellites(*MySQLDataset1, Satellites, [this](const std::string& l) { AddAline(l); });
+        ExportSatellites(*MySQLDataset1, LoadedSet.Satellites, [this](const std::string& l) { AddAline(l); });
     } catch (const std::exception& e) {
         // What the class library's default handler did: the message, nothing more.
         Messages().ShowError(e.what());

@@ -69,7 +69,7 @@ TClipboardPaste PasteFromClipboard(bool entryMode, const TPasteProgress& progres
         options.CopiedEntries = &LastCopy().Entries;
     options.Progress = progress.Step;
     paste.Result = PasteLines(block.Lines, options);
-    Modified = true;
+    LoadedSet.Modified = true;
     cf::Clipboard().Clear();
     return paste;
 }

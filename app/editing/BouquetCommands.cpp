@@ -67,7 +67,7 @@ void RemoveAt(std::vector<T>& v, const std::vector<std::int32_t>& sorted)
 std::size_t EntryCount(TListKind kind, std::int32_t listIndex)
 {
     const auto at = static_cast<std::size_t>(listIndex);
-    return kind == TListKind::Providers ? Providers[at].Members.size() : BouquetArray(kind)[at].Entries.size();
+    return kind == TListKind::Providers ? LoadedSet.Providers[at].Members.size() : BouquetArray(kind)[at].Entries.size();
 }
 
 } // namespace
@@ -92,11 +92,11 @@ bool TypeListPasteActs(TListKind shown, bool clipboardBlock, bool listRows)
     return CutProviders.empty() && CutBouquets.empty() && clipboardBlock && listRows;
 }
 
-ARR_ENIG_UB& BouquetArray(TListKind kind) { return kind == TListKind::TvBouquets ? TvBouquets : RadioBouquets; }
+ARR_ENIG_UB& BouquetArray(TListKind kind) { return kind == TListKind::TvBouquets ? LoadedSet.TvBouquets : LoadedSet.RadioBouquets; }
 
 std::int32_t ElementCount(TListKind kind)
 {
-    return static_cast<std::int32_t>(kind == TListKind::Providers ? Providers.size() : BouquetArray(kind).size());
+    return static_cast<std::int32_t>(kind == TListKind::Providers ? LoadedSet.Providers.size() : BouquetArray(kind).size());
 }
 
 std::int32_t InsertUB(TListKind kind, std::int32_t position, const std::string& name)
@@ -105,24 +105,24 @@ std::int32_t InsertUB(TListKind kind, std::int32_t position, const std::string& 
     if (kind == TListKind::Providers) {
         TY_ENIG_PR pr;
         pr.Name = name;
-        pr.Id = ProviderCounter++;
-        Providers.insert(Providers.begin() + at, std::move(pr));
+        pr.Id = LoadedSet.ProviderCounter++;
+        LoadedSet.Providers.insert(LoadedSet.Providers.begin() + at, std::move(pr));
     } else {
-        std::int32_t& counter = kind == TListKind::TvBouquets ? TvBouquetCounter : RadioBouquetCounter;
+        std::int32_t& counter = kind == TListKind::TvBouquets ? LoadedSet.TvBouquetCounter : LoadedSet.RadioBouquetCounter;
         TY_ENIG_UB ub;
         ub.Name = name;
         ub.FileId = Hex4(counter++);
         ARR_ENIG_UB& ubs = BouquetArray(kind);
         ubs.insert(ubs.begin() + at, std::move(ub));
     }
-    Modified = true;
+    LoadedSet.Modified = true;
     return at;
 }
 
 void DelFromTypeList(TListKind kind, const std::vector<std::int32_t>& sorted)
 {
     if (kind == TListKind::Providers)
-        RemoveAt(Providers, sorted);
+        RemoveAt(LoadedSet.Providers, sorted);
     else
         RemoveAt(BouquetArray(kind), sorted);
 }
@@ -133,7 +133,7 @@ void DelFromDetails(TListKind kind, std::int32_t listIndex, const std::vector<st
         return;
     const auto at = static_cast<std::size_t>(listIndex);
     if (kind == TListKind::Providers) {
-        RemoveAt(Providers[at].Members, sorted);
+        RemoveAt(LoadedSet.Providers[at].Members, sorted);
     } else {
         RemoveAt(BouquetArray(kind)[at].Entries, sorted);
         Recount(BouquetArray(kind)[at]);
@@ -153,14 +153,14 @@ std::size_t DeleteBouquet(TListKind kind, const std::vector<std::int32_t>& index
             continue;
         taken[static_cast<std::size_t>(i)] = true;
         if (kind == TListKind::Providers)
-            CutProviders.push_back(Providers[static_cast<std::size_t>(i)]);
+            CutProviders.push_back(LoadedSet.Providers[static_cast<std::size_t>(i)]);
         else
             CutBouquets.push_back(BouquetArray(kind)[static_cast<std::size_t>(i)]);
     }
     const std::vector<std::int32_t> sorted = SortedValid(indexes, size);
     DelFromTypeList(kind, sorted);
     if (!sorted.empty())
-        Modified = true;
+        LoadedSet.Modified = true;
     return sorted.size();
 }
 
@@ -170,8 +170,8 @@ std::int32_t PasteCutElements(TListKind kind, std::int32_t position)
         return -1;
     std::int32_t at = 0;
     if (kind == TListKind::Providers) {
-        at = static_cast<std::int32_t>(Providers.size());
-        Providers.insert(Providers.end(), std::make_move_iterator(CutProviders.begin()),
+        at = static_cast<std::int32_t>(LoadedSet.Providers.size());
+        LoadedSet.Providers.insert(LoadedSet.Providers.end(), std::make_move_iterator(CutProviders.begin()),
                          std::make_move_iterator(CutProviders.end()));
         CutProviders.clear();
     } else {
@@ -181,7 +181,7 @@ std::int32_t PasteCutElements(TListKind kind, std::int32_t position)
                    std::make_move_iterator(CutBouquets.end()));
         CutBouquets.clear();
     }
-    Modified = true;
+    LoadedSet.Modified = true;
     return at;
 }
 
@@ -190,8 +190,8 @@ bool RenameElement(TListKind kind, std::int32_t index, const std::string& name)
     if (name.empty() || !ValidElement(kind, index))
         return false;
     const auto at = static_cast<std::size_t>(index);
-    (kind == TListKind::Providers ? Providers[at].Name : BouquetArray(kind)[at].Name) = name;
-    Modified = true;
+    (kind == TListKind::Providers ? LoadedSet.Providers[at].Name : BouquetArray(kind)[at].Name) = name;
+    LoadedSet.Modified = true;
     return true;
 }
 
@@ -199,10 +199,10 @@ std::size_t RemoveEmptyElements(TListKind kind)
 {
     const std::size_t removed =
         kind == TListKind::Providers
-            ? std::erase_if(Providers, [](const TY_ENIG_PR& pr) { return pr.Members.empty(); })
+            ? std::erase_if(LoadedSet.Providers, [](const TY_ENIG_PR& pr) { return pr.Members.empty(); })
             : std::erase_if(BouquetArray(kind), [](const TY_ENIG_UB& ub) { return ub.Entries.empty(); });
     if (removed > 0)
-        Modified = true;
+        LoadedSet.Modified = true;
     return removed;
 }
 
@@ -228,7 +228,7 @@ std::size_t InsertEntries(TListKind kind, std::int32_t listIndex, std::int32_t p
             if (e.size() >= 2 && e[0] == UB_ENTRY_SERVICE && TryParseInt(e[1], number))
                 members.push_back(number);
         }
-        ARR_OF_INTEGER& dst = Providers[at].Members;
+        ARR_OF_INTEGER& dst = LoadedSet.Providers[at].Members;
         dst.insert(dst.begin() + Clamp(position, dst.size()), members.begin(), members.end());
         inserted = members.size();
     } else {
@@ -246,7 +246,7 @@ std::size_t InsertEntries(TListKind kind, std::int32_t listIndex, std::int32_t p
         inserted = add.size();
     }
     if (inserted > 0)
-        Modified = true;
+        LoadedSet.Modified = true;
     return inserted;
 }
 
@@ -257,7 +257,7 @@ std::size_t RemoveFromDetails(TListKind kind, std::int32_t listIndex, const std:
     const std::vector<std::int32_t> sorted = SortedValid(entryIndexes, EntryCount(kind, listIndex));
     DelFromDetails(kind, listIndex, sorted);
     if (!sorted.empty())
-        Modified = true;
+        LoadedSet.Modified = true;
     return sorted.size();
 }
 
@@ -273,7 +273,7 @@ ARR_ARR_OF_STRING TakeEntries(TListKind kind, std::int32_t listIndex, const std:
             continue;
         const auto ei = static_cast<std::size_t>(e);
         if (kind == TListKind::Providers) {
-            out.push_back({UB_ENTRY_SERVICE, std::to_string(Providers[at].Members[ei]), std::string()});
+            out.push_back({UB_ENTRY_SERVICE, std::to_string(LoadedSet.Providers[at].Members[ei]), std::string()});
         } else {
             out.push_back(BouquetArray(kind)[at].Entries[ei]);
         }
@@ -296,10 +296,10 @@ bool RenameEntry(TListKind kind, std::int32_t listIndex, std::int32_t entryIndex
     } else {
         std::int32_t number = 0;
         const std::int32_t i = TryParseInt(entry[1], number) ? FindServiceIndexById(number) : -1;
-        const bool sameAsService = i >= 0 && Services[static_cast<std::size_t>(i)].Name == answer;
+        const bool sameAsService = i >= 0 && LoadedSet.Services[static_cast<std::size_t>(i)].Name == answer;
         entry[2] = sameAsService ? std::string() : answer;
     }
-    Modified = true;
+    LoadedSet.Modified = true;
     return true;
 }
 

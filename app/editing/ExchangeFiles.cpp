@@ -33,10 +33,10 @@ void AddBouquetLines(std::string& out, const ARR_ENIG_UB& bouquets, const TChNum
             const std::int32_t i = index.Find(number);
             if (i < 0)
                 continue;
-            const TY_ENIG_CH& ch = Services[static_cast<std::size_t>(i)];
-            if (ch.TpIndex < 0 || static_cast<std::size_t>(ch.TpIndex) >= Transponders.size())
+            const TY_ENIG_CH& ch = LoadedSet.Services[static_cast<std::size_t>(i)];
+            if (ch.TpIndex < 0 || static_cast<std::size_t>(ch.TpIndex) >= LoadedSet.Transponders.size())
                 continue;
-            const TY_ENIG_TP& tp = Transponders[static_cast<std::size_t>(ch.TpIndex)];
+            const TY_ENIG_TP& tp = LoadedSet.Transponders[static_cast<std::size_t>(ch.TpIndex)];
             std::string line;
             AddCell(line, "User Bouquets TV");
             AddCell(line, ub.Name);
@@ -65,7 +65,7 @@ std::string FormatUserBouquetFile(TListKind kind, std::int32_t listIndex)
     if (listIndex < 0 || listIndex >= ElementCount(kind))
         return std::string();
     const std::size_t count = kind == TListKind::Providers
-                                  ? Providers[static_cast<std::size_t>(listIndex)].Members.size()
+                                  ? LoadedSet.Providers[static_cast<std::size_t>(listIndex)].Members.size()
                                   : BouquetArray(kind)[static_cast<std::size_t>(listIndex)].Entries.size();
     std::vector<std::int32_t> all(count);
     for (std::size_t i = 0; i < count; ++i)
@@ -120,9 +120,9 @@ std::string FormatExportedTxt()
     std::string out =
         "Type,Bouquet Name, Service Name,\tPackage, Satellite position, Frequency ,Polarization, Symbolrate, FEC, "
         "Service ID, TSID. ONID, Namespace, VPID,\tAPID,\tTXTPID,\tPCRPID,\tAC3 PID\t\r\n\r\n";
-    const TChNumberIndex index(Services);
-    AddBouquetLines(out, TvBouquets, index);
-    AddBouquetLines(out, RadioBouquets, index);
+    const TChNumberIndex index(LoadedSet.Services);
+    AddBouquetLines(out, LoadedSet.TvBouquets, index);
+    AddBouquetLines(out, LoadedSet.RadioBouquets, index);
     return out;
 }
 

@@ -41,8 +41,8 @@ bool SweepAll(const TNumberSet& numbers)
 {
     ARR_ENIG_UB none;
     ARR_ENIG_PR noProviders;
-    bool changed = SweepReferences(Providers, TvBouquets, numbers);
-    changed |= SweepReferences(noProviders, RadioBouquets, numbers);
+    bool changed = SweepReferences(LoadedSet.Providers, LoadedSet.TvBouquets, numbers);
+    changed |= SweepReferences(noProviders, LoadedSet.RadioBouquets, numbers);
     // Cut elements may come back with a paste; they must not bring back
     // services deleted meanwhile. They are not saved, so Modified stays.
     SweepReferences(CutProviders, CutBouquets, numbers);
@@ -55,11 +55,11 @@ void ForEachService(const std::vector<std::int32_t>& numbers, Fn&& fn)
 {
     if (numbers.empty())
         return;
-    const TChNumberIndex index(Services);
+    const TChNumberIndex index(LoadedSet.Services);
     for (std::int32_t n : numbers) {
         const std::int32_t i = index.Find(n);
         if (i >= 0)
-            fn(Services[static_cast<std::size_t>(i)]);
+            fn(LoadedSet.Services[static_cast<std::size_t>(i)]);
     }
 }
 
@@ -67,12 +67,12 @@ void ForEachService(const std::vector<std::int32_t>& numbers, Fn&& fn)
 
 std::string FreeServiceId(std::int32_t tpIndex, std::int32_t type)
 {
-    if (tpIndex < 0 || static_cast<std::size_t>(tpIndex) >= Transponders.size())
+    if (tpIndex < 0 || static_cast<std::size_t>(tpIndex) >= LoadedSet.Transponders.size())
         return {};
     // Hex digits compare in either case, as a receiver reads them.
-    const std::string rest = ToUpperAscii(Transponders[static_cast<std::size_t>(tpIndex)].Key) + std::to_string(type);
+    const std::string rest = ToUpperAscii(LoadedSet.Transponders[static_cast<std::size_t>(tpIndex)].Key) + std::to_string(type);
     std::unordered_set<std::string> taken;
-    for (const auto& s : Services) {
+    for (const auto& s : LoadedSet.Services) {
         std::string key = ToUpperAscii(s.Key);
         if (key.ends_with(rest))
             taken.insert(std::move(key));
@@ -87,7 +87,7 @@ std::string FreeServiceId(std::int32_t tpIndex, std::int32_t type)
 
 std::int32_t AppendNewService()
 {
-    if (Transponders.empty())
+    if (LoadedSet.Transponders.empty())
         return -1;
     // A reference another service has would make the two one service to a
     // receiver (and the second insert would give the first one's).
@@ -95,16 +95,16 @@ std::int32_t AppendNewService()
     if (sid.empty())
         return -1;
     TY_ENIG_CH ch;
-    ch.Number = ServiceCounter++;
+    ch.Number = LoadedSet.ServiceCounter++;
     ch.Sid = sid;
     ch.TpIndex = 0;
     ch.ServiceType = 1;
-    ch.Key = sid + std::string(Transponders[0].Key.view()) + "1";
+    ch.Key = sid + std::string(LoadedSet.Transponders[0].Key.view()) + "1";
     ch.Provider = NewServiceProvider;
     ch.Name = NewServiceName;
-    Services.push_back(std::move(ch));
-    Modified = true;
-    return Services.back().Number;
+    LoadedSet.Services.push_back(std::move(ch));
+    LoadedSet.Modified = true;
+    return LoadedSet.Services.back().Number;
 }
 
 std::size_t DeleteServices(const std::vector<std::int32_t>& numbers)
@@ -114,9 +114,9 @@ std::size_t DeleteServices(const std::vector<std::int32_t>& numbers)
     const TNumberSet gone(numbers.begin(), numbers.end());
     const bool references = SweepAll(gone);
     const std::size_t removed =
-        std::erase_if(Services, [&](const TY_ENIG_CH& ch) { return gone.count(ch.Number) != 0; });
+        std::erase_if(LoadedSet.Services, [&](const TY_ENIG_CH& ch) { return gone.count(ch.Number) != 0; });
     if (removed > 0 || references)
-        Modified = true;
+        LoadedSet.Modified = true;
     return removed;
 }
 
@@ -125,30 +125,30 @@ void RemoveFromBouquets(const std::vector<std::int32_t>& numbers)
     if (numbers.empty())
         return;
     if (SweepAll(TNumberSet(numbers.begin(), numbers.end())))
-        Modified = true;
+        LoadedSet.Modified = true;
 }
 
 void DelCh(std::int32_t number)
 {
-    const auto it = std::find_if(Services.begin(), Services.end(),
+    const auto it = std::find_if(LoadedSet.Services.begin(), LoadedSet.Services.end(),
                                  [number](const TY_ENIG_CH& ch) { return ch.Number == number; });
-    if (it == Services.end())
+    if (it == LoadedSet.Services.end())
         return;
-    Services.erase(it);
-    Modified = true;
+    LoadedSet.Services.erase(it);
+    LoadedSet.Modified = true;
 }
 
 void DelFromBouquets(std::int32_t number) { RemoveFromBouquets({number}); }
 
 std::size_t DeleteSatellite(const std::string& position)
 {
-    const std::size_t tpCount = Transponders.size();
+    const std::size_t tpCount = LoadedSet.Transponders.size();
     std::vector<bool> atPosition(tpCount, false);
     for (std::size_t i = 0; i < tpCount; ++i)
-        atPosition[i] = Transponders[i].Position == position;
+        atPosition[i] = LoadedSet.Transponders[i].Position == position;
 
     std::vector<std::int32_t> numbers;
-    for (const auto& ch : Services)
+    for (const auto& ch : LoadedSet.Services)
         if (ch.TpIndex >= 0 && static_cast<std::size_t>(ch.TpIndex) < tpCount &&
             atPosition[static_cast<std::size_t>(ch.TpIndex)])
             numbers.push_back(ch.Number);
@@ -161,16 +161,16 @@ std::size_t DeleteSatellite(const std::string& position)
         if (!atPosition[i]) {
             newIndex[i] = static_cast<std::int32_t>(kept);
             if (kept != i)
-                Transponders[kept] = std::move(Transponders[i]);
+                LoadedSet.Transponders[kept] = std::move(LoadedSet.Transponders[i]);
             ++kept;
         }
     if (kept == tpCount)
         return removed;
-    Transponders.resize(kept);
-    for (auto& ch : Services)
+    LoadedSet.Transponders.resize(kept);
+    for (auto& ch : LoadedSet.Services)
         if (ch.TpIndex >= 0 && static_cast<std::size_t>(ch.TpIndex) < tpCount)
             ch.TpIndex = newIndex[static_cast<std::size_t>(ch.TpIndex)];
-    Modified = true;
+    LoadedSet.Modified = true;
     return removed;
 }
 
@@ -203,7 +203,7 @@ void SetServiceLock(const std::vector<std::int32_t>& numbers, TLockList list, st
 {
     ForEachService(numbers, [&](TY_ENIG_CH& ch) {
         (list == TLockList::Black ? ch.Black : ch.White) = value;
-        Modified = true;
+        LoadedSet.Modified = true;
     });
 }
 
@@ -214,10 +214,10 @@ void SetListLock(TListKind kind, const std::vector<std::int32_t>& indexes, TLock
             continue;
         const auto at = static_cast<std::size_t>(i);
         if (kind == TListKind::Providers)
-            (list == TLockList::Black ? Providers[at].Black : Providers[at].White) = value;
+            (list == TLockList::Black ? LoadedSet.Providers[at].Black : LoadedSet.Providers[at].White) = value;
         else
             (list == TLockList::Black ? BouquetArray(kind)[at].Black : BouquetArray(kind)[at].White) = value;
-        Modified = true;
+        LoadedSet.Modified = true;
     }
 }
 
@@ -225,7 +225,7 @@ void SetServiceFlag(const std::vector<std::int32_t>& numbers, std::int32_t bit, 
 {
     ForEachService(numbers, [&](TY_ENIG_CH& ch) {
         ch.Flags = on ? (ch.Flags | bit) : (ch.Flags & ~bit);
-        Modified = true;
+        LoadedSet.Modified = true;
     });
 }
 
@@ -241,8 +241,8 @@ std::vector<std::int32_t> EntryServiceNumbers(TListKind kind, std::int32_t listI
             continue;
         const auto ei = static_cast<std::size_t>(e);
         if (kind == TListKind::Providers) {
-            if (ei < Providers[at].Members.size())
-                numbers.push_back(Providers[at].Members[ei]);
+            if (ei < LoadedSet.Providers[at].Members.size())
+                numbers.push_back(LoadedSet.Providers[at].Members[ei]);
             continue;
         }
         const ARR_ENIG_UB& ubs = BouquetArray(kind);
@@ -256,13 +256,13 @@ std::vector<std::int32_t> EntryServiceNumbers(TListKind kind, std::int32_t listI
     return numbers;
 }
 
-void AddNewFlag() { MarkNewServices(NewChannels); }
+void AddNewFlag() { MarkNewServices(LoadedSet.NewChannels); }
 
 bool RemoveNewFlag(std::int32_t index)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= Services.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= LoadedSet.Services.size())
         return false;
-    TY_ENIG_CH& ch = Services[static_cast<std::size_t>(index)];
+    TY_ENIG_CH& ch = LoadedSet.Services[static_cast<std::size_t>(index)];
     if ((ch.Flags & FLAG_NEW) == 0)
         return false;
     ch.Flags &= 0x7F;
@@ -273,7 +273,7 @@ void CapitalizeServices(const std::vector<std::int32_t>& numbers)
 {
     ForEachService(numbers, [](TY_ENIG_CH& ch) {
         TitleCase(ch.Name);
-        Modified = true;
+        LoadedSet.Modified = true;
     });
 }
 
@@ -283,8 +283,8 @@ void CapitalizeList(TListKind kind, const std::vector<std::int32_t>& indexes)
         if (i < 0 || i >= ElementCount(kind))
             continue;
         const auto at = static_cast<std::size_t>(i);
-        TitleCase(kind == TListKind::Providers ? Providers[at].Name : BouquetArray(kind)[at].Name);
-        Modified = true;
+        TitleCase(kind == TListKind::Providers ? LoadedSet.Providers[at].Name : BouquetArray(kind)[at].Name);
+        LoadedSet.Modified = true;
     }
 }
 
@@ -300,7 +300,7 @@ void CapitalizeEntries(TListKind kind, std::int32_t listIndex, const std::vector
         TY_TEXT_TRIPLE& entry = entries[static_cast<std::size_t>(e)];
         if (entry.size() >= 2 && entry[0] == UB_ENTRY_MARKER) {
             TitleCase(entry[1]);
-            Modified = true;
+            LoadedSet.Modified = true;
         }
     }
 }
@@ -310,6 +310,6 @@ void ClearPids(const std::vector<std::int32_t>& numbers)
     ForEachService(numbers, [](TY_ENIG_CH& ch) {
         for (int k : {PID_VIDEO, PID_AUDIO, PID_PCR})
             ch.Pids[static_cast<std::size_t>(k)] = "0000";
-        Modified = true;
+        LoadedSet.Modified = true;
     });
 }

@@ -12,9 +12,9 @@ namespace {
 
 const TY_ENIG_TP* TpOf(const TY_ENIG_CH& ch)
 {
-    if (ch.TpIndex < 0 || static_cast<std::size_t>(ch.TpIndex) >= Transponders.size())
+    if (ch.TpIndex < 0 || static_cast<std::size_t>(ch.TpIndex) >= LoadedSet.Transponders.size())
         return nullptr;
-    return &Transponders[static_cast<std::size_t>(ch.TpIndex)];
+    return &LoadedSet.Transponders[static_cast<std::size_t>(ch.TpIndex)];
 }
 
 // The model's lookups for one paste, kept current while it adds. Only the
@@ -38,39 +38,39 @@ public:
             if (copied && (*copied)[n].size() >= 2 && TryParseInt((*copied)[n][1], number))
                 numbers_.emplace(number, -1);
         }
-        for (std::size_t i = 0; i < Services.size(); ++i) {
-            Fill(services_, Services[i].Key, static_cast<std::int32_t>(i));
+        for (std::size_t i = 0; i < LoadedSet.Services.size(); ++i) {
+            Fill(services_, LoadedSet.Services[i].Key, static_cast<std::int32_t>(i));
             if (byNumber)
-                Fill(numbers_, Services[i].Number, static_cast<std::int32_t>(i));
+                Fill(numbers_, LoadedSet.Services[i].Number, static_cast<std::int32_t>(i));
         }
-        for (std::size_t i = 0; i < Transponders.size(); ++i)
-            Fill(transponders_, Transponders[i].Key, static_cast<std::int32_t>(i));
+        for (std::size_t i = 0; i < LoadedSet.Transponders.size(); ++i)
+            Fill(transponders_, LoadedSet.Transponders[i].Key, static_cast<std::int32_t>(i));
     }
 
     // Number of the first service with that key, or -1.
     std::int32_t ServiceByKey(const std::string& key) const
     {
         const std::int32_t i = Get(services_, key);
-        return i < 0 ? -1 : Services[static_cast<std::size_t>(i)].Number;
+        return i < 0 ? -1 : LoadedSet.Services[static_cast<std::size_t>(i)].Number;
     }
     // `number` when a service has it and its key is `key`, else -1.
     std::int32_t ServiceByNumber(std::int32_t number, const std::string& key) const
     {
         const std::int32_t i = Get(numbers_, number);
-        if (i < 0 || Services[static_cast<std::size_t>(i)].Key != key)
+        if (i < 0 || LoadedSet.Services[static_cast<std::size_t>(i)].Key != key)
             return -1;
         return number;
     }
     std::int32_t Transponder(const std::string& key) const { return Get(transponders_, key); }
     void AddedService()
     {
-        const auto i = static_cast<std::int32_t>(Services.size() - 1);
-        Fill(services_, Services.back().Key, i);
-        Fill(numbers_, Services.back().Number, i);
+        const auto i = static_cast<std::int32_t>(LoadedSet.Services.size() - 1);
+        Fill(services_, LoadedSet.Services.back().Key, i);
+        Fill(numbers_, LoadedSet.Services.back().Number, i);
     }
     void AddedTransponder()
     {
-        Fill(transponders_, Transponders.back().Key, static_cast<std::int32_t>(Transponders.size() - 1));
+        Fill(transponders_, LoadedSet.Transponders.back().Key, static_cast<std::int32_t>(LoadedSet.Transponders.size() - 1));
     }
 
 private:
@@ -114,12 +114,12 @@ std::vector<std::string> ServiceLinesOf(const std::vector<std::int32_t>& numbers
     if (numbers.empty())
         return lines;
     lines.reserve(numbers.size());
-    const TChNumberIndex index(Services);
+    const TChNumberIndex index(LoadedSet.Services);
     for (std::int32_t n : numbers) {
         const std::int32_t i = index.Find(n);
         if (i < 0)
             continue;
-        const TY_ENIG_CH& ch = Services[static_cast<std::size_t>(i)];
+        const TY_ENIG_CH& ch = LoadedSet.Services[static_cast<std::size_t>(i)];
         if (const TY_ENIG_TP* tp = TpOf(ch))
             lines.push_back(ServiceLine(ch, *tp, ch.TpIndex));
     }
@@ -132,7 +132,7 @@ std::vector<std::string> EntryLinesOf(const ARR_ARR_OF_STRING& entries, ARR_ARR_
     lines.reserve(entries.size());
     if (kept)
         kept->clear();
-    const TChNumberIndex index(Services);
+    const TChNumberIndex index(LoadedSet.Services);
     for (const auto& e : entries) {
         if (e.size() < 2)
             continue;
@@ -146,7 +146,7 @@ std::vector<std::string> EntryLinesOf(const ARR_ARR_OF_STRING& entries, ARR_ARR_
             const std::int32_t i = TryParseInt(e[1], number) ? index.Find(number) : -1;
             if (i < 0)
                 continue;
-            const TY_ENIG_CH& ch = Services[static_cast<std::size_t>(i)];
+            const TY_ENIG_CH& ch = LoadedSet.Services[static_cast<std::size_t>(i)];
             const TY_ENIG_TP* tp = TpOf(ch);
             if (!tp)
                 continue;
@@ -174,8 +174,8 @@ TPasteResult PasteLines(const std::vector<std::string>& slotLines, const TPasteO
     // Every service line may become a new service with a new transponder.
     const auto serviceLines = static_cast<std::size_t>(std::count_if(
         slots.begin(), slots.end(), [](const TLineSlot& s) { return s.Kind == TLineSlot::TKind::Service; }));
-    MakeRoomFor(Services, serviceLines);
-    MakeRoomFor(Transponders, serviceLines);
+    MakeRoomFor(LoadedSet.Services, serviceLines);
+    MakeRoomFor(LoadedSet.Transponders, serviceLines);
     if (options.EntryMode)
         result.Entries.reserve(lines.size());
 
@@ -208,19 +208,19 @@ TPasteResult PasteLines(const std::vector<std::string>& slotLines, const TPasteO
             if (tpIndex < 0) {
                 TY_ENIG_TP tp = std::move(slot.Tp);
                 // Enigma 1 settings know no DVB-S2.
-                if (EnigmaVersion == VER_ENIGMA1)
+                if (LoadedSet.EnigmaVersion == VER_ENIGMA1)
                     tp.System = 0;
-                Transponders.push_back(std::move(tp));
+                LoadedSet.Transponders.push_back(std::move(tp));
                 idx.AddedTransponder();
-                tpIndex = static_cast<std::int32_t>(Transponders.size() - 1);
+                tpIndex = static_cast<std::int32_t>(LoadedSet.Transponders.size() - 1);
                 ++result.TranspondersAdded;
             }
             TY_ENIG_CH ch = std::move(slot.Ch);
-            ch.Number = ServiceCounter++;
+            ch.Number = LoadedSet.ServiceCounter++;
             ch.TpIndex = tpIndex;
-            Services.push_back(std::move(ch));
+            LoadedSet.Services.push_back(std::move(ch));
             idx.AddedService();
-            number = Services.back().Number;
+            number = LoadedSet.Services.back().Number;
             result.NewServices.push_back(number);
         }
         if (options.EntryMode)
@@ -229,7 +229,7 @@ TPasteResult PasteLines(const std::vector<std::string>& slotLines, const TPasteO
     if (options.Progress)
         options.Progress(slotLines.size());
     if (!result.NewServices.empty())
-        Modified = true;
+        LoadedSet.Modified = true;
     return result;
 }
 

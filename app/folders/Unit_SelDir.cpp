@@ -81,7 +81,7 @@ void TForm_SelDir::FormShow()
 {
     ShowProfileChoice(*CB_Profile);
 
-    const std::string& start = !StartFolder.empty() ? StartFolder : SaveMode() ? TheSaveDir : TheLoadDir;
+    const std::string& start = !StartFolder.empty() ? StartFolder : SaveMode() ? Session.TheSaveDir : LoadedSet.TheLoadDir;
     dlb->Hint = SaveMode() ? "Right click to create dir" : "";
     dlb->ShowHint = SaveMode();
     dlb->setToolTip(QString::fromStdString(dlb->Hint));
@@ -137,7 +137,7 @@ void TForm_SelDir::bOKClick()
         return;
     }
     if (!SaveMode()) {
-        TheLoadDir = folder;
+        LoadedSet.TheLoadDir = folder;
         SetModalResult(mrOk);
         return;
     }
@@ -151,8 +151,8 @@ void TForm_SelDir::bOKClick()
         SetModalResult(mrCancel);
         return;
     }
-    TheSaveDir = folder;
-    SaveProfile = CB_Profile->ItemIndex();
+    Session.TheSaveDir = folder;
+    Session.SaveProfile = CB_Profile->ItemIndex();
     SetModalResult(mrOk);
 }
 

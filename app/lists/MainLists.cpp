@@ -271,10 +271,10 @@ std::string TypeListCaption(TListKind kind, int rows)
     case TListKind::Providers:
         return "Provider : " + count;
     case TListKind::RadioBouquets:
-        return RadioListName + " : " + count;
+        return LoadedSet.RadioListName + " : " + count;
     case TListKind::TvBouquets:
     default:
-        return TvListName + " : " + count;
+        return LoadedSet.TvListName + " : " + count;
     }
 }
 
@@ -454,7 +454,7 @@ std::string UnknownServiceName(std::string_view reference)
     std::string key;
     for (std::size_t i = 0; i < p.Fields.size() && i < 7; ++i)
         key += (i ? ":" : "") + std::string(p.Fields[i]);
-    return "(service " + key + " not in " + ServicesFileName + ")";
+    return "(service " + key + " not in " + LoadedSet.ServicesFileName + ")";
 }
 
 bool TBouquetNumbering::Numbered(const TY_TEXT_TRIPLE& entry)

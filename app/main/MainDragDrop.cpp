@@ -94,13 +94,13 @@ void TForm_Main::DetailsDragDrop(TControl* source, int x, int y)
         for (std::int32_t n : SelectedServiceNumbers())
             entries.push_back({"S", std::to_string(n), ""});
         if (InsertEntries(kind, list, at, entries) > 0)
-            Modified = true;
+            LoadedSet.Modified = true;
     } else if (source == LV_Details) {
         const std::vector<std::int32_t> moved = SelectedEntryIndexes();
         if (moved.empty())
             return;
         select = MoveEntries(kind, list, moved, at);
-        Modified = true;
+        LoadedSet.Modified = true;
     } else {
         return;
     }
@@ -128,14 +128,14 @@ void TForm_Main::TypeListDragDrop(TControl* source, int x, int y)
         if (from < 0 || moved.empty() || from == target || !Messages().Confirm(LoadRs(rs::RemoveEntries)))
             return;
         if (MoveEntriesToElement(kind, from, moved, target) > 0)
-            Modified = true;
+            LoadedSet.Modified = true;
         SelectListElement(target);
         SelectRowQuietly(*LV_Details, 0);
     } else if (source == LV_TypeOfList) {
         const std::int32_t first = MoveElements(kind, SelectedListIndexes(), target);
         if (first < 0)
             return;
-        Modified = true;
+        LoadedSet.Modified = true;
         FillListType();
         SelectListElement(first);
     }

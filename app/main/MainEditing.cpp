@@ -70,7 +70,7 @@ void TForm_Main::PopupUnderSelection(TCfGrid& grid, TPopupMenu& menu)
 void TForm_Main::Pop_Lv_ServPopup()
 {
     TServMenuState state;
-    state.Transponders = !Transponders.empty();
+    state.Transponders = !LoadedSet.Transponders.empty();
     state.Rows = LV_Serv->RowCount() > 0;
     state.ClipboardBlock = ClipboardHasOwnFormat();
     state.WhiteList = WhiteListShown();
@@ -188,7 +188,7 @@ void TForm_Main::ServKeyDown(uint16_t& key, TShiftState shift)
         if (rows)
             Lv_ServDblClick();
     } else if (key == VK_INSERT && shift == 0) {
-        if (!Transponders.empty())
+        if (!LoadedSet.Transponders.empty())
             InsertCh(false, true);
     } else if (key == VK_DELETE && shift == 0) {
         if (rows)
@@ -203,7 +203,7 @@ void TForm_Main::ServKeyDown(uint16_t& key, TShiftState shift)
         if (rows)
             Pop_Ch_CutClick();
     } else if (ctrl && key == 'V') {
-        if (!Transponders.empty() && ClipboardHasOwnFormat())
+        if (!LoadedSet.Transponders.empty() && ClipboardHasOwnFormat())
             Pop_Ch_PasteClick();
     } else if (ctrl && key == 'F') {
         if (rows)
@@ -337,8 +337,8 @@ void TForm_Main::ShowEntriesAgain()
 
 void TForm_Main::InsertCh(bool noEdit, bool sort)
 {
-    const bool wasModified = Modified;
-    const std::int32_t counter = ServiceCounter;
+    const bool wasModified = LoadedSet.Modified;
+    const std::int32_t counter = LoadedSet.ServiceCounter;
     const std::int32_t number = AppendNewService();
     if (number < 0)
         return;
@@ -354,9 +354,9 @@ void TForm_Main::InsertCh(bool noEdit, bool sort)
     const int row = JumpToChNo(number);
     if (row >= 0)
         LV_Serv->DeleteRow(row);
-    std::erase_if(Services, [number](const TY_ENIG_CH& ch) { return ch.Number == number; });
-    ServiceCounter = counter;
-    Modified = wasModified;
+    std::erase_if(LoadedSet.Services, [number](const TY_ENIG_CH& ch) { return ch.Number == number; });
+    LoadedSet.ServiceCounter = counter;
+    LoadedSet.Modified = wasModified;
     Tx_No_Of_Item->SetText(std::to_string(LV_Serv->RowCount()));
 }
 
@@ -364,7 +364,7 @@ void TForm_Main::AddServiceRows(const std::vector<std::int32_t>& numbers)
 {
     if (numbers.empty())
         return;
-    const TChNumberIndex byNumber(Services);
+    const TChNumberIndex byNumber(LoadedSet.Services);
     const bool white = WhiteListShown();
     LV_Serv->BeginUpdate();
     const int first = LV_Serv->RowCount();
@@ -373,7 +373,7 @@ void TForm_Main::AddServiceRows(const std::vector<std::int32_t>& numbers)
     for (std::int32_t n : numbers) {
         const std::int32_t index = byNumber.Find(n);
         if (index >= 0)
-            SetServRow(row, MakeServRow(Services, index, Transponders, white));
+            SetServRow(row, MakeServRow(LoadedSet.Services, index, LoadedSet.Transponders, white));
         ++row;
     }
     LV_Serv->SortColumn(std::clamp<int>(SortColumn, 0, ServColSat), true);
@@ -386,7 +386,7 @@ void TForm_Main::pop_ch_DeleteClick()
         return;
     TBusyCursor busy;
     DeleteServices(SelectedServiceNumbers());
-    Modified = true;
+    LoadedSet.Modified = true;
     FillChannel();
     ShowEntriesAgain();
 }
@@ -396,7 +396,7 @@ void TForm_Main::Pop_Ch_DelFromClick()
     if (!Messages().Confirm(LoadRs(rs::DeleteServices)))
         return;
     RemoveFromBouquets(SelectedServiceNumbers());
-    Modified = true;
+    LoadedSet.Modified = true;
     ShowEntriesAgain();
 }
 
@@ -410,7 +410,7 @@ void TForm_Main::DeleteSat(int satIndex)
         return;
     TBusyCursor busy;
     DeleteSatellite(position);
-    Modified = true;
+    LoadedSet.Modified = true;
     FillSat();
     FillChannel();
     MyScrollTo(*LV_Serv, 0, VisibleRows);
@@ -426,7 +426,7 @@ void TForm_Main::Pop_ParLockClick(TMenuItem& item)
         SetServiceLock(SelectedServiceNumbers(), list, value);
         for (int row : SelectedRows(*LV_Serv)) {
             const std::int32_t index = ServiceIndexOfRow(row);
-            const TY_ENIG_CH& s = Services[static_cast<std::size_t>(index)];
+            const TY_ENIG_CH& s = LoadedSet.Services[static_cast<std::size_t>(index)];
             LV_Serv->Cell(ServColLock, row).SetAsInteger(LockMark(s.Black, s.White, list));
         }
         ShowEntriesAgain();
@@ -435,7 +435,7 @@ void TForm_Main::Pop_ParLockClick(TMenuItem& item)
         const int keep = LV_TypeOfList->SelectedRow();
         SetListLock(ShownListKind(), SelectedListIndexes(), list, value);
         const TListKind kind = ShownListKind();
-        TypeRows = TypeListRows(kind, Providers, TvBouquets, RadioBouquets, WhiteListShown());
+        TypeRows = TypeListRows(kind, LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets, WhiteListShown());
         ShowTypeRows();
         SelectRowQuietly(*LV_TypeOfList, std::max(keep, 0));
         break;
@@ -444,10 +444,10 @@ void TForm_Main::Pop_ParLockClick(TMenuItem& item)
         const auto numbers =
             EntryServiceNumbers(ShownListKind(), ShownListIndex(), SelectedEntryIndexes(true));
         SetServiceLock(numbers, list, value);
-        const TChNumberIndex byNumber(Services);
+        const TChNumberIndex byNumber(LoadedSet.Services);
         for (int row = 0; row < LV_Serv->RowCount(); ++row) {
             const std::int32_t index = ServiceIndexOfRow(row);
-            const TY_ENIG_CH& s = Services[static_cast<std::size_t>(index)];
+            const TY_ENIG_CH& s = LoadedSet.Services[static_cast<std::size_t>(index)];
             if (std::find(numbers.begin(), numbers.end(), s.Number) != numbers.end())
                 LV_Serv->Cell(ServColLock, row).SetAsInteger(LockMark(s.Black, s.White, list));
         }
@@ -469,7 +469,7 @@ void TForm_Main::FlagClick(TMenuItem& item, std::int32_t bit)
     } else {
         SetServiceFlag(SelectedServiceNumbers(), bit, on);
     }
-    Modified = true;
+    LoadedSet.Modified = true;
 }
 
 void TForm_Main::pop_no_newClick()
@@ -508,14 +508,14 @@ void TForm_Main::CapitalizeClick(TMenuItem& item)
         CapitalizeServices(SelectedServiceNumbers());
         for (int row : SelectedRows(*LV_Serv)) {
             const std::int32_t index = ServiceIndexOfRow(row);
-            LV_Serv->Cell(ServColService, row).SetAsString(Services[static_cast<std::size_t>(index)].Name);
+            LV_Serv->Cell(ServColService, row).SetAsString(LoadedSet.Services[static_cast<std::size_t>(index)].Name);
         }
         ShowEntriesAgain();
         break;
     case TCommandTarget::List: {
         const int keep = LV_TypeOfList->SelectedRow();
         CapitalizeList(ShownListKind(), SelectedListIndexes());
-        TypeRows = TypeListRows(ShownListKind(), Providers, TvBouquets, RadioBouquets, WhiteListShown());
+        TypeRows = TypeListRows(ShownListKind(), LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets, WhiteListShown());
         ShowTypeRows();
         SelectRowQuietly(*LV_TypeOfList, std::max(keep, 0));
         break;
@@ -525,7 +525,7 @@ void TForm_Main::CapitalizeClick(TMenuItem& item)
             EntryServiceNumbers(ShownListKind(), ShownListIndex(), SelectedEntryIndexes(true));
         CapitalizeEntries(ShownListKind(), ShownListIndex(), SelectedEntryIndexes());
         for (int row = 0; row < LV_Serv->RowCount(); ++row) {
-            const TY_ENIG_CH& s = Services[static_cast<std::size_t>(ServiceIndexOfRow(row))];
+            const TY_ENIG_CH& s = LoadedSet.Services[static_cast<std::size_t>(ServiceIndexOfRow(row))];
             if (std::find(numbers.begin(), numbers.end(), s.Number) != numbers.end())
                 LV_Serv->Cell(ServColService, row).SetAsString(s.Name);
         }
@@ -533,7 +533,7 @@ void TForm_Main::CapitalizeClick(TMenuItem& item)
         break;
     }
     }
-    Modified = true;
+    LoadedSet.Modified = true;
 }
 
 void TForm_Main::pop_ch_zeropidsClick(TMenuItem& item)
@@ -559,7 +559,7 @@ void TForm_Main::Pop_Ch_CutClick()
     }
     TBusyCursor busy;
     DeleteServices(SelectedServiceNumbers());
-    Modified = true;
+    LoadedSet.Modified = true;
     FillChannel();
     ShowEntriesAgain();
 }
@@ -567,10 +567,10 @@ void TForm_Main::Pop_Ch_CutClick()
 TClipboardPaste TForm_Main::Ch_Paste(bool EntryMode, bool fromFile)
 {
     const std::string sat = CB_Sat->Text();
-    const std::size_t transponders = Transponders.size();
+    const std::size_t transponders = LoadedSet.Transponders.size();
     TClipboardPaste paste;
     {
-        TPasteWindow window(CfProgress, this, TheLoadDir, fromFile ? PasteFromFileLine : PasteFromClipboardLine);
+        TPasteWindow window(CfProgress, this, LoadedSet.TheLoadDir, fromFile ? PasteFromFileLine : PasteFromClipboardLine);
         paste = PasteFromClipboard(EntryMode, window.Hooks());
     }
     RefillSatKeepingChoice(sat, transponders);
@@ -581,7 +581,7 @@ void TForm_Main::RefillSatKeepingChoice(const std::string& sat, std::size_t tran
 {
     // New transponders may stand at a position the filter does not list
     // yet; the user's satellite choice stays, without a refill of its own.
-    if (Transponders.size() == transpondersBefore)
+    if (LoadedSet.Transponders.size() == transpondersBefore)
         return;
     FillSat();
     const auto& items = CB_Sat->Items();
@@ -616,7 +616,7 @@ void TForm_Main::ShowLastPasted(const TPasteResult& pasted, std::int32_t before)
 
 void TForm_Main::Pop_Ch_PasteClick()
 {
-    const std::size_t transponders = Transponders.size();
+    const std::size_t transponders = LoadedSet.Transponders.size();
     const std::int32_t before = SelectedServiceNumber();
     TClipboardPaste paste;
     try {
@@ -625,7 +625,7 @@ void TForm_Main::Pop_Ch_PasteClick()
     } catch (const std::exception& e) {
         // Services added before the failure stay in the model; the list
         // shows them all again and the user learns what went wrong.
-        if (Transponders.size() != transponders)
+        if (LoadedSet.Transponders.size() != transponders)
             FillSat();
         FillChannel();
         Tx_No_Of_Item->SetText(std::to_string(LV_Serv->RowCount()));

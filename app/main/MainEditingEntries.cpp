@@ -49,7 +49,7 @@ void TForm_Main::DeleteBouquet(bool cut)
     if (!cut && !Messages().Confirm(LoadRs(rs::DeleteLists)))
         return;
     ::DeleteBouquet(ShownListKind(), indexes);
-    Modified = true;
+    LoadedSet.Modified = true;
     FillListType();
 }
 
@@ -81,7 +81,7 @@ void TForm_Main::Lv_TypeOfListDblClick()
     if (!Messages().InputQuery(LoadRs(rs::RenameBouquetCaption), LoadRs(rs::InsertNewNamePrompt), name) || name.empty())
         return;
     if (RenameElement(ShownListKind(), index, name))
-        Modified = true;
+        LoadedSet.Modified = true;
     FillListType();
     SelectListElement(index);
 }
@@ -91,7 +91,7 @@ void TForm_Main::Pop_ty_removeemptyClick()
     if (!Messages().Confirm(LoadRs(rs::RemoveEmptyLists)))
         return;
     if (RemoveEmptyElements(ShownListKind()) > 0)
-        Modified = true;
+        LoadedSet.Modified = true;
     FillListType();
 }
 
@@ -109,7 +109,7 @@ void TForm_Main::pop_det_insertClick()
     if (!Messages().InputQuery(LoadRs(rs::InsertMarkerCaption), LoadRs(rs::InsertNamePrompt), text) || text.empty())
         return;
     if (InsertIntoDetails(ShownListKind(), list, at, "D", text))
-        Modified = true;
+        LoadedSet.Modified = true;
     ShowEntriesAgain();
 }
 
@@ -121,7 +121,7 @@ void TForm_Main::RemoveFromDetails(bool ask)
     if (list < 0)
         return;
     if (::RemoveFromDetails(ShownListKind(), list, SelectedEntryIndexes()) > 0)
-        Modified = true;
+        LoadedSet.Modified = true;
     ShowEntriesAgain();
 }
 
@@ -164,7 +164,7 @@ void TForm_Main::PasteEntries(bool fromFile)
         return;
     }
     if (InsertEntries(ShownListKind(), list, at, paste.Result.Entries) > 0)
-        Modified = true;
+        LoadedSet.Modified = true;
     if (!paste.Result.NewServices.empty()) {
         if (CB_Sat->ItemIndex() > 0)
             FillChannel();
@@ -195,13 +195,13 @@ void TForm_Main::pop_det_renameClick()
         ok = Messages().InputQuery(LoadRs(rs::RenameDescriptionCaption), LoadRs(rs::InsertNewNamePrompt), answer);
     } else {
         const std::string serviceName =
-            d.ServiceIndex >= 0 ? Services[static_cast<std::size_t>(d.ServiceIndex)].Name.str() : std::string();
+            d.ServiceIndex >= 0 ? LoadedSet.Services[static_cast<std::size_t>(d.ServiceIndex)].Name.str() : std::string();
         ok = Messages().InputQuery(LoadRs(rs::RenameServiceCaption), LoadRs(rs::RenameServicePrompt) + serviceName + ")", answer);
     }
     if (!ok || answer.empty())
         return;
     if (RenameEntry(ShownListKind(), list, d.Entry, answer))
-        Modified = true;
+        LoadedSet.Modified = true;
     ShowEntriesAgain();
 }
 
@@ -229,7 +229,7 @@ void TForm_Main::ImportUserBouquet1Click()
     if (!path)
         return;
     const std::string sat = CB_Sat->Text();
-    const std::size_t transponders = Transponders.size();
+    const std::size_t transponders = LoadedSet.Transponders.size();
     const std::int32_t before = SelectedServiceNumber();
     TImportResult result;
     try {
@@ -238,7 +238,7 @@ void TForm_Main::ImportUserBouquet1Click()
         Messages().ShowError(e.what());
         return;
     }
-    Modified = true;
+    LoadedSet.Modified = true;
     RefillSatKeepingChoice(sat, transponders);
     if (!result.Paste.NewServices.empty()) {
         if (CB_Sat->ItemIndex() > 0)

@@ -139,14 +139,14 @@ void TForm_Main::FillChannel()
     ClearCutBuffers();
     TBusyCursor busy;
     CfProgress.SetMin(0);
-    CfProgress.SetMax(static_cast<int>(Services.size()));
+    CfProgress.SetMax(static_cast<int>(LoadedSet.Services.size()));
     lastServe_ = cf::SteadyMs();
 
     const int sat = CB_Sat->ItemIndex();
     const std::string satItem = sat >= 0 && sat < static_cast<int>(CB_Sat->Items().size())
                                     ? CB_Sat->Items()[static_cast<std::size_t>(sat)]
                                     : std::string();
-    const auto shown = FilteredServices(Services, Transponders, CB_Type->ItemIndex(), sat, satItem);
+    const auto shown = FilteredServices(LoadedSet.Services, LoadedSet.Transponders, CB_Type->ItemIndex(), sat, satItem);
     const bool white = WhiteListShown();
     // All rows come in one call and are filled in place, inside one update:
     // the grid repaints once, when the list is whole.
@@ -156,11 +156,11 @@ void TForm_Main::FillChannel()
     // order the writes and the sort after them walk memory forward.
     TCells& cells = LV_Serv->CellStore();
     cells.LayRowsInMemoryOrder();
-    TSummaries summaries(Transponders);
+    TSummaries summaries(LoadedSet.Transponders);
     const TLockList lockList = LockListOf(white);
     int row = 0;
     for (std::int32_t i : shown) {
-        WriteServRow(cells, row++, Services, i, summaries, Transponders, lockList);
+        WriteServRow(cells, row++, LoadedSet.Services, i, summaries, LoadedSet.Transponders, lockList);
         FillProgress(static_cast<std::size_t>(i));
     }
     TCfCustomColumn* sortBy = LV_Serv->Columns().Item(std::clamp<int>(SortColumn, 0, ServColSat));
@@ -232,8 +232,8 @@ void TForm_Main::ShowDetailRows()
 
 void TForm_Main::FillSat()
 {
-    std::vector<std::string> items = SatFilterItems(Services, Transponders);
-    SatPositions.assign(items.begin() + 1, items.end());
+    std::vector<std::string> items = SatFilterItems(LoadedSet.Services, LoadedSet.Transponders);
+    Session.SatPositions.assign(items.begin() + 1, items.end());
     const bool enabled = FillEnabled;
     FillEnabled = false; // choosing item 0 below is no user's filter change
     CB_Sat->SetItems(items);
@@ -246,7 +246,7 @@ void TForm_Main::FillListType()
 {
     Panel_List_Details->SetCaption(" 0 items");
     const TListKind kind = ShownListKind();
-    TypeRows = TypeListRows(kind, Providers, TvBouquets, RadioBouquets, WhiteListShown());
+    TypeRows = TypeListRows(kind, LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets, WhiteListShown());
     ShowTypeRows();
     Panel_Dx_t->SetCaption(TypeListCaption(kind, static_cast<int>(TypeRows.size())));
     DetailRows.clear();
@@ -262,8 +262,8 @@ void TForm_Main::Lv_TypeOfListSelectCell(int ARow, bool byCode)
 {
     const int keep = byCode ? std::max(LV_Details->SelectedRow(), 0) : 0;
     const TListKind kind = ShownListKind();
-    ARR_ENIG_UB& bouquets = kind == TListKind::RadioBouquets ? RadioBouquets : TvBouquets;
-    const TBouquetNumbering numbering(TvBouquets, RadioBouquets, LoadedFiles.SubBouquets);
+    ARR_ENIG_UB& bouquets = kind == TListKind::RadioBouquets ? LoadedSet.RadioBouquets : LoadedSet.TvBouquets;
+    const TBouquetNumbering numbering(LoadedSet.TvBouquets, LoadedSet.RadioBouquets, LoadedSet.LoadedFiles.SubBouquets);
     ChannelBase = 0;
     if (TypeRows.empty() || ARow < 0 || ARow >= static_cast<int>(TypeRows.size()))
         return;
@@ -273,19 +273,19 @@ void TForm_Main::Lv_TypeOfListSelectCell(int ARow, bool byCode)
         ChannelBase = numbering.Before(bouquets, TypeRows[static_cast<std::size_t>(ARow)].Index);
     const std::int32_t index = TypeRows[static_cast<std::size_t>(ARow)].Index;
     // One number index for the whole list of entries, not a search per entry.
-    const TChNumberIndex byNumber(Services);
+    const TChNumberIndex byNumber(LoadedSet.Services);
     const bool white = WhiteListShown();
     if (kind == TListKind::Providers) {
-        if (index < 0 || static_cast<std::size_t>(index) >= Providers.size())
+        if (index < 0 || static_cast<std::size_t>(index) >= LoadedSet.Providers.size())
             return;
-        DetailRows = ProviderDetailRows(Providers[static_cast<std::size_t>(index)], Services, Transponders,
+        DetailRows = ProviderDetailRows(LoadedSet.Providers[static_cast<std::size_t>(index)], LoadedSet.Services, LoadedSet.Transponders,
                                         byNumber, white);
         Panel_List_Details->SetCaption(std::to_string(DetailRows.size()) + " items");
     } else {
         if (index < 0 || static_cast<std::size_t>(index) >= bouquets.size())
             return;
         TY_ENIG_UB& b = bouquets[static_cast<std::size_t>(index)];
-        DetailRows = BouquetDetailRows(b, Services, Transponders, byNumber, white, ChannelBase, &numbering);
+        DetailRows = BouquetDetailRows(b, LoadedSet.Services, LoadedSet.Transponders, byNumber, white, ChannelBase, &numbering);
         Panel_List_Details->SetCaption(std::to_string(CountedEntries(DetailRows)) + " items");
     }
     ShowDetailRows();
@@ -297,7 +297,7 @@ void TForm_Main::Lv_TypeOfListSelectCell(int ARow, bool byCode)
 
 void TForm_Main::ConditionFillChange()
 {
-    if (FillEnabled && !Services.empty())
+    if (FillEnabled && !LoadedSet.Services.empty())
         FillChannel();
 }
 
@@ -380,8 +380,8 @@ int TForm_Main::JumpToChNo(std::int32_t number)
 
 std::int32_t TForm_Main::FindPr(std::int32_t id) const
 {
-    for (std::size_t i = 0; i < Providers.size(); ++i)
-        if (Providers[i].Id == id)
+    for (std::size_t i = 0; i < LoadedSet.Providers.size(); ++i)
+        if (LoadedSet.Providers[i].Id == id)
             return static_cast<std::int32_t>(i);
     return -1;
 }
@@ -402,8 +402,8 @@ std::int32_t TForm_Main::ServiceIndexOfRow(int row) const
 std::int32_t TForm_Main::NumberOfRow(int row) const
 {
     const std::int32_t index = ServiceIndexOfRow(row);
-    return index >= 0 && static_cast<std::size_t>(index) < Services.size()
-               ? Services[static_cast<std::size_t>(index)].Number
+    return index >= 0 && static_cast<std::size_t>(index) < LoadedSet.Services.size()
+               ? LoadedSet.Services[static_cast<std::size_t>(index)].Number
                : -1;
 }
 
@@ -424,13 +424,13 @@ void TForm_Main::LV_ServSortColumn(int column)
 
 void TForm_Main::RankRowsBySyntData()
 {
-    const std::vector<std::int32_t> tpRanks = SyntDataRanks(Transponders);
+    const std::vector<std::int32_t> tpRanks = SyntDataRanks(LoadedSet.Transponders);
     rowRanks_.assign(static_cast<std::size_t>(LV_Serv->RowCount()), -1);
     for (int row = 0; row < LV_Serv->RowCount(); ++row) {
         const std::int32_t i = ServiceIndexOfRow(row);
-        if (i < 0 || static_cast<std::size_t>(i) >= Services.size())
+        if (i < 0 || static_cast<std::size_t>(i) >= LoadedSet.Services.size())
             continue;
-        const std::int32_t tp = Services[static_cast<std::size_t>(i)].TpIndex;
+        const std::int32_t tp = LoadedSet.Services[static_cast<std::size_t>(i)].TpIndex;
         if (tp >= 0 && static_cast<std::size_t>(tp) < tpRanks.size())
             rowRanks_[static_cast<std::size_t>(row)] = tpRanks[static_cast<std::size_t>(tp)];
     }
@@ -466,7 +466,7 @@ void TForm_Main::LV_DetailsSelectCell(int row)
     const TDetailRow& d = DetailRows[static_cast<std::size_t>(row)];
     if (d.Marker || d.ServiceIndex < 0)
         return;
-    const int r = JumpToChNo(Services[static_cast<std::size_t>(d.ServiceIndex)].Number);
+    const int r = JumpToChNo(LoadedSet.Services[static_cast<std::size_t>(d.ServiceIndex)].Number);
     if (r >= 0)
         MyScrollTo(*LV_Serv, r, VisibleRows);
 }
@@ -476,21 +476,21 @@ bool TForm_Main::Lv_ServDblClick()
     const std::int32_t index = ServiceIndexOfRow(LV_Serv->SelectedRow());
     if (index < 0 || !ModifyService)
         return false;
-    const std::string name = Services[static_cast<std::size_t>(index)].Name;
-    const std::int32_t number = Services[static_cast<std::size_t>(index)].Number;
-    RefreshList = false;
+    const std::string name = LoadedSet.Services[static_cast<std::size_t>(index)].Name;
+    const std::int32_t number = LoadedSet.Services[static_cast<std::size_t>(index)].Number;
+    Session.RefreshList = false;
     const bool saved = ModifyService(index);
     if (saved) {
-        if (RefreshList) {
+        if (Session.RefreshList) {
             FillChannel();
-        } else if (static_cast<std::size_t>(index) < Services.size() &&
-                   Services[static_cast<std::size_t>(index)].Name != name) {
+        } else if (static_cast<std::size_t>(index) < LoadedSet.Services.size() &&
+                   LoadedSet.Services[static_cast<std::size_t>(index)].Name != name) {
             if (LV_TypeOfList->RowCount() > 0)
                 Lv_TypeOfListSelectCell(std::max(LV_TypeOfList->SelectedRow(), 0), true);
             LV_Serv->BeginUpdate();
             for (int r = 0; r < LV_Serv->RowCount(); ++r)
                 if (ServiceIndexOfRow(r) == index)
-                    SetServRow(r, MakeServRow(Services, index, Transponders, WhiteListShown()));
+                    SetServRow(r, MakeServRow(LoadedSet.Services, index, LoadedSet.Transponders, WhiteListShown()));
             LV_Serv->SortColumn(std::clamp<int>(SortColumn, 0, ServColSat), true);
             LV_Serv->EndUpdate();
             JumpToChNo(number);
@@ -502,11 +502,11 @@ bool TForm_Main::Lv_ServDblClick()
 
 void TForm_Main::UpdateServiceRows(std::int32_t index)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= Services.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= LoadedSet.Services.size())
         return;
     for (int r = 0; r < LV_Serv->RowCount(); ++r)
         if (ServiceIndexOfRow(r) == index)
-            SetServRow(r, MakeServRow(Services, index, Transponders, WhiteListShown()));
+            SetServRow(r, MakeServRow(LoadedSet.Services, index, LoadedSet.Transponders, WhiteListShown()));
 }
 
 void TForm_Main::lv_DetailsDblClick()
@@ -517,13 +517,13 @@ void TForm_Main::lv_DetailsDblClick()
     const TDetailRow& d = DetailRows[static_cast<std::size_t>(row)];
     if (d.Kind == TEntryKind::UnknownService) {
         // No service to edit: say what the entry is.
-        const ARR_ENIG_UB& bouquets = ShownListKind() == TListKind::RadioBouquets ? RadioBouquets : TvBouquets;
+        const ARR_ENIG_UB& bouquets = ShownListKind() == TListKind::RadioBouquets ? LoadedSet.RadioBouquets : LoadedSet.TvBouquets;
         const std::int32_t list = ShownListIndex();
         if (list >= 0 && static_cast<std::size_t>(list) < bouquets.size() && d.Entry >= 0 &&
             static_cast<std::size_t>(d.Entry) < bouquets[static_cast<std::size_t>(list)].Entries.size())
             Messages().ShowInformation(LoadRsFmt(
                 rs::UnknownServiceEntry,
-                {ServicesFileName, bouquets[static_cast<std::size_t>(list)].Entries[static_cast<std::size_t>(d.Entry)][1].view()}));
+                {LoadedSet.ServicesFileName, bouquets[static_cast<std::size_t>(list)].Entries[static_cast<std::size_t>(d.Entry)][1].view()}));
         return;
     }
     if (d.Marker) {
@@ -534,7 +534,7 @@ void TForm_Main::lv_DetailsDblClick()
         return;
     }
     const std::int32_t number =
-        d.ServiceIndex >= 0 ? Services[static_cast<std::size_t>(d.ServiceIndex)].Number : -1;
+        d.ServiceIndex >= 0 ? LoadedSet.Services[static_cast<std::size_t>(d.ServiceIndex)].Number : -1;
     if (number < 0 || JumpToChNo(number) < 0) {
         Messages().ShowError(LoadRs(rs::NotInServiceListFilter));
         return;

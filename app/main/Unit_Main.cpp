@@ -380,31 +380,31 @@ void TForm_Main::FormCreate()
         setWindowState(windowState() | Qt::WindowMaximized);
     }
     SetGrid();
-    Modified = false;
+    LoadedSet.Modified = false;
     Tx_No_Of_Item->SetText("0");
-    RadioListName = "Radio User Bouquet";
-    TvListName = "TV User Bouquet";
+    LoadedSet.RadioListName = "Radio User Bouquet";
+    LoadedSet.TvListName = "TV User Bouquet";
     // The receiver link makes a transfer folder of its own for each transfer,
     // in the user's temporary space (see TNetworkLink::TempDir).
     std::error_code ec;
     DebugMode = fs::exists(fs::path(BesideProgram()) / "TivomarDebug", ec);
-    VersionText = "Ver.1.3.7";
+    Session.VersionText = "Ver.1.3.7";
 
     SetUpMainProgress(CfProgress);
     SetFolderUi({&progressSink_, &folderDialogs_, this});
     SetSettingsView(this);
     // A save the program did not live to finish is completed or undone in
     // the folders it remembers before anything reads them.
-    RecoverFolder(TheLoadDir);
-    if (TheSaveDir != TheLoadDir)
-        RecoverFolder(TheSaveDir);
+    RecoverFolder(LoadedSet.TheLoadDir);
+    if (Session.TheSaveDir != LoadedSet.TheLoadDir)
+        RecoverFolder(Session.TheSaveDir);
 }
 
 void TForm_Main::GetConfiguration() { ::GetConfiguration(Registry); }
 
 void TForm_Main::FormShow()
 {
-    SetCaption("Chanforge " + VersionText);
+    SetCaption("Chanforge " + Session.VersionText);
     Repaint();
     BitBtn_Debug->SetVisible(DebugMode);
     // Once, with what the splash left (nothing when no splash ran).
@@ -423,7 +423,7 @@ bool TForm_Main::CloseQuery()
 
 void TForm_Main::FormCloseQuery(bool& canClose)
 {
-    canClose = Messages().Confirm(Modified ? UnsavedChangesText() : LoadRs(rs::HaltQuestion));
+    canClose = Messages().Confirm(LoadedSet.Modified ? UnsavedChangesText() : LoadRs(rs::HaltQuestion));
     if (!canClose || !RememberW)
         return;
     const QRect g = geometry();
@@ -448,26 +448,26 @@ bool TForm_Main::SelDir(int tag) { return Dialogs.SelDir && Dialogs.SelDir(tag);
 
 void TForm_Main::BitBtn_OpenClick()
 {
-    if (Modified && !Messages().Confirm(UnsavedChangesText()))
+    if (LoadedSet.Modified && !Messages().Confirm(UnsavedChangesText()))
         return;
     if (!SelDir(0))
         return;
-    Registry.WriteString("TheLoadDir", TheLoadDir);
+    Registry.WriteString("TheLoadDir", LoadedSet.TheLoadDir);
     Registry.Flush();
     if (VerFile() && OpenFile())
-        SetFolder = TheLoadDir;
+        SetFolder = LoadedSet.TheLoadDir;
 }
 
 void TForm_Main::BitBtn_SaveClick()
 {
-    if (Services.empty())
+    if (LoadedSet.Services.empty())
         return;
     if (!SelDir(1))
         return;
-    Registry.WriteString("TheSaveDir", TheSaveDir);
+    Registry.WriteString("TheSaveDir", Session.TheSaveDir);
     Registry.Flush();
     if (SaveForProfile())
-        SetFolder = TheSaveDir;
+        SetFolder = Session.TheSaveDir;
 }
 
 void TForm_Main::BitBtn_NetWorkClick()
@@ -481,9 +481,9 @@ void TForm_Main::BitBtn_TpClick()
     if (LV_Serv->RowCount() == 0 || !Dialogs.Tp)
         return;
     const std::int32_t number = NumberOfRow(LV_Serv->SelectedRow());
-    RefreshList = false;
+    Session.RefreshList = false;
     Dialogs.Tp();
-    if (!RefreshList)
+    if (!Session.RefreshList)
         return;
     Messages().ShowInformation(LoadRs(rs::RefreshAfterTp));
     FillSat();
@@ -502,20 +502,20 @@ void TForm_Main::BitBtn_OptionClick()
 
 void TForm_Main::BitBtn_XMLClick()
 {
-    if (Services.empty() || !Dialogs.Xml)
+    if (LoadedSet.Services.empty() || !Dialogs.Xml)
         return;
-    TXmlListsResult edited = Dialogs.Xml({{Satellites, Terrestrials}, EnigmaVersion});
+    TXmlListsResult edited = Dialogs.Xml({{LoadedSet.Satellites, LoadedSet.Terrestrials}, LoadedSet.EnigmaVersion});
     // A changed list is held: the next save writes it even when the folder
     // had none.
     if (edited.Lists.SatChanged) {
-        Satellites = std::move(edited.Lists.Satellites);
-        SatListHeld = true;
-        Modified = true;
+        LoadedSet.Satellites = std::move(edited.Lists.Satellites);
+        LoadedSet.SatListHeld = true;
+        LoadedSet.Modified = true;
     }
     if (edited.Lists.TerChanged) {
-        Terrestrials = std::move(edited.Lists.Terrestrials);
-        TerListHeld = true;
-        Modified = true;
+        LoadedSet.Terrestrials = std::move(edited.Lists.Terrestrials);
+        LoadedSet.TerListHeld = true;
+        LoadedSet.Modified = true;
     }
     // The satellite filter is built again after an import added a satellite.
     if (edited.SatelliteAdded)
@@ -530,7 +530,7 @@ void TForm_Main::BitBtn_DebugClick()
 
 void TForm_Main::BitBtn_CompareClick()
 {
-    if (!Services.empty() && Dialogs.Compare)
+    if (!LoadedSet.Services.empty() && Dialogs.Compare)
         Dialogs.Compare();
 }
 
@@ -540,10 +540,10 @@ void TForm_Main::BitBtn_ExportClick()
         Dialogs.Export();
         return;
     }
-    if (Services.empty())
+    if (LoadedSet.Services.empty())
         return;
     try {
-        Messages().ShowInformation(ExportedMessage(WriteExportedTxt(TheLoadDir)));
+        Messages().ShowInformation(ExportedMessage(WriteExportedTxt(LoadedSet.TheLoadDir)));
     } catch (const EInOutError& e) {
         Messages().ShowError(e.what());
     }

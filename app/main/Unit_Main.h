@@ -103,7 +103,7 @@ public:
 
     // ---- view state
     bool FillEnabled = false;
-    std::int32_t& SortColumn = ServiceSortColumn;
+    std::int32_t& SortColumn = Session.ServiceSortColumn;
     std::string SortKeepNumber;
     std::string FindPattern;
     int VisibleRows = 0;

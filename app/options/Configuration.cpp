@@ -179,9 +179,9 @@ int StoredProfileCount = 0;
 
 void KeepProfileNumbers()
 {
-    const int count = static_cast<int>(Profiles.size());
+    const int count = static_cast<int>(Session.Profiles.size());
     if (static_cast<int>(ProfileNumbers.size()) != count) {
-        ProfileNumbers.resize(Profiles.size());
+        ProfileNumbers.resize(Session.Profiles.size());
         StoredProfileCount = 0;
         for (int i = 0; i < count; ++i)
             ProfileNumbers[static_cast<std::size_t>(i)] = i;
@@ -203,8 +203,8 @@ TConfigurationReport GetConfiguration(TRegistry& reg)
     reg.RootKey = cf::HKEY_CURRENT_USER;
     reg.OpenKey(ConfigurationKey, true);
 
-    TheLoadDir = FolderOrDefault(reg, "TheLoadDir", report);
-    TheSaveDir = FolderOrDefault(reg, "TheSaveDir", report);
+    LoadedSet.TheLoadDir = FolderOrDefault(reg, "TheLoadDir", report);
+    Session.TheSaveDir = FolderOrDefault(reg, "TheSaveDir", report);
     RememberW = BoolOrDefault(reg, "RememberW", false, report);
     const TMainGeometry def;
     MainGeometry.Height = IntegerOrDefault(reg, "MainW_Height", def.Height, report);
@@ -216,7 +216,7 @@ TConfigurationReport GetConfiguration(TRegistry& reg)
     Dec_Format = BoolOrDefault(reg, "Dec_Format", false, report);
     ShowGrid = BoolOrDefault(reg, "ShowGrid", false, report);
     ShowSplash = BoolOrDefault(reg, "ShowSplash", true, report);
-    ReadNew = BoolOrDefault(reg, "ReadNew", true, report);
+    Session.ReadNew = BoolOrDefault(reg, "ReadNew", true, report);
     if (auto lang = StoredString(reg, "Languages")) {
         LanguageName = *lang;
     } else {
@@ -224,9 +224,9 @@ TConfigurationReport GetConfiguration(TRegistry& reg)
         report.DefaultsWritten.push_back("Languages");
         LanguageName.clear();
     }
-    SelectedProfile = IntegerOrDefault(reg, "SelectedProfile", 0, report);
+    Session.SelectedProfile = IntegerOrDefault(reg, "SelectedProfile", 0, report);
 
-    Profiles.clear();
+    Session.Profiles.clear();
     ProfileNumbers.clear();
     StoredProfileCount = 0;
     if (auto n = StoredInteger(reg, "NoOfProfiles")) {
@@ -239,7 +239,7 @@ TConfigurationReport GetConfiguration(TRegistry& reg)
             if (!reg.ValueExists(ProfilePrefix(i) + "PRO_Type") && !reg.ValueExists(ProfilePrefix(i) + "PRO_Name"))
                 break; // past the last profile stored
             if (auto p = ReadProfile(reg, i)) {
-                Profiles.push_back(*p);
+                Session.Profiles.push_back(*p);
                 ProfileNumbers.push_back(i);
             } else {
                 report.SkippedProfiles.push_back(ProfilePrefix(i));
@@ -249,8 +249,8 @@ TConfigurationReport GetConfiguration(TRegistry& reg)
         // The default is stored by its number: with a profile left out the
         // list positions after it are one lower.
         if (!report.SkippedProfiles.empty()) {
-            const auto at = std::find(ProfileNumbers.begin(), ProfileNumbers.end(), SelectedProfile);
-            SelectedProfile = at == ProfileNumbers.end() ? 0 : static_cast<int>(at - ProfileNumbers.begin());
+            const auto at = std::find(ProfileNumbers.begin(), ProfileNumbers.end(), Session.SelectedProfile);
+            Session.SelectedProfile = at == ProfileNumbers.end() ? 0 : static_cast<int>(at - ProfileNumbers.begin());
         }
     } else {
         const auto defaults = DefaultProfiles();
@@ -258,7 +258,7 @@ TConfigurationReport GetConfiguration(TRegistry& reg)
         report.DefaultsWritten.push_back("NoOfProfiles");
         for (std::size_t i = 0; i < defaults.size(); ++i)
             WriteProfile(reg, static_cast<int>(i), defaults[i]);
-        Profiles = defaults;
+        Session.Profiles = defaults;
         KeepProfileNumbers();
     }
     reg.Flush();

@@ -21,7 +21,7 @@ void StoreCount(cf::TRegistry& reg)
 
 void StoreDefault(cf::TRegistry& reg)
 {
-    reg.WriteInteger("SelectedProfile", ProfileNumber(SelectedProfile));
+    reg.WriteInteger("SelectedProfile", ProfileNumber(Session.SelectedProfile));
 }
 
 // Moves the values stored under number `from` to number `to` as they are:
@@ -63,29 +63,29 @@ int AddProfile(cf::TRegistry& reg)
     KeepProfileNumbers();
     // A new number past every stored one, a left-out profile's included.
     const int number = StoredProfileCount++;
-    Profiles.push_back(NewProfileDefaults());
+    Session.Profiles.push_back(NewProfileDefaults());
     ProfileNumbers.push_back(number);
     StoreCount(reg);
-    WriteProfile(reg, number, Profiles.back());
+    WriteProfile(reg, number, Session.Profiles.back());
     reg.Flush();
-    return static_cast<int>(Profiles.size()) - 1;
+    return static_cast<int>(Session.Profiles.size()) - 1;
 }
 
 TDeleteProfile DeleteProfile(cf::TRegistry& reg, int row)
 {
-    if (row < 0 || row >= static_cast<int>(Profiles.size()))
+    if (row < 0 || row >= static_cast<int>(Session.Profiles.size()))
         return TDeleteProfile::NoSuchProfile;
     if (ProfileNumber(row) < BuiltInProfileCount)
         return TDeleteProfile::BuiltIn;
     KeepProfileNumbers();
     const int number = ProfileNumbers[static_cast<std::size_t>(row)];
     const int formerLast = StoredProfileCount - 1;
-    Profiles.erase(Profiles.begin() + row);
+    Session.Profiles.erase(Session.Profiles.begin() + row);
     ProfileNumbers.erase(ProfileNumbers.begin() + row);
-    if (SelectedProfile == row)
-        SelectedProfile = 0;
-    else if (SelectedProfile > row)
-        --SelectedProfile;
+    if (Session.SelectedProfile == row)
+        Session.SelectedProfile = 0;
+    else if (Session.SelectedProfile > row)
+        --Session.SelectedProfile;
     // Every number above the deleted one moves down one place, so that the
     // stored numbers run from 00 without a gap again.
     for (int from = number + 1; from <= formerLast; ++from) {
@@ -95,7 +95,7 @@ TDeleteProfile DeleteProfile(cf::TRegistry& reg, int row)
             continue;
         }
         *at = from - 1;
-        WriteProfile(reg, from - 1, Profiles[static_cast<std::size_t>(at - ProfileNumbers.begin())]);
+        WriteProfile(reg, from - 1, Session.Profiles[static_cast<std::size_t>(at - ProfileNumbers.begin())]);
     }
     for (const char* suffix : ProfileSuffixes)
         reg.DeleteValue(ProfilePrefix(formerLast) + suffix);
@@ -128,11 +128,11 @@ std::optional<int> ParsePort(const std::string& text)
 
 bool StoreProfile(cf::TRegistry& reg, int row, const TY_PROFILES& values)
 {
-    if (row < 0 || row >= static_cast<int>(Profiles.size()))
+    if (row < 0 || row >= static_cast<int>(Session.Profiles.size()))
         return false;
     StoreDefault(reg);
     StoreCount(reg);
-    Profiles[static_cast<std::size_t>(row)] = values;
+    Session.Profiles[static_cast<std::size_t>(row)] = values;
     WriteProfile(reg, ProfileNumber(row), values);
     reg.Flush();
     return true;
@@ -151,5 +151,5 @@ void StoreOptions(cf::TRegistry& reg, const TOptionValues& v)
     ShowSplash = v.ShowSplash;
     Dec_Format = v.Dec_Format;
     ShowGrid = v.ShowGrid;
-    ReadNew = v.ReadNew;
+    Session.ReadNew = v.ReadNew;
 }

@@ -264,7 +264,7 @@ void TForm_Option::FormShow()
     CB_ShowSplash->SetChecked(ShowSplash);
     CB_DecFormat->SetChecked(Dec_Format);
     CB_ShowGrid->SetChecked(ShowGrid);
-    CB_ReadNew->SetChecked(ReadNew);
+    CB_ReadNew->SetChecked(Session.ReadNew);
     FillProfiles();
 }
 
@@ -272,29 +272,29 @@ void TForm_Option::FillProfiles()
 {
     GV_Profiles->BeginUpdate();
     GV_Profiles->ClearRows();
-    GV_Profiles->AddRows(static_cast<int>(Profiles.size()));
-    for (std::size_t i = 0; i < Profiles.size(); ++i)
-        GV_Profiles->CellStore().GetCell(0, static_cast<int>(i)).SetAsString(Profiles[i].Name);
+    GV_Profiles->AddRows(static_cast<int>(Session.Profiles.size()));
+    for (std::size_t i = 0; i < Session.Profiles.size(); ++i)
+        GV_Profiles->CellStore().GetCell(0, static_cast<int>(i)).SetAsString(Session.Profiles[i].Name);
     GV_Profiles->EndUpdate();
-    if (SelectedProfile >= 0 && SelectedProfile < static_cast<int>(Profiles.size())) {
-        GV_Profiles->ScrollToRow(SelectedProfile);
-        GV_Profiles->SetSelectedRow(SelectedProfile);
-        GV_ProfilesSelectCell(SelectedProfile);
+    if (Session.SelectedProfile >= 0 && Session.SelectedProfile < static_cast<int>(Session.Profiles.size())) {
+        GV_Profiles->ScrollToRow(Session.SelectedProfile);
+        GV_Profiles->SetSelectedRow(Session.SelectedProfile);
+        GV_ProfilesSelectCell(Session.SelectedProfile);
     }
     GV_Profiles->Invalidate();
 }
 
 void TForm_Option::GV_ProfilesCellFormating(int row, TColor& text)
 {
-    if (row == SelectedProfile)
+    if (row == Session.SelectedProfile)
         text = DefaultProfileColour;
 }
 
 void TForm_Option::GV_ProfilesSelectCell(int row)
 {
-    if (row < 0 || row >= static_cast<int>(Profiles.size()))
+    if (row < 0 || row >= static_cast<int>(Session.Profiles.size()))
         return;
-    const TY_PROFILES& p = Profiles[static_cast<std::size_t>(row)];
+    const TY_PROFILES& p = Session.Profiles[static_cast<std::size_t>(row)];
     TX_Name->SetText(p.Name);
     CB_Type->SetItemIndex(p.Type - 1);
     Tx_Ip->SetText(p.Address);
@@ -339,7 +339,7 @@ void TForm_Option::SaveVariousPage()
 void TForm_Option::SaveProfilePage()
 {
     const int row = GV_Profiles->SelectedRow();
-    if (row < 0 || row >= static_cast<int>(Profiles.size()))
+    if (row < 0 || row >= static_cast<int>(Session.Profiles.size()))
         return;
     // Both ports are checked before anything is stored.
     const auto http = ParsePort(TX_Http_Port->Text());
@@ -397,9 +397,9 @@ void TForm_Option::CfBu_Profile_delClick()
 void TForm_Option::CfBu_profile_defClick()
 {
     const int row = GV_Profiles->SelectedRow();
-    if (row < 0 || row >= static_cast<int>(Profiles.size()))
+    if (row < 0 || row >= static_cast<int>(Session.Profiles.size()))
         return;
-    SelectedProfile = row;
+    Session.SelectedProfile = row;
     FillProfiles();
 }
 
@@ -417,7 +417,7 @@ void TForm_Option::CB_LanguagesChange()
     // Every version keeps its own name, the Qbox-One one included; before a
     // set is loaded there is no version to name.
     if (SetVersionText) {
-        const std::string name = FolderLoaded ? VersionName(EnigmaVersion) : std::string();
+        const std::string name = LoadedSet.FolderLoaded ? VersionName(LoadedSet.EnigmaVersion) : std::string();
         SetVersionText(name.empty() ? "NONE" : name);
     }
     Repaint();

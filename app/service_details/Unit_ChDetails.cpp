@@ -151,9 +151,9 @@ void TForm_ChDetails::FillTp()
 {
     GV_Tp_List->BeginUpdate();
     GV_Tp_List->ClearRows();
-    GV_Tp_List->AddRows(static_cast<int>(Transponders.size()));
-    for (std::size_t i = 0; i < Transponders.size(); ++i) {
-        GV_Tp_List->SetCells(0, static_cast<int>(i), TpListText(Transponders[i]));
+    GV_Tp_List->AddRows(static_cast<int>(LoadedSet.Transponders.size()));
+    for (std::size_t i = 0; i < LoadedSet.Transponders.size(); ++i) {
+        GV_Tp_List->SetCells(0, static_cast<int>(i), TpListText(LoadedSet.Transponders[i]));
         GV_Tp_List->SetCells(1, static_cast<int>(i), std::to_string(i));
     }
     GV_Tp_List->EndUpdate();
@@ -171,9 +171,9 @@ void TForm_ChDetails::FormShow()
     Label_ONID->SetCaption(Dec_Format ? "ONID" : "ONID (hex)");
 
     DetailServiceIndex = Form_Main ? Form_Main->ServiceIndexOfRow(Form_Main->LV_Serv->SelectedRow()) : -1;
-    if (DetailServiceIndex < 0 || static_cast<std::size_t>(DetailServiceIndex) >= Services.size())
+    if (DetailServiceIndex < 0 || static_cast<std::size_t>(DetailServiceIndex) >= LoadedSet.Services.size())
         return;
-    const TY_ENIG_CH& s = Services[static_cast<std::size_t>(DetailServiceIndex)];
+    const TY_ENIG_CH& s = LoadedSet.Services[static_cast<std::size_t>(DetailServiceIndex)];
     const TServiceDetails d = DetailsOf(s, Dec_Format);
     Label_ChNo->SetCaption(std::to_string(s.Number));
     Tx_Ch_Type->SetText(d.Type);
@@ -233,9 +233,9 @@ void TForm_ChDetails::GV_Tp_ListClick()
         return;
     std::int32_t index = -1;
     if (!TryParseInt(GV_Tp_List->Cells(1, row), index) || index < 0 ||
-        static_cast<std::size_t>(index) >= Transponders.size())
+        static_cast<std::size_t>(index) >= LoadedSet.Transponders.size())
         return;
-    const TY_ENIG_TP& tp = Transponders[static_cast<std::size_t>(index)];
+    const TY_ENIG_TP& tp = LoadedSet.Transponders[static_cast<std::size_t>(index)];
     Tx_Ch_Tp_Sat->SetText(tp.Position);
     Tx_Ch_Tp_TSID->SetText(ShowId(tp.Tsid, Dec_Format));
     Tx_Ch_Tp_ONID->SetText(ShowId(tp.Onid, Dec_Format));
@@ -246,12 +246,12 @@ void TForm_ChDetails::GV_Tp_ListClick()
     Tx_Ch_Tp_Srate->SetText(tp.SymbolRate);
     Tx_Ch_Tp_Inversion->SetText(TableText(InversionNames, tp.Inversion));
     Tx_Ch_Tp_System->SetText(TableText(SystemNames, tp.System));
-    Panel_E24->SetVisible(EnigmaVersion == VER_ENIGMA2_4);
+    Panel_E24->SetVisible(LoadedSet.EnigmaVersion == VER_ENIGMA2_4);
     Panel_dvbs2->SetVisible(tp.System == 1);
-    if (tp.System == 1 && (EnigmaVersion == VER_ENIGMA2_3 || EnigmaVersion == VER_ENIGMA2_4)) {
+    if (tp.System == 1 && (LoadedSet.EnigmaVersion == VER_ENIGMA2_3 || LoadedSet.EnigmaVersion == VER_ENIGMA2_4)) {
         Tx_Ch_Tp_Mod->SetText(TableText(ModulationNames, tp.Modulation));
         Tx_Ch_Tp_RollOff->SetText(TableText(RollOffNames, tp.RollOff));
-        if (EnigmaVersion == VER_ENIGMA2_4) {
+        if (LoadedSet.EnigmaVersion == VER_ENIGMA2_4) {
             Tx_Ch_Tp_Flag->SetText(TableText(ScanFlagNames, tp.ScanFlags));
             Tx_Ch_Tp_Pilot->SetText(TableText(PilotNames, tp.Pilot));
         }
@@ -299,11 +299,11 @@ void TForm_ChDetails::CfButt_SaveClick()
         }
         return;
     }
-    const TY_ENIG_CH& s = Services[static_cast<std::size_t>(DetailServiceIndex)];
-    RefreshList = false;
+    const TY_ENIG_CH& s = LoadedSet.Services[static_cast<std::size_t>(DetailServiceIndex)];
+    Session.RefreshList = false;
     if (Form_Main) {
         Form_Main->UpdateServiceRows(DetailServiceIndex);
-        RefreshList = LeavesFilters(s.ServiceType, Form_Main->CB_Type->ItemIndex(), Form_Main->CB_Sat->ItemIndex(),
+        Session.RefreshList = LeavesFilters(s.ServiceType, Form_Main->CB_Type->ItemIndex(), Form_Main->CB_Sat->ItemIndex(),
                                     Form_Main->CB_Sat->Text(), Tx_Ch_Tp_Sat->Text());
     }
     saving_ = true;

@@ -144,12 +144,12 @@ void TForm_Tp::FormShow()
     Inserting = false;
     Label_Tsid->SetCaption(Dec_Format ? "TSID" : "TSID (hex)");
     Label_ONID->SetCaption(Dec_Format ? "ONID" : "ONID (hex)");
-    TCB_FEC->SetItems(FecItems(EnigmaVersion));
+    TCB_FEC->SetItems(FecItems(LoadedSet.EnigmaVersion));
     std::int32_t start = 0;
     if (Form_Main && Form_Main->LV_Serv->RowCount() > 0) {
         const std::int32_t s = Form_Main->ServiceIndexOfRow(Form_Main->LV_Serv->SelectedRow());
         if (s >= 0)
-            start = Services[static_cast<std::size_t>(s)].TpIndex;
+            start = LoadedSet.Services[static_cast<std::size_t>(s)].TpIndex;
     }
     FillTp(start);
     GV_Tp_ListSelectCell();
@@ -160,9 +160,9 @@ void TForm_Tp::FillTp(std::int32_t index)
 {
     GV_Tp_List->BeginUpdate();
     GV_Tp_List->ClearRows();
-    GV_Tp_List->AddRows(static_cast<int>(Transponders.size()));
-    for (std::size_t i = 0; i < Transponders.size(); ++i) {
-        GV_Tp_List->SetCells(0, static_cast<int>(i), TpListText(Transponders[i]));
+    GV_Tp_List->AddRows(static_cast<int>(LoadedSet.Transponders.size()));
+    for (std::size_t i = 0; i < LoadedSet.Transponders.size(); ++i) {
+        GV_Tp_List->SetCells(0, static_cast<int>(i), TpListText(LoadedSet.Transponders[i]));
         GV_Tp_List->SetCells(1, static_cast<int>(i), std::to_string(i));
     }
     GV_Tp_List->SortColumn(0, true);
@@ -176,7 +176,7 @@ std::int32_t TForm_Tp::SelectedIndex()
     const int row = GV_Tp_List->SelectedRow();
     std::int32_t index = -1;
     if (row < 0 || !TryParseInt(GV_Tp_List->Cells(1, row), index) || index < 0 ||
-        static_cast<std::size_t>(index) >= Transponders.size())
+        static_cast<std::size_t>(index) >= LoadedSet.Transponders.size())
         return -1;
     return index;
 }
@@ -186,10 +186,10 @@ void TForm_Tp::GV_Tp_ListSelectCell()
     const std::int32_t index = SelectedIndex();
     if (index < 0)
         return;
-    const TY_ENIG_TP& tp = Transponders[static_cast<std::size_t>(index)];
-    const bool dvbs2Possible = EnigmaVersion != VER_ENIGMA1 && tp.Kind != "T";
+    const TY_ENIG_TP& tp = LoadedSet.Transponders[static_cast<std::size_t>(index)];
+    const bool dvbs2Possible = LoadedSet.EnigmaVersion != VER_ENIGMA1 && tp.Kind != "T";
     Panel_DVBS2->SetVisible(tp.System != 0 && dvbs2Possible);
-    Panel_E24->SetVisible(EnigmaVersion == VER_ENIGMA2_4);
+    Panel_E24->SetVisible(LoadedSet.EnigmaVersion == VER_ENIGMA2_4);
     TCB_System->SetEnabled(dvbs2Possible);
     Label_Ch_Tp_Type->SetCaption(tp.Kind == "C" ? "CABLE" : tp.Kind == "T" ? "TERRESTRIAL" : "SATELLITE");
     const bool satellite = tp.Kind == "S";
@@ -209,14 +209,14 @@ void TForm_Tp::GV_Tp_ListSelectCell()
     Tx_Ch_Tp_Freq->SetText(tp.Frequency);
     TCB_Inversion->SetItemIndex(tp.Inversion);
     TCB_Scan->SetItemIndex(tp.ScanFlags);
-    TCB_System->SetItemIndex(EnigmaVersion == VER_ENIGMA1 ? 0 : tp.System);
+    TCB_System->SetItemIndex(LoadedSet.EnigmaVersion == VER_ENIGMA1 ? 0 : tp.System);
     TCB_Modulation->SetItemIndex(tp.Modulation);
     TCB_RollOff->SetItemIndex(tp.RollOff);
     TCB_Pilot->SetItemIndex(tp.Pilot);
 
     GV_Rel_Ser->BeginUpdate();
     GV_Rel_Ser->ClearRows();
-    for (const TY_ENIG_CH& s : Services)
+    for (const TY_ENIG_CH& s : LoadedSet.Services)
         if (s.TpIndex == index) {
             const int r = GV_Rel_Ser->AddRow();
             GV_Rel_Ser->SetCells(0, r, std::to_string(s.Number));
@@ -283,7 +283,7 @@ void TForm_Tp::BitBtn_Tp_SaveClick()
         }
         return;
     }
-    Tx_Ch_Tp_Names->SetText(ShowId(Transponders[static_cast<std::size_t>(index)].Namespace, Dec_Format));
+    Tx_Ch_Tp_Names->SetText(ShowId(LoadedSet.Transponders[static_cast<std::size_t>(index)].Namespace, Dec_Format));
     SetEditMode(false);
     Inserting = false;
     inserted_ = -1;
@@ -291,7 +291,7 @@ void TForm_Tp::BitBtn_Tp_SaveClick()
     GV_Tp_ListSelectCell();
     // A refresh asked for earlier in this showing (a delete) stands.
     if (std::get<TTpStored>(result).ListChanged)
-        RefreshList = true;
+        Session.RefreshList = true;
 }
 
 void TForm_Tp::RemoveSelected(bool withServices)
@@ -322,7 +322,7 @@ void TForm_Tp::BitBtn_Tp_DeleteClick()
         return;
     RemoveSelected(!Inserting);
     if (!Inserting)
-        RefreshList = true;
+        Session.RefreshList = true;
 }
 
 void TForm_Tp::BitBtn_Tp_CancelClick()
@@ -380,5 +380,5 @@ bool TForm_Tp::Tx_Ch_Tp_ONIDExit() { return CheckIdEdit(*Tx_Ch_Tp_ONID); }
 void TForm_Tp::TCB_SystemChange()
 {
     Panel_DVBS2->SetVisible(TCB_System->ItemIndex() > 0);
-    Panel_E24->SetVisible(EnigmaVersion == VER_ENIGMA2_4);
+    Panel_E24->SetVisible(LoadedSet.EnigmaVersion == VER_ENIGMA2_4);
 }

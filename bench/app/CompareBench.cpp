@@ -53,36 +53,36 @@ void MakeSets()
 {
     ClearModel();
     for (unsigned t = 0; t < 10000; ++t)
-        Transponders.push_back(MakeTp(t));
-    CompareTransponders = Transponders;
+        LoadedSet.Transponders.push_back(MakeTp(t));
+    Session.CompareTransponders = LoadedSet.Transponders;
     for (unsigned t = 10000; t < 10500; ++t)
-        CompareTransponders.push_back(MakeTp(t));
+        Session.CompareTransponders.push_back(MakeTp(t));
     for (unsigned i = 0; i < 100000; ++i) {
         TY_ENIG_CH ch;
         ch.Sid = Hex(i % 10 + 1, 4);
         ch.TpIndex = static_cast<std::int32_t>(i / 10);
         ch.ServiceType = 1;
-        ch.Key = ch.Sid + Transponders[ch.TpIndex].Key + "1";
+        ch.Key = ch.Sid + LoadedSet.Transponders[ch.TpIndex].Key + "1";
         ch.Number = 200 + static_cast<std::int32_t>(i);
         ch.Name = "Service " + std::to_string(i);
         ch.Provider = "Provider " + std::to_string(i % 200);
-        Services.push_back(ch);
+        LoadedSet.Services.push_back(ch);
         if (i % 100 == 1)
             continue; // removed in the second set
         if (i % 100 == 2)
             ch.Name += " renamed";
-        CompareServices.push_back(ch);
+        Session.CompareServices.push_back(ch);
     }
     for (unsigned i = 0; i < 1000; ++i) {
         TY_ENIG_CH ch;
         ch.Sid = Hex(0x100 + i % 10, 4);
         ch.TpIndex = static_cast<std::int32_t>(i < 500 ? i : 10000 + (i - 500) / 2 % 500);
         ch.ServiceType = 1;
-        ch.Key = ch.Sid + CompareTransponders[ch.TpIndex].Key + "1";
+        ch.Key = ch.Sid + Session.CompareTransponders[ch.TpIndex].Key + "1";
         ch.Name = "New " + std::to_string(i);
-        CompareServices.push_back(ch);
+        Session.CompareServices.push_back(ch);
     }
-    ServiceCounter = 100200;
+    LoadedSet.ServiceCounter = 100200;
 }
 
 void BM_CompareAndFill(benchmark::State& state)

@@ -98,13 +98,13 @@ const TSet& BigSet()
 void LoadBigSet()
 {
     const TSet& s = BigSet();
-    Transponders = s.tp;
-    Services = s.ch;
-    Providers = s.pr;
-    TvBouquets = s.tv;
-    RadioBouquets.clear();
-    ServiceCounter = 100200;
-    EnigmaVersion = 4;
+    LoadedSet.Transponders = s.tp;
+    LoadedSet.Services = s.ch;
+    LoadedSet.Providers = s.pr;
+    LoadedSet.TvBouquets = s.tv;
+    LoadedSet.RadioBouquets.clear();
+    LoadedSet.ServiceCounter = 100200;
+    LoadedSet.EnigmaVersion = 4;
 }
 
 // 10,000 lines of another copy: new SIDs, every second one on a
@@ -167,8 +167,8 @@ void BM_DeleteSatellite(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         LoadBigSet();
-        for (std::size_t t = 0; t < Transponders.size(); t += 10)
-            Transponders[t].Position = "013.0E";
+        for (std::size_t t = 0; t < LoadedSet.Transponders.size(); t += 10)
+            LoadedSet.Transponders[t].Position = "013.0E";
         state.ResumeTiming();
         benchmark::DoNotOptimize(DeleteSatellite("013.0E"));
     }

@@ -63,7 +63,7 @@ struct Window {
     }
     bool Load(const fs::path& folder)
     {
-        TheLoadDir = folder.string();
+        LoadedSet.TheLoadDir = folder.string();
         return VerFile() && OpenFile();
     }
 };
@@ -85,7 +85,7 @@ const fs::path& HundredThousand()
         {
             fs::create_directories(path);
             benchset::BuildModel(100000, 8000, 300, 120);
-            TheSaveDir = path.string();
+            Session.TheSaveDir = path.string();
             if (!SaveFile())
                 std::abort();
             ClearModel();
@@ -160,12 +160,12 @@ void BM_Paste10000FromAnotherCopy(benchmark::State& state)
         }
         std::vector<std::string> lines;
         for (std::size_t i = 0; i < 10000; ++i) {
-            TY_ENIG_CH ch = Services[i];
+            TY_ENIG_CH ch = LoadedSet.Services[i];
             char sid[8];
             std::snprintf(sid, sizeof sid, "%04X", static_cast<unsigned>(0xC000 + i % 0x3FFF));
             ch.Sid = sid;
             ch.Name = "Pasted " + std::to_string(i);
-            lines.push_back(ServiceLine(ch, Transponders[static_cast<std::size_t>(ch.TpIndex)], ch.TpIndex));
+            lines.push_back(ServiceLine(ch, LoadedSet.Transponders[static_cast<std::size_t>(ch.TpIndex)], ch.TpIndex));
         }
         other.SetBlock(ClipboardFormat, EncodeBlock(other.OwnerHandle(), lines));
         state.ResumeTiming();

@@ -29,8 +29,8 @@ inline void BuildModel(int services, int transponders, int providers, int bouque
     p.Name = "bench";
     p.Type = 3;
     p.PRO_Sdir = "/etc/enigma2";
-    Profiles = {p};
-    SaveProfile = 0;
+    Session.Profiles = {p};
+    Session.SaveProfile = 0;
     std::mt19937 rng(7);
     for (int t = 0; t < transponders; ++t) {
         TY_ENIG_TP tp;
@@ -50,14 +50,14 @@ inline void BuildModel(int services, int transponders, int providers, int bouque
         tp.Inversion = 2;
         tp.System = t % 3 == 0;
         tp.Modulation = tp.System ? 2 : 1;
-        Transponders.push_back(tp);
+        LoadedSet.Transponders.push_back(tp);
     }
     for (int i = 0; i < services; ++i) {
         TY_ENIG_CH ch;
         ch.TpIndex = i % transponders;
         ch.Sid = Hex(static_cast<unsigned>(i / transponders + 1), 4);
         ch.ServiceType = i % 10 == 0 ? 2 : (i % 7 == 0 ? 25 : 1);
-        ch.Key = ch.Sid + Transponders[ch.TpIndex].Key + std::to_string(ch.ServiceType);
+        ch.Key = ch.Sid + LoadedSet.Transponders[ch.TpIndex].Key + std::to_string(ch.ServiceType);
         ch.Number = 200 + i;
         ch.Name = "Service " + std::to_string(i) + " HD";
         ch.Provider = "Provider " + std::to_string(i % providers);
@@ -65,16 +65,16 @@ inline void BuildModel(int services, int transponders, int providers, int bouque
         ch.Pids[PID_AUDIO] = Hex(200 + i % 900, 4);
         ch.Flags = i % 13 == 0 ? 1 : 0;
         ch.Black = i % 997 == 0;
-        Services.push_back(ch);
+        LoadedSet.Services.push_back(ch);
     }
-    ServiceCounter = 200 + services;
+    LoadedSet.ServiceCounter = 200 + services;
     for (int p = 0; p < providers; ++p) {
         TY_ENIG_PR pr;
         pr.Id = p + 1;
         pr.Name = "Provider " + std::to_string(p);
         for (int i = p; i < services; i += providers)
             pr.Members.push_back(200 + i);
-        Providers.push_back(pr);
+        LoadedSet.Providers.push_back(pr);
     }
     for (int b = 0; b < bouquets; ++b) {
         TY_ENIG_UB ub;
@@ -88,10 +88,10 @@ inline void BuildModel(int services, int transponders, int providers, int bouque
             ub.Entries.push_back({"S", std::to_string(200 + n), ""});
             ++ub.ServiceCount;
         }
-        (b % 6 == 5 ? RadioBouquets : TvBouquets).push_back(ub);
+        (b % 6 == 5 ? LoadedSet.RadioBouquets : LoadedSet.TvBouquets).push_back(ub);
     }
-    TvListName = "Bouquets (TV)";
-    RadioListName = "Bouquets (Radio)";
+    LoadedSet.TvListName = "Bouquets (TV)";
+    LoadedSet.RadioListName = "Bouquets (Radio)";
     for (int s = 0; s < 40; ++s) {
         TY_ENIG_SAT sat;
         sat.Position = 50 + s * 30;
@@ -101,9 +101,9 @@ inline void BuildModel(int services, int transponders, int providers, int bouque
         sat.Name = "Satellite " + sat.PositionText;
         for (int t = 0; t < 100; ++t)
             sat.Transponders.push_back({10700000 + t * 20000, 27500000, t % 2, 3, 2, 1, 0, 0, 0});
-        Satellites.push_back(sat);
+        LoadedSet.Satellites.push_back(sat);
     }
-    SatListHeld = true;
+    LoadedSet.SatListHeld = true;
 }
 
 // The set saved once into a temporary folder, removed at exit.
@@ -117,7 +117,7 @@ struct BenchFolder {
         set = root / "set";
         std::filesystem::create_directories(set);
         BuildModel(50000, 5000, 200, 120);
-        TheSaveDir = set.string();
+        Session.TheSaveDir = set.string();
         if (!SaveFile())
             std::abort();
     }

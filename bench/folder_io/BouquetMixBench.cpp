@@ -43,21 +43,21 @@ fs::path FolderOf(int services)
 
 bool LoadFolder(const fs::path& dir)
 {
-    TheLoadDir = dir.string();
+    LoadedSet.TheLoadDir = dir.string();
     return VerFile() && OpenFile();
 }
 
 // What the report must hold: the damaged lines named, kept or not loaded.
 bool NamesTheDamage()
 {
-    return ErrorReport.find("kept as read") != std::string::npos &&
-           ErrorReport.find(" not loaded") != std::string::npos;
+    return LoadedSet.ErrorReport.find("kept as read") != std::string::npos &&
+           LoadedSet.ErrorReport.find(" not loaded") != std::string::npos;
 }
 
 std::size_t Entries()
 {
     std::size_t n = 0;
-    for (const auto& b : TvBouquets)
+    for (const auto& b : LoadedSet.TvBouquets)
         n += b.Entries.size();
     return n;
 }
@@ -68,7 +68,7 @@ void BM_ReadMixedBouquets(benchmark::State& state)
     if (!LoadFolder(dir) || !NamesTheDamage())
         state.SkipWithError("the load failed or left the damaged lines unnamed");
     for (auto _ : state) {
-        ErrorReport.clear();
+        LoadedSet.ErrorReport.clear();
         Load_UB_Tv();
         Load_UB_Radio();
     }
@@ -84,7 +84,7 @@ void BM_LoadMixedFolder(benchmark::State& state)
             state.SkipWithError("load failed");
     if (!NamesTheDamage())
         state.SkipWithError("the damaged lines were not named");
-    state.counters["services"] = static_cast<double>(Services.size());
+    state.counters["services"] = static_cast<double>(LoadedSet.Services.size());
     state.counters["entries"] = static_cast<double>(Entries());
 }
 BENCHMARK(BM_LoadMixedFolder)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);

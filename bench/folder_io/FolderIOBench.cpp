@@ -16,26 +16,26 @@ void BM_LoadFolder(benchmark::State& state)
 {
     BenchFolder& f = Folder();
     for (auto _ : state) {
-        TheLoadDir = f.set.string();
+        LoadedSet.TheLoadDir = f.set.string();
         if (!VerFile() || !OpenFile())
             state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(Services.data());
+        benchmark::DoNotOptimize(LoadedSet.Services.data());
     }
-    state.counters["services"] = static_cast<double>(Services.size());
-    state.counters["bouquets"] = static_cast<double>(TvBouquets.size() + RadioBouquets.size());
+    state.counters["services"] = static_cast<double>(LoadedSet.Services.size());
+    state.counters["bouquets"] = static_cast<double>(LoadedSet.TvBouquets.size() + LoadedSet.RadioBouquets.size());
 }
 BENCHMARK(BM_LoadFolder)->Unit(benchmark::kMillisecond);
 
 void BM_SaveFolder(benchmark::State& state)
 {
     BenchFolder& f = Folder();
-    TheLoadDir = f.set.string();
+    LoadedSet.TheLoadDir = f.set.string();
     if (!VerFile() || !OpenFile())
         state.SkipWithError("load failed");
     const fs::path out = f.root / "out";
     fs::create_directories(out);
     for (auto _ : state) {
-        TheSaveDir = out.string();
+        Session.TheSaveDir = out.string();
         if (!SaveFile())
             state.SkipWithError("save failed");
     }

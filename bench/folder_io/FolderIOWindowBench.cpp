@@ -38,12 +38,12 @@ void BM_LoadFolderWithProgressWindow(benchmark::State& state)
     benchset::BenchFolder& f = benchset::Folder();
     SetFolderUi({&sink, nullptr, &window});
     for (auto _ : state) {
-        TheLoadDir = f.set.string();
+        LoadedSet.TheLoadDir = f.set.string();
         if (!VerFile() || !OpenFile())
             state.SkipWithError("load failed");
     }
     SetFolderUi({});
-    state.counters["services"] = static_cast<double>(Services.size());
+    state.counters["services"] = static_cast<double>(LoadedSet.Services.size());
 }
 BENCHMARK(BM_LoadFolderWithProgressWindow)->Unit(benchmark::kMillisecond);
 
@@ -51,7 +51,7 @@ void BM_LoadFolderHeadless(benchmark::State& state)
 {
     benchset::BenchFolder& f = benchset::Folder();
     for (auto _ : state) {
-        TheLoadDir = f.set.string();
+        LoadedSet.TheLoadDir = f.set.string();
         if (!VerFile() || !OpenFile())
             state.SkipWithError("load failed");
     }

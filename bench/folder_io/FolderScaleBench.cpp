@@ -127,7 +127,7 @@ double MedianMs(int repeats, F&& f)
 
 bool LoadFolder(const fs::path& dir)
 {
-    TheLoadDir = dir.string();
+    LoadedSet.TheLoadDir = dir.string();
     return VerFile() && OpenFile();
 }
 
@@ -140,8 +140,8 @@ std::size_t ReadAndSplit(const fs::path& file)
 void LoadLamedb(const fs::path& file)
 {
     ClearModel();
-    LoadTp(Transponders, file.string());
-    LoadChannel(Services, Transponders, true, file.string());
+    LoadTp(LoadedSet.Transponders, file.string());
+    LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, file.string());
 }
 
 void BM_ReadAndSplitLamedb(benchmark::State& state)
@@ -157,7 +157,7 @@ void BM_LoadLamedb(benchmark::State& state)
     LoadLamedb(file); // warm repeats: the first load of a size is the table's
     for (auto _ : state) {
         LoadLamedb(file);
-        benchmark::DoNotOptimize(Services.data());
+        benchmark::DoNotOptimize(LoadedSet.Services.data());
     }
 }
 
@@ -168,14 +168,14 @@ void BM_LoadFolder(benchmark::State& state)
     for (auto _ : state)
         if (!LoadFolder(dir))
             state.SkipWithError("load failed");
-    state.counters["services"] = static_cast<double>(Services.size());
+    state.counters["services"] = static_cast<double>(LoadedSet.Services.size());
 }
 
 // The TV and the radio lists over the loaded set, each building its own
 // index as they do when read outside a folder load.
 void ReadBouquetLists(const fs::path& dir)
 {
-    TheLoadDir = dir.string();
+    LoadedSet.TheLoadDir = dir.string();
     Load_UB_Tv();
     Load_UB_Radio();
 }
@@ -205,7 +205,7 @@ void BM_SaveFolder(benchmark::State& state)
         state.SkipWithError("load failed");
     const fs::path out = Scratch().root / ("out-" + std::to_string(state.range(0)));
     fs::create_directories(out);
-    TheSaveDir = out.string();
+    Session.TheSaveDir = out.string();
     for (auto _ : state)
         if (!SaveFile())
             state.SkipWithError("save failed");
@@ -243,7 +243,7 @@ int FirstLoadChild(const char* dir)
     const double start = CpuMs();
     const bool ok = LoadFolder(dir);
     const double ms = CpuMs() - start;
-    std::printf("%.3f %ld %ld %zu\n", ms, PeakRssKb(), before, Services.size());
+    std::printf("%.3f %ld %ld %zu\n", ms, PeakRssKb(), before, LoadedSet.Services.size());
     return ok ? 0 : 1;
 }
 
@@ -311,7 +311,7 @@ void PrintTable()
         r.folder = MedianMs(7, [&] { LoadFolder(dir); });
         const fs::path out = Scratch().root / ("table-out-" + std::to_string(n));
         fs::create_directories(out);
-        TheSaveDir = out.string();
+        Session.TheSaveDir = out.string();
         r.save = MedianMs(5, [] { SaveFile(); });
     }
     std::printf("\n%9s %10s %10s %7s %10s %10s %10s %9s %10s\n", "services", "split ms", "lamedb ms", "ratio",

@@ -81,11 +81,11 @@ void BM_LoadLamedb(benchmark::State& state)
         state.PauseTiming();
         ClearModel();
         state.ResumeTiming();
-        LoadTp(Transponders, path);
-        LoadChannel(Services, Transponders, true, path);
-        benchmark::DoNotOptimize(Services.data());
+        LoadTp(LoadedSet.Transponders, path);
+        LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, path);
+        benchmark::DoNotOptimize(LoadedSet.Services.data());
     }
-    state.counters["services"] = static_cast<double>(Services.size());
+    state.counters["services"] = static_cast<double>(LoadedSet.Services.size());
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 
@@ -93,15 +93,15 @@ void BM_SaveLamedb(benchmark::State& state)
 {
     const std::string path = MakeLamedb(static_cast<int>(state.range(0)));
     ClearModel();
-    LoadTp(Transponders, path);
-    LoadChannel(Services, Transponders, true, path);
+    LoadTp(LoadedSet.Transponders, path);
+    LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, path);
     const auto outDir = BenchDir() / ("out-" + std::to_string(state.range(0)));
     std::filesystem::create_directories(outDir);
-    TheSaveDir = outDir.string();
+    Session.TheSaveDir = outDir.string();
     for (auto _ : state)
         SaveService();
     state.SetBytesProcessed(state.iterations() *
-                            static_cast<std::int64_t>(std::filesystem::file_size(outDir / ServicesFileName)));
+                            static_cast<std::int64_t>(std::filesystem::file_size(outDir / LoadedSet.ServicesFileName)));
 }
 
 } // namespace

@@ -39,36 +39,36 @@ void BuildModel(int services)
     ClearModel();
     SetEnigmaVer(4);
     const int tps = std::max(1, services / 10);
-    Transponders.resize(static_cast<size_t>(tps));
+    LoadedSet.Transponders.resize(static_cast<size_t>(tps));
     for (int t = 0; t < tps; ++t) {
-        TY_ENIG_TP& tp = Transponders[static_cast<size_t>(t)];
+        TY_ENIG_TP& tp = LoadedSet.Transponders[static_cast<size_t>(t)];
         tp.Namespace = "00C00000";
         tp.Tsid = Hex(static_cast<unsigned>(t + 1), 4);
         tp.Onid = "0001";
         tp.Key = tp.Namespace + tp.Tsid + tp.Onid;
     }
-    Services.resize(static_cast<size_t>(services));
+    LoadedSet.Services.resize(static_cast<size_t>(services));
     for (int s = 0; s < services; ++s) {
-        TY_ENIG_CH& ch = Services[static_cast<size_t>(s)];
+        TY_ENIG_CH& ch = LoadedSet.Services[static_cast<size_t>(s)];
         ch.Sid = Hex(static_cast<unsigned>(s % 0xFFFF + 1), 4);
         ch.TpIndex = s % tps;
         ch.ServiceType = s % 7 == 0 ? 2 : (s % 3 == 0 ? 25 : 1);
-        ch.Key = ch.Sid + Transponders[static_cast<size_t>(ch.TpIndex)].Key + std::to_string(ch.ServiceType);
+        ch.Key = ch.Sid + LoadedSet.Transponders[static_cast<size_t>(ch.TpIndex)].Key + std::to_string(ch.ServiceType);
         ch.Number = 200 + s;
         ch.Name = "Service " + std::to_string(s);
     }
-    Providers.resize(200);
+    LoadedSet.Providers.resize(200);
     for (int p = 0; p < 200; ++p) {
-        Providers[static_cast<size_t>(p)].Id = p + 1;
-        Providers[static_cast<size_t>(p)].Name = "Provider " + std::to_string(p);
+        LoadedSet.Providers[static_cast<size_t>(p)].Id = p + 1;
+        LoadedSet.Providers[static_cast<size_t>(p)].Name = "Provider " + std::to_string(p);
     }
     for (int s = 0; s < services; ++s)
-        Providers[static_cast<size_t>(s % 200)].Members.push_back(200 + s);
+        LoadedSet.Providers[static_cast<size_t>(s % 200)].Members.push_back(200 + s);
     std::mt19937 rng(42);
     const int maxEntries = services / 10;
-    TvBouquets.resize(120);
+    LoadedSet.TvBouquets.resize(120);
     for (int b = 0; b < 120; ++b) {
-        TY_ENIG_UB& ub = TvBouquets[static_cast<size_t>(b)];
+        TY_ENIG_UB& ub = LoadedSet.TvBouquets[static_cast<size_t>(b)];
         ub.Name = "Bouquet " + std::to_string(b);
         int n = maxEntries * (b + 1) / 120;
         for (int e = 0; e < n; ++e) {
@@ -79,7 +79,7 @@ void BuildModel(int services)
             ++ub.ServiceCount;
         }
     }
-    TvListName = "Bouquets (TV)";
+    LoadedSet.TvListName = "Bouquets (TV)";
 }
 
 // The files of a generated set of `services` services, written once per
@@ -98,11 +98,11 @@ const GeneratedSet& SetOf(int services)
     fs::remove_all(set.dir);
     fs::create_directories(set.dir);
     BuildModel(services);
-    TheSaveDir = set.dir.string();
+    Session.TheSaveDir = set.dir.string();
     SavePr();
     SaveUbList();
     SaveUbBouquet();
-    for (const auto& ub : TvBouquets)
+    for (const auto& ub : LoadedSet.TvBouquets)
         set.bouquetEntries += static_cast<std::int64_t>(ub.Entries.size());
     return sets.emplace(services, std::move(set)).first->second;
 }
@@ -120,13 +120,13 @@ struct Cleanup {
 void BM_LoadProviders(benchmark::State& state)
 {
     const GeneratedSet& set = SetOf(static_cast<int>(state.range(0)));
-    TheLoadDir = set.dir.string();
+    LoadedSet.TheLoadDir = set.dir.string();
     for (auto _ : state) {
-        ErrorReport.clear();
+        LoadedSet.ErrorReport.clear();
         LoadPr();
-        benchmark::DoNotOptimize(Providers.data());
+        benchmark::DoNotOptimize(LoadedSet.Providers.data());
     }
-    if (!ErrorReport.empty() || Providers.size() != 200)
+    if (!LoadedSet.ErrorReport.empty() || LoadedSet.Providers.size() != 200)
         state.SkipWithError("providers not loaded completely");
     state.counters["services"] = static_cast<double>(state.range(0));
 }
@@ -136,7 +136,7 @@ void BM_SaveProviders(benchmark::State& state)
     const GeneratedSet& set = SetOf(static_cast<int>(state.range(0)));
     fs::path out = set.dir / "out";
     fs::create_directories(out);
-    TheSaveDir = out.string();
+    Session.TheSaveDir = out.string();
     for (auto _ : state)
         SavePr();
     state.counters["services"] = static_cast<double>(state.range(0));
@@ -145,13 +145,13 @@ void BM_SaveProviders(benchmark::State& state)
 void BM_LoadBouquets(benchmark::State& state)
 {
     const GeneratedSet& set = SetOf(static_cast<int>(state.range(0)));
-    TheLoadDir = set.dir.string();
+    LoadedSet.TheLoadDir = set.dir.string();
     for (auto _ : state) {
-        ErrorReport.clear();
+        LoadedSet.ErrorReport.clear();
         Load_UB_Tv();
-        benchmark::DoNotOptimize(TvBouquets.data());
+        benchmark::DoNotOptimize(LoadedSet.TvBouquets.data());
     }
-    if (!ErrorReport.empty() || TvBouquets.size() != 120)
+    if (!LoadedSet.ErrorReport.empty() || LoadedSet.TvBouquets.size() != 120)
         state.SkipWithError("bouquets not loaded completely");
     state.counters["entries"] = static_cast<double>(set.bouquetEntries);
 }
@@ -161,7 +161,7 @@ void BM_SaveBouquets(benchmark::State& state)
     const GeneratedSet& set = SetOf(static_cast<int>(state.range(0)));
     fs::path out = set.dir / "out";
     fs::create_directories(out);
-    TheSaveDir = out.string();
+    Session.TheSaveDir = out.string();
     for (auto _ : state) {
         SaveUbList();
         SaveUbBouquet();
@@ -179,7 +179,7 @@ void BM_SaveBouquetsNewFiles(benchmark::State& state)
         state.PauseTiming();
         fs::remove_all(out);
         fs::create_directories(out);
-        TheSaveDir = out.string();
+        Session.TheSaveDir = out.string();
         state.ResumeTiming();
         SaveUbList();
         SaveUbBouquet();

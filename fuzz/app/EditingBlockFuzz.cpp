@@ -34,16 +34,16 @@ void SmallModel()
     tp.Polarisation = "1";
     tp.Fec = "3";
     tp.Position = "019.2E";
-    Transponders = {tp};
+    LoadedSet.Transponders = {tp};
     TY_ENIG_CH ch;
     ch.Sid = "6DCA";
     ch.ServiceType = 1;
     ch.Key = ch.Sid + tp.Key + "1";
     ch.Number = 200;
     ch.Name = "Das Erste";
-    Services = {ch};
-    ServiceCounter = 201;
-    TvBouquets = {{"Fav", "0000", 0, 0, 1, {{"S", "200", ""}}, {}, {}}};
+    LoadedSet.Services = {ch};
+    LoadedSet.ServiceCounter = 201;
+    LoadedSet.TvBouquets = {{"Fav", "0000", 0, 0, 1, {{"S", "200", ""}}, {}, {}}};
 }
 
 void Check(bool ok)
@@ -88,11 +88,11 @@ void PasteAndCheck(const std::vector<std::string>& lines, bool sameCopy)
     InsertEntries(TListKind::Providers, 0, 0, result.Entries); // no provider: nothing
 
     std::unordered_set<std::int32_t> numbers;
-    for (const auto& ch : Services) {
-        Check(ch.TpIndex >= 0 && static_cast<std::size_t>(ch.TpIndex) < Transponders.size());
+    for (const auto& ch : LoadedSet.Services) {
+        Check(ch.TpIndex >= 0 && static_cast<std::size_t>(ch.TpIndex) < LoadedSet.Transponders.size());
         numbers.insert(ch.Number);
     }
-    for (const auto& e : TvBouquets[0].Entries) {
+    for (const auto& e : LoadedSet.TvBouquets[0].Entries) {
         // A kept reference is one line of a bouquet file: never empty, never broken.
         const bool kept = e[0] == "R" && !e[1].empty() && e[1].view().find_first_of("\r\n") == std::string_view::npos;
         Check(e.size() == 3 && (e[0] == "D" || kept || numbers.count(std::stoi(e[1])) == 1));

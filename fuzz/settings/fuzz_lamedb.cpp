@@ -43,7 +43,7 @@ const std::filesystem::path& Scratch()
 TY_ENIG_TP Filed(TY_ENIG_TP tp)
 {
     std::int32_t fec = 0;
-    if (EnigmaVersion == 2 && TryParseInt(tp.Fec, fec) && fec > 5)
+    if (LoadedSet.EnigmaVersion == 2 && TryParseInt(tp.Fec, fec) && fec > 5)
         tp.Fec = "0";
     return tp;
 }
@@ -74,30 +74,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SetEnigmaVer(3);
     TY_PROFILES qbOne;
     qbOne.Type = 4;
-    Profiles = {qbOne}; // QB-One terrestrial transponders go back as written
-    SaveProfile = 0;
-    LoadTp(Transponders, in);
-    LoadChannel(Services, Transponders, true, in);
+    Session.Profiles = {qbOne}; // QB-One terrestrial transponders go back as written
+    Session.SaveProfile = 0;
+    LoadTp(LoadedSet.Transponders, in);
+    LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, in);
 
-    TheSaveDir = (Scratch() / "out").string();
+    Session.TheSaveDir = (Scratch() / "out").string();
     SaveService();
-    const std::string out = TheSaveDir + "/" + ServicesFileName;
-    ErrorReport.clear();
-    LoadTp(CompareTransponders, out);
-    LoadChannel(CompareServices, CompareTransponders, false, out);
+    const std::string out = Session.TheSaveDir + "/" + LoadedSet.ServicesFileName;
+    LoadedSet.ErrorReport.clear();
+    LoadTp(Session.CompareTransponders, out);
+    LoadChannel(Session.CompareServices, Session.CompareTransponders, false, out);
     // What was kept as read is named again on every load: nothing else may be.
     std::string report;
-    for (std::size_t start = 0; start < ErrorReport.size();) {
-        std::size_t end = ErrorReport.find('\n', start);
+    for (std::size_t start = 0; start < LoadedSet.ErrorReport.size();) {
+        std::size_t end = LoadedSet.ErrorReport.find('\n', start);
         if (end == std::string::npos)
-            end = ErrorReport.size();
-        const std::string line = ErrorReport.substr(start, end - start);
+            end = LoadedSet.ErrorReport.size();
+        const std::string line = LoadedSet.ErrorReport.substr(start, end - start);
         if (!line.empty() && line.find(" kept as read ") == std::string::npos)
             report += "\n" + line;
         start = end + 1;
     }
-    if (!report.empty() || CompareTransponders.size() > Transponders.size() ||
-        !SameAsFiled(Services, Transponders, CompareServices, CompareTransponders)) {
+    if (!report.empty() || Session.CompareTransponders.size() > LoadedSet.Transponders.size() ||
+        !SameAsFiled(LoadedSet.Services, LoadedSet.Transponders, Session.CompareServices, Session.CompareTransponders)) {
         std::fprintf(stderr, "reload differs; report:%s\n--- saved file:\n", report.c_str());
         std::ifstream saved(out, std::ios::binary);
         std::fprintf(stderr, "%s\n", std::string(std::istreambuf_iterator<char>(saved), {}).c_str());

@@ -63,14 +63,14 @@ protected:
         set = tmp / "multisat";
         std::filesystem::create_directories(set);
         std::filesystem::copy(RealSet("enigma2-v4-multisat"), set, std::filesystem::copy_options::recursive);
-        TheLoadDir = set.string();
+        LoadedSet.TheLoadDir = set.string();
         ASSERT_TRUE(VerFile() && OpenFile());
         messages.Clear();
         messages.Unscripted = cf::TScriptedMessages::TUnscripted::Fail;
     }
     void TearDown() override
     {
-        Modified = false;
+        LoadedSet.Modified = false;
         messages.Unscripted = cf::TScriptedMessages::TUnscripted::PressEnter;
         forms.reset();
         cf::SetFileDialogs(nullptr);
@@ -107,8 +107,8 @@ protected:
     // Index of the first service named `name` (fails the test when none).
     static std::int32_t ServiceNamed(const std::string& name)
     {
-        for (std::size_t i = 0; i < Services.size(); ++i)
-            if (Services[i].Name == name)
+        for (std::size_t i = 0; i < LoadedSet.Services.size(); ++i)
+            if (LoadedSet.Services[i].Name == name)
                 return static_cast<std::int32_t>(i);
         ADD_FAILURE() << "no service " << name;
         return -1;
@@ -117,7 +117,7 @@ protected:
     // Selects the row of LV_Serv that shows service `index`.
     void SelectService(std::int32_t index)
     {
-        const int row = m->JumpToChNo(Services[static_cast<std::size_t>(index)].Number);
+        const int row = m->JumpToChNo(LoadedSet.Services[static_cast<std::size_t>(index)].Number);
         ASSERT_GE(row, 0);
         m->SelectRowQuietly(*m->LV_Serv, row);
     }
@@ -246,10 +246,10 @@ protected:
     // Saves the set into `name` under the scratch folder and loads it again.
     std::filesystem::path SaveAndReload(const std::string& name)
     {
-        TheSaveDir = (tmp / name).string();
-        std::filesystem::create_directories(TheSaveDir);
+        Session.TheSaveDir = (tmp / name).string();
+        std::filesystem::create_directories(Session.TheSaveDir);
         EXPECT_TRUE(SaveFile());
-        TheLoadDir = TheSaveDir;
+        LoadedSet.TheLoadDir = Session.TheSaveDir;
         EXPECT_TRUE(VerFile() && OpenFile());
         return tmp / name;
     }

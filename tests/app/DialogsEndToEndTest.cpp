@@ -91,16 +91,16 @@ protected:
     }
     std::int32_t NumberOfSid(const std::string& sid, const std::string& tpKey)
     {
-        for (const TY_ENIG_CH& s : Services)
-            if (std::string(s.Sid) == sid && Transponders[static_cast<std::size_t>(s.TpIndex)].Key == tpKey)
+        for (const TY_ENIG_CH& s : LoadedSet.Services)
+            if (std::string(s.Sid) == sid && LoadedSet.Transponders[static_cast<std::size_t>(s.TpIndex)].Key == tpKey)
                 return s.Number;
         ADD_FAILURE() << "no service " << sid << " on " << tpKey;
         return -1;
     }
     std::int32_t TpOfKey(const std::string& key)
     {
-        for (std::size_t i = 0; i < Transponders.size(); ++i)
-            if (Transponders[i].Key == key)
+        for (std::size_t i = 0; i < LoadedSet.Transponders.size(); ++i)
+            if (LoadedSet.Transponders[i].Key == key)
                 return static_cast<std::int32_t>(i);
         ADD_FAILURE() << "no transponder " << key;
         return -1;
@@ -122,30 +122,30 @@ protected:
     std::vector<std::string> Described()
     {
         std::vector<std::string> r;
-        for (const TY_ENIG_TP& t : Transponders)
+        for (const TY_ENIG_TP& t : LoadedSet.Transponders)
             r.push_back("T " + t.Key + " " + t.Frequency + " " + t.SymbolRate + " " + t.Position);
-        for (const TY_ENIG_CH& s : Services) {
+        for (const TY_ENIG_CH& s : LoadedSet.Services) {
             std::string line = "S " + std::string(s.Key) + "|" + std::string(s.Name) + "|" + std::string(s.Provider) +
                                "|" + std::to_string(s.Flags & ~FLAG_NEW) + "|" +
-                               Transponders[static_cast<std::size_t>(s.TpIndex)].Key;
+                               LoadedSet.Transponders[static_cast<std::size_t>(s.TpIndex)].Key;
             for (const auto& pid : s.Pids)
                 line += "|" + std::string(pid);
             r.push_back(line);
         }
-        const TChNumberIndex byNumber(Services);
-        for (const ARR_ENIG_UB* list : {&TvBouquets, &RadioBouquets})
+        const TChNumberIndex byNumber(LoadedSet.Services);
+        for (const ARR_ENIG_UB* list : {&LoadedSet.TvBouquets, &LoadedSet.RadioBouquets})
             for (const TY_ENIG_UB& b : *list) {
                 r.push_back("B " + b.Name);
                 for (const auto& e : b.Entries) {
                     const std::int32_t i = e[0] == "S" ? byNumber.Find(std::stoi(std::string(e[1]))) : -1;
-                    r.push_back(e[0] + ":" + (i >= 0 ? std::string(Services[static_cast<std::size_t>(i)].Key) : std::string(e[1])) +
+                    r.push_back(e[0] + ":" + (i >= 0 ? std::string(LoadedSet.Services[static_cast<std::size_t>(i)].Key) : std::string(e[1])) +
                                 ":" + e[2]);
                 }
             }
         // A load sorts the satellites by position: their order is not
         // part of what the file says.
         std::vector<std::string> sats;
-        for (const TY_ENIG_SAT& s : Satellites) {
+        for (const TY_ENIG_SAT& s : LoadedSet.Satellites) {
             std::string sat = "X " + s.Name + " " + s.PositionText + " " + std::to_string(s.Position) + " " +
                               std::to_string(s.Flags);
             for (const TY_ENIG_SAT_DATA& t : s.Transponders) {
@@ -157,7 +157,7 @@ protected:
         }
         std::sort(sats.begin(), sats.end());
         r.insert(r.end(), sats.begin(), sats.end());
-        for (const TY_ENIG_TER& l : Terrestrials) {
+        for (const TY_ENIG_TER& l : LoadedSet.Terrestrials) {
             r.push_back("L " + l.Name + " " + std::to_string(l.Flags));
             for (const TY_ENIG_TER_DATA& t : l.Transponders)
                 r.push_back("  " + std::to_string(t[0]) + " " + std::to_string(t[1]) + " " + std::to_string(t[2]));
@@ -185,7 +185,7 @@ TEST_F(DialogsEndToEnd, EditsMadeInTheDialogsReachTheFilesAndNothingElse)
     const std::vector<std::string> onT1 = {"0EDE", "0EF9", "0F26", "0F29"};
     const std::int32_t detailed = NumberOfSid("0FA1", t2); // Sky Sports 1 HD
     const std::int32_t onFirstTp = NumberOfSid("0EDE", t1);  // MTV Live HD
-    const std::int32_t counter = ServiceCounter;
+    const std::int32_t counter = LoadedSet.ServiceCounter;
 
     // ---- compare with an edited copy of the real set: Sky Sports 3 HD
     // renamed, Penthouse 3D gone, a service on a new transponder added.
@@ -448,7 +448,7 @@ TEST_F(DialogsEndToEnd, EditsMadeInTheDialogsReachTheFilesAndNothingElse)
     // Opened again through the main window: the same set.
     TypeIntoFolderDialog(saved);
     Click(*m->BitBtn_Open);
-    EXPECT_EQ(TheLoadDir, saved.string());
+    EXPECT_EQ(LoadedSet.TheLoadDir, saved.string());
     EXPECT_EQ(Described(), model);
 }
 

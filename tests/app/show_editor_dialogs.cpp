@@ -51,30 +51,30 @@ namespace {
 // The edited copy the compare dialog reads.
 std::string WriteEditedCopy()
 {
-    const ARR_ENIG_CH keepServices = Services;
-    const ARR_ENIG_TP keepTps = Transponders;
-    Services[0].Name = "Renamed In Copy";
-    Services[1].ServiceType = Services[1].ServiceType == 2 ? 1 : 2;
-    Services.erase(Services.begin() + 2);
-    TY_ENIG_TP tp = Transponders[0];
+    const ARR_ENIG_CH keepServices = LoadedSet.Services;
+    const ARR_ENIG_TP keepTps = LoadedSet.Transponders;
+    LoadedSet.Services[0].Name = "Renamed In Copy";
+    LoadedSet.Services[1].ServiceType = LoadedSet.Services[1].ServiceType == 2 ? 1 : 2;
+    LoadedSet.Services.erase(LoadedSet.Services.begin() + 2);
+    TY_ENIG_TP tp = LoadedSet.Transponders[0];
     tp.Tsid = "7777";
     tp.Key = tp.Namespace + tp.Tsid + tp.Onid;
-    Transponders.push_back(tp);
+    LoadedSet.Transponders.push_back(tp);
     for (const char* sid : {"7001", "7002"}) {
-        TY_ENIG_CH s = Services[5];
+        TY_ENIG_CH s = LoadedSet.Services[5];
         s.Name = std::string("New service ") + sid;
         s.Sid = sid;
-        s.TpIndex = static_cast<std::int32_t>(Transponders.size() - 1);
-        Services.push_back(s);
+        s.TpIndex = static_cast<std::int32_t>(LoadedSet.Transponders.size() - 1);
+        LoadedSet.Services.push_back(s);
     }
     const fs::path dir = fs::temp_directory_path() / ("chanforge-compare-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    const std::string keepSave = TheSaveDir;
-    TheSaveDir = dir.string();
+    const std::string keepSave = Session.TheSaveDir;
+    Session.TheSaveDir = dir.string();
     SaveService();
-    TheSaveDir = keepSave;
-    Services = keepServices;
-    Transponders = keepTps;
+    Session.TheSaveDir = keepSave;
+    LoadedSet.Services = keepServices;
+    LoadedSet.Transponders = keepTps;
     return dir.string();
 }
 
@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     main.SetBounds(0, 0, 1270, 760);
     main.Show();
     if (argc > 1) {
-        TheLoadDir = argv[1];
+        LoadedSet.TheLoadDir = argv[1];
         if (VerFile())
             OpenFile();
     }
@@ -125,8 +125,8 @@ int main(int argc, char** argv)
         } else if (what == "same-service") {
             QTimer::singleShot(300, [] {
                 TForm_ChDetails& d = *Form_ChDetails;
-                const TY_ENIG_CH& self = Services[static_cast<std::size_t>(d.DetailServiceIndex)];
-                for (const TY_ENIG_CH& other : Services)
+                const TY_ENIG_CH& self = LoadedSet.Services[static_cast<std::size_t>(d.DetailServiceIndex)];
+                for (const TY_ENIG_CH& other : LoadedSet.Services)
                     if (other.TpIndex != self.TpIndex) {
                         d.TX_Ch_Sid->SetText(other.Sid);
                         d.Tx_Ch_Type->SetText(std::to_string(other.ServiceType));
@@ -138,20 +138,20 @@ int main(int argc, char** argv)
             main.Lv_ServDblClick();
         } else if (what == "format-loss" || what == "format-loss-23") {
             const std::int32_t type = what == "format-loss" ? 1 : 2;
-            for (std::size_t i = 0; i < Profiles.size(); ++i)
-                if (Profiles[i].Type == type) {
-                    SaveProfile = static_cast<std::int32_t>(i);
+            for (std::size_t i = 0; i < Session.Profiles.size(); ++i)
+                if (Session.Profiles[i].Type == type) {
+                    Session.SaveProfile = static_cast<std::int32_t>(i);
                     break;
                 }
-            TheSaveDir = fs::temp_directory_path().string();
-            ConfirmSaveFormat(SaveProfile); // the question only: nothing is written
+            Session.TheSaveDir = fs::temp_directory_path().string();
+            ConfirmSaveFormat(Session.SaveProfile); // the question only: nothing is written
         } else if (what == "debug") {
-            for (const TY_ENIG_SAT& sat : Satellites)
+            for (const TY_ENIG_SAT& sat : LoadedSet.Satellites)
                 Form_Debug->AddAline(sat.PositionText);
             main.Dialogs.Debug();
         } else if (what == "seldir") {
             // A folder with more folders and files than the lists show.
-            TheLoadDir = "/usr/lib/x86_64-linux-gnu";
+            LoadedSet.TheLoadDir = "/usr/lib/x86_64-linux-gnu";
             main.BitBtn_OpenClick();
         } else if (what == "export-cbu") {
             main.LV_TypeOfList->SetSelectedRow(1);

@@ -78,11 +78,11 @@ TEST_F(FolderLoad, VerFileDecidesTheGenerationFromTheFilesPresent)
         fs::create_directory(dir);
         for (const auto& f : c.files)
             WriteBytes(dir / f, "x\n");
-        EnigmaVersion = 0;
-        TheLoadDir = dir.string();
+        LoadedSet.EnigmaVersion = 0;
+        LoadedSet.TheLoadDir = dir.string();
         EXPECT_EQ(VerFile(), c.ok) << dir;
         if (c.ok) {
-            EXPECT_EQ(EnigmaVersion, c.version);
+            EXPECT_EQ(LoadedSet.EnigmaVersion, c.version);
             EXPECT_TRUE(ui.dialogs.errors.empty());
         } else {
             EXPECT_EQ(ui.dialogs.errors, std::vector<std::string>{"File(s) not found : cannot proceed\nFolder : " +
@@ -96,7 +96,7 @@ TEST_F(FolderLoad, VerFileDecidesTheGenerationFromTheFilesPresent)
     TRecordingUi ui;
     fs::create_directory(tmp / "dirs");
     fs::create_directory(tmp / "dirs" / "lamedb");
-    TheLoadDir = (tmp / "dirs").string();
+    LoadedSet.TheLoadDir = (tmp / "dirs").string();
     EXPECT_FALSE(VerFile());
 }
 
@@ -121,34 +121,34 @@ TEST_F(FolderLoad, Enigma1FolderInStepOrderWithReport)
                                "\n- Some channels in services not loaded (no tp reference) : Lost Channel (SID 0c00)"
                                "\n\n Not everything could be loaded : the settings shown lack what the lines above name";
     EXPECT_EQ(ui.dialogs.errors, std::vector<std::string>{report});
-    EXPECT_EQ(ErrorReport, report);
+    EXPECT_EQ(LoadedSet.ErrorReport, report);
 
-    EXPECT_EQ(EnigmaVersion, 2);
-    EXPECT_EQ(ServicesFileName, "services");
-    EXPECT_TRUE(FolderLoaded);
-    EXPECT_FALSE(Modified);
-    EXPECT_EQ(ServiceSortColumn, 4);
-    ASSERT_EQ(Transponders.size(), 2u);
-    ASSERT_EQ(Services.size(), 3u);
-    EXPECT_EQ(Services[0].Key, "0A1F00C00000000100011");
-    EXPECT_EQ(Services[0].Name, "Das Erste");
-    EXPECT_EQ(Services[0].Pids[PID_VIDEO], "0065");
-    EXPECT_EQ(Services[0].Pids[PID_AUDIO], "006e") << "PIDs stay as written";
-    EXPECT_EQ(Services[0].Flags, 1);
-    EXPECT_EQ(Services[2].Name, ".");
-    EXPECT_EQ(Services[2].Number, 202);
-    EXPECT_EQ(Services[2].Black, 1) << "services.locked";
-    EXPECT_EQ(ServiceCounter, 203);
-    ASSERT_EQ(Providers.size(), 1u);
-    EXPECT_EQ(Providers[0].Members, (ARR_OF_INTEGER{200, 201}));
-    ASSERT_EQ(TvBouquets.size(), 1u);
-    EXPECT_EQ(TvBouquets[0].Name, "Favourites");
-    EXPECT_EQ(TvBouquets[0].FileId, "ED00");
-    ASSERT_EQ(TvBouquets[0].Entries.size(), 2u);
-    EXPECT_EQ(TvBouquets[0].Entries[1][1], "202");
-    EXPECT_TRUE(RadioBouquets.empty());
-    EXPECT_TRUE(Satellites.empty());
-    EXPECT_FALSE(SatListHeld);
+    EXPECT_EQ(LoadedSet.EnigmaVersion, 2);
+    EXPECT_EQ(LoadedSet.ServicesFileName, "services");
+    EXPECT_TRUE(LoadedSet.FolderLoaded);
+    EXPECT_FALSE(LoadedSet.Modified);
+    EXPECT_EQ(Session.ServiceSortColumn, 4);
+    ASSERT_EQ(LoadedSet.Transponders.size(), 2u);
+    ASSERT_EQ(LoadedSet.Services.size(), 3u);
+    EXPECT_EQ(LoadedSet.Services[0].Key, "0A1F00C00000000100011");
+    EXPECT_EQ(LoadedSet.Services[0].Name, "Das Erste");
+    EXPECT_EQ(LoadedSet.Services[0].Pids[PID_VIDEO], "0065");
+    EXPECT_EQ(LoadedSet.Services[0].Pids[PID_AUDIO], "006e") << "PIDs stay as written";
+    EXPECT_EQ(LoadedSet.Services[0].Flags, 1);
+    EXPECT_EQ(LoadedSet.Services[2].Name, ".");
+    EXPECT_EQ(LoadedSet.Services[2].Number, 202);
+    EXPECT_EQ(LoadedSet.Services[2].Black, 1) << "services.locked";
+    EXPECT_EQ(LoadedSet.ServiceCounter, 203);
+    ASSERT_EQ(LoadedSet.Providers.size(), 1u);
+    EXPECT_EQ(LoadedSet.Providers[0].Members, (ARR_OF_INTEGER{200, 201}));
+    ASSERT_EQ(LoadedSet.TvBouquets.size(), 1u);
+    EXPECT_EQ(LoadedSet.TvBouquets[0].Name, "Favourites");
+    EXPECT_EQ(LoadedSet.TvBouquets[0].FileId, "ED00");
+    ASSERT_EQ(LoadedSet.TvBouquets[0].Entries.size(), 2u);
+    EXPECT_EQ(LoadedSet.TvBouquets[0].Entries[1][1], "202");
+    EXPECT_TRUE(LoadedSet.RadioBouquets.empty());
+    EXPECT_TRUE(LoadedSet.Satellites.empty());
+    EXPECT_FALSE(LoadedSet.SatListHeld);
 }
 
 TEST_F(FolderLoad, Enigma23FolderWithEveryListAndReport)
@@ -163,35 +163,35 @@ TEST_F(FolderLoad, Enigma23FolderWithEveryListAndReport)
         "\n\n Not everything could be loaded : the settings shown lack what the lines above name";
     EXPECT_EQ(ui.dialogs.errors, std::vector<std::string>{report});
 
-    EXPECT_EQ(EnigmaVersion, 3);
-    ASSERT_EQ(Transponders.size(), 2u);
-    EXPECT_EQ(Transponders[1].System, 1);
-    EXPECT_EQ(Transponders[1].Modulation, 2);
-    ASSERT_EQ(Services.size(), 3u);
-    EXPECT_EQ(Services[2].Key, "2B6600C000000002000125");
-    EXPECT_EQ(Services[2].Black, 1);
-    EXPECT_EQ(Services[1].White, 1);
-    ASSERT_EQ(Providers.size(), 2u);
-    EXPECT_EQ(Providers[1].Name, "ARTE");
-    EXPECT_EQ(Providers[1].Members, ARR_OF_INTEGER{202});
-    ASSERT_EQ(TvBouquets.size(), 2u);
-    EXPECT_EQ(TvBouquets[0].Name, "Favourites (TV)");
+    EXPECT_EQ(LoadedSet.EnigmaVersion, 3);
+    ASSERT_EQ(LoadedSet.Transponders.size(), 2u);
+    EXPECT_EQ(LoadedSet.Transponders[1].System, 1);
+    EXPECT_EQ(LoadedSet.Transponders[1].Modulation, 2);
+    ASSERT_EQ(LoadedSet.Services.size(), 3u);
+    EXPECT_EQ(LoadedSet.Services[2].Key, "2B6600C000000002000125");
+    EXPECT_EQ(LoadedSet.Services[2].Black, 1);
+    EXPECT_EQ(LoadedSet.Services[1].White, 1);
+    ASSERT_EQ(LoadedSet.Providers.size(), 2u);
+    EXPECT_EQ(LoadedSet.Providers[1].Name, "ARTE");
+    EXPECT_EQ(LoadedSet.Providers[1].Members, ARR_OF_INTEGER{202});
+    ASSERT_EQ(LoadedSet.TvBouquets.size(), 2u);
+    EXPECT_EQ(LoadedSet.TvBouquets[0].Name, "Favourites (TV)");
     ARR_ARR_OF_STRING fav = {{"S", "200", ""}, {"D", "--- Culture ---", ""}, {"S", "202", "Arte in HD"}};
-    EXPECT_EQ(TvBouquets[0].Entries, fav);
-    EXPECT_EQ(TvBouquets[0].ServiceCount, 2);
-    EXPECT_EQ(TvBouquets[1].Name, "News");
-    EXPECT_EQ(TvBouquets[1].Black, 1);
-    ASSERT_EQ(RadioBouquets.size(), 1u);
-    EXPECT_EQ(RadioBouquets[0].ServiceCount, 1);
-    EXPECT_EQ(RadioBouquets[0].Entries[1], (TY_TEXT_TRIPLE{"R", "1:0:2:DEAD:1:1:C00000:0:0:0:", ""}))
+    EXPECT_EQ(LoadedSet.TvBouquets[0].Entries, fav);
+    EXPECT_EQ(LoadedSet.TvBouquets[0].ServiceCount, 2);
+    EXPECT_EQ(LoadedSet.TvBouquets[1].Name, "News");
+    EXPECT_EQ(LoadedSet.TvBouquets[1].Black, 1);
+    ASSERT_EQ(LoadedSet.RadioBouquets.size(), 1u);
+    EXPECT_EQ(LoadedSet.RadioBouquets[0].ServiceCount, 1);
+    EXPECT_EQ(LoadedSet.RadioBouquets[0].Entries[1], (TY_TEXT_TRIPLE{"R", "1:0:2:DEAD:1:1:C00000:0:0:0:", ""}))
         << "a service lamedb lacks is kept as read";
-    ASSERT_EQ(Satellites.size(), 2u);
-    EXPECT_EQ(Satellites[0].PositionText, "019.2E") << "sorted East first";
-    EXPECT_EQ(Satellites[1].PositionText, "013.0E");
-    ASSERT_EQ(Terrestrials.size(), 1u);
-    EXPECT_EQ(Terrestrials[0].Flags, 5);
-    EXPECT_TRUE(SatListHeld);
-    EXPECT_TRUE(TerListHeld);
+    ASSERT_EQ(LoadedSet.Satellites.size(), 2u);
+    EXPECT_EQ(LoadedSet.Satellites[0].PositionText, "019.2E") << "sorted East first";
+    EXPECT_EQ(LoadedSet.Satellites[1].PositionText, "013.0E");
+    ASSERT_EQ(LoadedSet.Terrestrials.size(), 1u);
+    EXPECT_EQ(LoadedSet.Terrestrials[0].Flags, 5);
+    EXPECT_TRUE(LoadedSet.SatListHeld);
+    EXPECT_TRUE(LoadedSet.TerListHeld);
 }
 
 TEST_F(FolderLoad, Enigma24FolderWithoutProblemsShowsNoReport)
@@ -200,21 +200,21 @@ TEST_F(FolderLoad, Enigma24FolderWithoutProblemsShowsNoReport)
     ASSERT_TRUE(LoadFolder(Copy("v4")));
     EXPECT_EQ(ui.log.calls, kLoadCalls);
     EXPECT_TRUE(ui.dialogs.errors.empty());
-    EXPECT_TRUE(ErrorReport.empty());
-    EXPECT_EQ(EnigmaVersion, 4);
-    ASSERT_EQ(Transponders.size(), 3u);
-    EXPECT_EQ(Transponders[2].Key, "00820000000301" "3E");
-    EXPECT_EQ(Transponders[2].RollOff, 3);
-    EXPECT_EQ(Transponders[2].Pilot, 1);
-    ASSERT_EQ(Services.size(), 4u);
-    EXPECT_EQ(Services[3].Black, 1);
-    ASSERT_EQ(Providers.size(), 2u);
-    EXPECT_EQ(Providers[1].Id, 5);
-    EXPECT_EQ(Providers[1].Black, 1);
-    ASSERT_EQ(TvBouquets.size(), 2u);
-    EXPECT_EQ(TvBouquets[1].Entries, (ARR_ARR_OF_STRING{{"S", "203", ""}}));
-    ASSERT_EQ(RadioBouquets.size(), 1u);
-    EXPECT_EQ(RadioBouquets[0].White, 1);
+    EXPECT_TRUE(LoadedSet.ErrorReport.empty());
+    EXPECT_EQ(LoadedSet.EnigmaVersion, 4);
+    ASSERT_EQ(LoadedSet.Transponders.size(), 3u);
+    EXPECT_EQ(LoadedSet.Transponders[2].Key, "00820000000301" "3E");
+    EXPECT_EQ(LoadedSet.Transponders[2].RollOff, 3);
+    EXPECT_EQ(LoadedSet.Transponders[2].Pilot, 1);
+    ASSERT_EQ(LoadedSet.Services.size(), 4u);
+    EXPECT_EQ(LoadedSet.Services[3].Black, 1);
+    ASSERT_EQ(LoadedSet.Providers.size(), 2u);
+    EXPECT_EQ(LoadedSet.Providers[1].Id, 5);
+    EXPECT_EQ(LoadedSet.Providers[1].Black, 1);
+    ASSERT_EQ(LoadedSet.TvBouquets.size(), 2u);
+    EXPECT_EQ(LoadedSet.TvBouquets[1].Entries, (ARR_ARR_OF_STRING{{"S", "203", ""}}));
+    ASSERT_EQ(LoadedSet.RadioBouquets.size(), 1u);
+    EXPECT_EQ(LoadedSet.RadioBouquets[0].White, 1);
 }
 
 TEST_F(FolderLoad, QboneFolderTakesItsVersionFromTheHeader)
@@ -222,13 +222,13 @@ TEST_F(FolderLoad, QboneFolderTakesItsVersionFromTheHeader)
     TRecordingUi ui;
     ASSERT_TRUE(LoadFolder(Copy("v5")));
     EXPECT_EQ(ui.log.calls, kLoadCalls);
-    EXPECT_EQ(EnigmaVersion, 5);
-    ASSERT_EQ(Transponders.size(), 2u);
-    EXPECT_EQ(Transponders[1].Kind, "t");
-    EXPECT_EQ(Transponders[1].Position, "Terrestrial");
-    EXPECT_EQ(Transponders[1].Frequency, "474000000");
-    ASSERT_EQ(Services.size(), 2u);
-    EXPECT_EQ(Services[1].Name, "DVB-T Eins");
+    EXPECT_EQ(LoadedSet.EnigmaVersion, 5);
+    ASSERT_EQ(LoadedSet.Transponders.size(), 2u);
+    EXPECT_EQ(LoadedSet.Transponders[1].Kind, "t");
+    EXPECT_EQ(LoadedSet.Transponders[1].Position, "Terrestrial");
+    EXPECT_EQ(LoadedSet.Transponders[1].Frequency, "474000000");
+    ASSERT_EQ(LoadedSet.Services.size(), 2u);
+    EXPECT_EQ(LoadedSet.Services[1].Name, "DVB-T Eins");
 }
 
 TEST_F(FolderLoad, RealSetsLoad)
@@ -241,10 +241,10 @@ TEST_F(FolderLoad, RealSetsLoad)
         ASSERT_TRUE(LoadFolder(dir)) << name;
         EXPECT_EQ(ui.log.Only("progress:step").size(), 10u);
         EXPECT_TRUE(ui.window.enabled);
-        EXPECT_EQ(EnigmaVersion, 4) << name;
-        EXPECT_GT(Services.size(), 1000u) << name;
-        EXPECT_FALSE(TvBouquets.empty()) << name;
-        for (const auto& b : TvBouquets) {
+        EXPECT_EQ(LoadedSet.EnigmaVersion, 4) << name;
+        EXPECT_GT(LoadedSet.Services.size(), 1000u) << name;
+        EXPECT_FALSE(LoadedSet.TvBouquets.empty()) << name;
+        for (const auto& b : LoadedSet.TvBouquets) {
             for (const auto& e : b.Entries) {
                 if (e[0] == "S") {
                     EXPECT_GE(FindServiceIndexById(std::stoi(e[1])), 0) << name << " " << b.Name;
@@ -279,10 +279,10 @@ TEST_F(FolderLoad, AFailedLoadPutsTheEarlierModelBackAndFreesTheWindow)
         ResetModel();
         TRecordingUi ui;
         ASSERT_TRUE(LoadFolder(Copy("v4")));
-        Services[0].Name = "edited, not saved";
-        Modified = true;
+        LoadedSet.Services[0].Name = "edited, not saved";
+        LoadedSet.Modified = true;
         const TModelState before = CurrentModel();
-        const std::string loadDirBefore = TheLoadDir;
+        const std::string loadDirBefore = LoadedSet.TheLoadDir;
 
         fs::path bad = tmp / ("bad" + std::to_string(c.failAt));
         CopyTree(Fixture("v3"), bad);
@@ -295,15 +295,15 @@ TEST_F(FolderLoad, AFailedLoadPutsTheEarlierModelBackAndFreesTheWindow)
         EXPECT_FALSE(LoadFolder(bad));
 
         EXPECT_TRUE(CurrentModel() == before);
-        EXPECT_EQ(Services[0].Name, "edited, not saved");
-        EXPECT_TRUE(Modified);
-        EXPECT_TRUE(FolderLoaded);
-        EXPECT_EQ(EnigmaVersion, 4);
-        EXPECT_EQ(ServicesFileName, "lamedb");
-        EXPECT_EQ(LockedFileName, "blacklist");
-        EXPECT_EQ(ServiceCounter, 204);
-        EXPECT_TRUE(SatListHeld);
-        EXPECT_TRUE(ErrorReport.empty());
+        EXPECT_EQ(LoadedSet.Services[0].Name, "edited, not saved");
+        EXPECT_TRUE(LoadedSet.Modified);
+        EXPECT_TRUE(LoadedSet.FolderLoaded);
+        EXPECT_EQ(LoadedSet.EnigmaVersion, 4);
+        EXPECT_EQ(LoadedSet.ServicesFileName, "lamedb");
+        EXPECT_EQ(LoadedSet.LockedFileName, "blacklist");
+        EXPECT_EQ(LoadedSet.ServiceCounter, 204);
+        EXPECT_TRUE(LoadedSet.SatListHeld);
+        EXPECT_TRUE(LoadedSet.ErrorReport.empty());
 
         EXPECT_TRUE(ui.window.enabled);
         EXPECT_FALSE(ui.progress.visible);
@@ -318,7 +318,7 @@ TEST_F(FolderLoad, AFailedLoadPutsTheEarlierModelBackAndFreesTheWindow)
         // The program goes on: the next load works.
         ui.progress.onStep = nullptr;
         ASSERT_TRUE(LoadFolder(Copy("v3")));
-        EXPECT_EQ(EnigmaVersion, 3);
+        EXPECT_EQ(LoadedSet.EnigmaVersion, 3);
         fs::remove_all(tmp / "v3");
     }
 }
@@ -338,13 +338,13 @@ TEST_F(FolderLoad, NewServicesAreMarkedOnlyFromTheListReadForThisLoad)
     auto flagsAfter = [&](bool readNew, const ARR_ENIG_NEW_CH* list) {
         ResetModel();
         TRecordingUi ui;
-        ReadNew = readNew;
-        NewChannels = fromReceiver; // an earlier read of the receiver, still in memory
-        TheLoadDir = Copy("v4").string();
+        Session.ReadNew = readNew;
+        LoadedSet.NewChannels = fromReceiver; // an earlier read of the receiver, still in memory
+        LoadedSet.TheLoadDir = Copy("v4").string();
         EXPECT_TRUE(VerFile());
         EXPECT_TRUE(OpenFile(list));
         std::vector<std::int32_t> flags;
-        for (const auto& s : Services)
+        for (const auto& s : LoadedSet.Services)
             flags.push_back(s.Flags);
         fs::remove_all(tmp / "v4");
         return flags;
@@ -360,7 +360,7 @@ TEST_F(FolderLoad, AnUnreadableFileStopsTheLoadAndKeepsTheEarlierModel)
 {
     TRecordingUi ui;
     ASSERT_TRUE(LoadFolder(Copy("v4")));
-    Modified = true;
+    LoadedSet.Modified = true;
     const TModelState before = CurrentModel();
     fs::path bad = Copy("v3");
     // The services file is the one file a set cannot do without.
@@ -369,7 +369,7 @@ TEST_F(FolderLoad, AnUnreadableFileStopsTheLoadAndKeepsTheEarlierModel)
     ui.log.calls.clear();
     auto check = [&]() {
         const bool ok = LoadFolder(bad);
-        return !ok && CurrentModel() == before && Modified && ui.window.enabled && !ui.progress.visible &&
+        return !ok && CurrentModel() == before && LoadedSet.Modified && ui.window.enabled && !ui.progress.visible &&
                ui.dialogs.errors.size() == 1 &&
                ui.dialogs.errors[0].rfind("Cannot load the folder " + bad.string() + " : ", 0) == 0 &&
                ui.log.Only("window:load-failed").size() == 1;
@@ -410,7 +410,7 @@ TEST_F(FolderLoad, FileNamesInAnyCaseLoadAsTheUsualNames)
         TRecordingUi usualUi;
         ASSERT_TRUE(LoadFolder(Copy(fixture)));
         const TModelState usual = CurrentModel();
-        const std::string usualReport = ErrorReport;
+        const std::string usualReport = LoadedSet.ErrorReport;
 
         const fs::path dir = tmp / (fixture + "-case");
         CopyTree(Fixture(fixture), dir);
@@ -418,11 +418,11 @@ TEST_F(FolderLoad, FileNamesInAnyCaseLoadAsTheUsualNames)
             fs::rename(dir / from, dir / to);
         ResetModel();
         TRecordingUi ui;
-        TheLoadDir = dir.string();
+        LoadedSet.TheLoadDir = dir.string();
         ASSERT_TRUE(VerFile());
         ASSERT_TRUE(OpenFile());
         EXPECT_TRUE(CurrentModel() == usual);
-        EXPECT_EQ(ErrorReport, usualReport);
+        EXPECT_EQ(LoadedSet.ErrorReport, usualReport);
         EXPECT_EQ(ui.log.calls, usualUi.log.calls);
     }
 }
@@ -469,9 +469,9 @@ TEST_F(FolderLoad, EveryBouquetOrLineALoadLeavesOutIsNamedAndAnUnreadFileOutlive
             (dir / "userbouquet.dbe01.tv").string() +
             "\": Permission denied)"
             "\n\n Not everything could be loaded : the settings shown lack what the lines above name";
-        if (ErrorReport != want)
-            return "report:\n" + ErrorReport;
-        if (TvBouquets.size() != 1 || TvBouquets[0].Name != "Germany" || TvBouquets[0].ServiceCount != 2)
+        if (LoadedSet.ErrorReport != want)
+            return "report:\n" + LoadedSet.ErrorReport;
+        if (LoadedSet.TvBouquets.size() != 1 || LoadedSet.TvBouquets[0].Name != "Germany" || LoadedSet.TvBouquets[0].ServiceCount != 2)
             return "the readable bouquet was not loaded whole";
         const std::string folderBefore = EntryId(dir);
         if (!SaveFolder(dir, 4))

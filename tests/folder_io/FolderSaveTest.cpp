@@ -40,9 +40,9 @@ protected:
     std::vector<std::string> FileIds() const
     {
         std::vector<std::string> ids;
-        for (const auto& b : TvBouquets)
+        for (const auto& b : LoadedSet.TvBouquets)
             ids.push_back(b.FileId);
-        for (const auto& b : RadioBouquets)
+        for (const auto& b : LoadedSet.RadioBouquets)
             ids.push_back(b.FileId);
         return ids;
     }
@@ -88,12 +88,12 @@ TEST_F(FolderSave, LoadSaveLoadGivesTheSameModelAndASecondSaveTheSameBytes)
         ResetModel();
         ASSERT_TRUE(LoadFolder(out1));
         EXPECT_TRUE(CurrentModel() == saved) << "reloaded model differs";
-        EXPECT_EQ(Services, saved.ch);
-        EXPECT_EQ(Transponders, saved.tp);
-        EXPECT_EQ(TvBouquets, saved.tv);
-        EXPECT_EQ(RadioBouquets, saved.radio);
-        EXPECT_EQ(Providers, saved.pr);
-        EXPECT_EQ(Satellites, saved.sat);
+        EXPECT_EQ(LoadedSet.Services, saved.ch);
+        EXPECT_EQ(LoadedSet.Transponders, saved.tp);
+        EXPECT_EQ(LoadedSet.TvBouquets, saved.tv);
+        EXPECT_EQ(LoadedSet.RadioBouquets, saved.radio);
+        EXPECT_EQ(LoadedSet.Providers, saved.pr);
+        EXPECT_EQ(LoadedSet.Satellites, saved.sat);
 
         fs::path out2 = NewDir(set.name + "-out2");
         ASSERT_TRUE(SaveFolder(out2, set.version));
@@ -105,7 +105,7 @@ TEST_F(FolderSave, StepsProgressAndCaption)
 {
     TRecordingUi ui;
     ASSERT_TRUE(LoadFolder(Copy(Fixture("v3"), "in")));
-    Modified = true;
+    LoadedSet.Modified = true;
     fs::path out = NewDir("out");
     ui.log.calls.clear();
     ASSERT_TRUE(SaveFolder(out, 3));
@@ -120,7 +120,7 @@ TEST_F(FolderSave, StepsProgressAndCaption)
     EXPECT_EQ(ui.progress.title, "Chanforge is performing following tasks ");
     EXPECT_EQ(ui.progress.lines, kSaveLines);
     EXPECT_EQ(ui.window.caption, "Chanforge Ver.1.3.7 - " + out.string());
-    EXPECT_FALSE(Modified);
+    EXPECT_FALSE(LoadedSet.Modified);
 
     // Enigma 1 writes no white list: its step is not shown.
     ui.log.calls.clear();
@@ -199,8 +199,8 @@ TEST_F(FolderSave, XmlListsAreWrittenOnlyWhenTheModelHoldsThem)
     fs::remove(in / "satellites.xml");
     fs::remove(in / "terrestrial.xml");
     ASSERT_TRUE(LoadFolder(in));
-    EXPECT_FALSE(SatListHeld);
-    EXPECT_FALSE(TerListHeld);
+    EXPECT_FALSE(LoadedSet.SatListHeld);
+    EXPECT_FALSE(LoadedSet.TerListHeld);
 
     fs::path out = NewDir("out");
     WriteBytes(out / "satellites.xml", "the receiver's own list\n");
@@ -214,7 +214,7 @@ TEST_F(FolderSave, XmlListsAreWrittenOnlyWhenTheModelHoldsThem)
     EXPECT_FALSE(fs::exists(empty / "terrestrial.xml"));
 
     // An edited list is written (the list editor marks it held).
-    Satellites.push_back(TY_ENIG_SAT{"Astra 19.2E", 1, "019.2E", 192, {}});
+    LoadedSet.Satellites.push_back(TY_ENIG_SAT{"Astra 19.2E", 1, "019.2E", 192, {}});
     ASSERT_TRUE(SaveFolder(out, 4));
     EXPECT_NE(ReadBytes(out / "satellites.xml").find("Astra 19.2E"), std::string::npos);
     EXPECT_EQ(ReadBytes(out / "terrestrial.xml"), "the receiver's terrestrial list\n");
@@ -222,7 +222,7 @@ TEST_F(FolderSave, XmlListsAreWrittenOnlyWhenTheModelHoldsThem)
     // A list read with the folder is written even when emptied by the user.
     ResetModel();
     ASSERT_TRUE(LoadFolder(Copy(Fixture("v4"), "in2")));
-    Satellites.clear();
+    LoadedSet.Satellites.clear();
     ASSERT_TRUE(SaveFolder(out, 4));
     EXPECT_EQ(ReadBytes(out / "satellites.xml").find("<sat "), std::string::npos);
     EXPECT_NE(ReadBytes(out / "terrestrial.xml").find("<terrestrial "), std::string::npos);
@@ -234,7 +234,7 @@ TEST_F(FolderSave, XmlListsAreWrittenOnlyWhenTheModelHoldsThem)
     do {                                                                                    \
         EXPECT_EQ(FolderContents(target), before);                                          \
         EXPECT_EQ(FileIds(), ids);                                                          \
-        EXPECT_TRUE(Modified) << "a failed save leaves the changes unsaved";                \
+        EXPECT_TRUE(LoadedSet.Modified) << "a failed save leaves the changes unsaved";                \
         EXPECT_TRUE((ui).window.enabled);                                                   \
         EXPECT_FALSE((ui).progress.visible);                                                \
         ASSERT_EQ((ui).dialogs.errors.size(), 1u);                                          \
@@ -252,7 +252,7 @@ TEST_F(FolderSave, AFileThatCannotBeReplacedLeavesTheFolderAsItWas)
     WriteBytes(out / "bouquets.radio" / "keep", "keep");
     const auto before = FolderContents(out);
     const auto ids = FileIds();
-    Modified = true;
+    LoadedSet.Modified = true;
     ui.log.calls.clear();
     ui.dialogs.errors.clear(); // the load's report
     EXPECT_FALSE(SaveFolder(out, 3));
@@ -273,7 +273,7 @@ TEST_F(FolderSave, AWriterFailingPartWayLeavesTheFolderAsItWas)
         fs::path out = Copy(Fixture("v3"), "out" + std::to_string(failAt));
         const auto before = FolderContents(out);
         const auto ids = FileIds();
-        Modified = true;
+        LoadedSet.Modified = true;
         ui.progress.onStep = [failAt](int n) {
             if (n == failAt)
                 throw EInOutError("No space left on device");
@@ -293,7 +293,7 @@ TEST_F(FolderSave, AFullDiskLeavesTheFolderAsItWas)
     fs::path out = Copy(Fixture("v4"), "out");
     const auto before = FolderContents(out);
     const auto ids = FileIds();
-    Modified = true;
+    LoadedSet.Modified = true;
     // Files above 64 KiB cannot be written (the lamedb is larger), as on a
     // full disk.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -317,7 +317,7 @@ TEST_F(FolderSave, AFileSizeLimitFailsTheSaveInsteadOfKillingTheProgram)
     ASSERT_TRUE(LoadFolder(Copy(RealSet("enigma2-v4-multisat"), "in")));
     fs::path out = Copy(Fixture("v4"), "out");
     const auto before = FolderContents(out);
-    Modified = true;
+    LoadedSet.Modified = true;
     ui.dialogs.errors.clear();
     // In a child: the signal as a fresh process has it, then what the
     // program does at its start, then a limit the lamedb (above 64 KiB)
@@ -340,7 +340,7 @@ TEST_F(FolderSave, AFileSizeLimitFailsTheSaveInsteadOfKillingTheProgram)
                  ui.dialogs.errors[0].find((out / "lamedb").string()) == std::string::npos ||
                  ui.dialogs.errors[0].find("was left as it was") == std::string::npos)
             code = 2;
-        else if (!Modified)
+        else if (!LoadedSet.Modified)
             code = 3;
         _exit(code);
     }
@@ -361,7 +361,7 @@ TEST_F(FolderSave, AReadOnlyFolderIsRefusedUntouched)
     fs::path out = Copy(Fixture("v3"), "out");
     const auto before = FolderContents(out);
     const auto ids = FileIds();
-    Modified = true;
+    LoadedSet.Modified = true;
     fs::permissions(out, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     if (geteuid() != 0) {
@@ -395,14 +395,14 @@ TEST_F(FolderSave, AMissingFolderIsRefusedWithoutCreatingIt)
 {
     TRecordingUi ui;
     ASSERT_TRUE(LoadFolder(Copy(Fixture("v3"), "in")));
-    Modified = true;
+    LoadedSet.Modified = true;
     ui.dialogs.errors.clear(); // the load's report
     EXPECT_FALSE(SaveFolder(tmp / "gone", 3));
     EXPECT_FALSE(fs::exists(tmp / "gone"));
     ASSERT_EQ(ui.dialogs.errors.size(), 1u);
     EXPECT_EQ(ui.dialogs.errors[0], "The folder " + (tmp / "gone").string() + " does not exist : nothing was saved");
     EXPECT_TRUE(ui.window.enabled);
-    EXPECT_TRUE(Modified);
+    EXPECT_TRUE(LoadedSet.Modified);
 }
 
 TEST_F(FolderSave, ConfirmSaveFormat)
@@ -463,8 +463,8 @@ TEST_F(FolderSave, KeptXmlAttributesNeverPassToTheListOfALaterLoad)
     fs::remove(second / "satellites.xml");
     fs::remove(second / "terrestrial.xml");
     ASSERT_TRUE(LoadFolder(second));
-    EXPECT_TRUE(Satellites.empty());
-    EXPECT_TRUE(Terrestrials.empty());
+    EXPECT_TRUE(LoadedSet.Satellites.empty());
+    EXPECT_TRUE(LoadedSet.Terrestrials.empty());
 
     // The user enters the same satellite again by hand.
     TY_ENIG_SAT astra;
@@ -473,8 +473,8 @@ TEST_F(FolderSave, KeptXmlAttributesNeverPassToTheListOfALaterLoad)
     astra.PositionText = "019.2E";
     astra.Position = 192;
     astra.Transponders.push_back({11778000, 27500000, 1, 3, 2, 1, 0, 0, 0});
-    Satellites.push_back(astra);
-    SatListHeld = true;
+    LoadedSet.Satellites.push_back(astra);
+    LoadedSet.SatListHeld = true;
 
     fs::path out = NewDir("out");
     ASSERT_TRUE(SaveFolder(out, 4));

@@ -51,7 +51,7 @@ inline std::map<std::string, std::string> FolderContents(const std::filesystem::
 // The receiver profiles the tests save with: profile i writes version i + 2.
 inline void SetTestProfiles()
 {
-    Profiles.clear();
+    Session.Profiles.clear();
     const char* sdirs[] = {"/var/tuxbox/config/enigma", "/etc/enigma2", "/etc/enigma2", "/var/tuxbox/config/enigma"};
     for (int t = 1; t <= 4; ++t) {
         TY_PROFILES p;
@@ -60,7 +60,7 @@ inline void SetTestProfiles()
         p.Address = "127.0.0.1";
         p.PRO_Sdir = sdirs[t - 1];
         p.PRO_Xdir = "/etc/tuxbox";
-        Profiles.push_back(p);
+        Session.Profiles.push_back(p);
     }
 }
 
@@ -69,12 +69,12 @@ inline void ResetModel()
 {
     ClearModel();
     SetTestProfiles();
-    SatListHeld = false;
-    TerListHeld = false;
-    ReadNew = false;
-    Modified = false;
-    FolderLoaded = false;
-    VersionText = "Ver.1.3.7";
+    LoadedSet.SatListHeld = false;
+    LoadedSet.TerListHeld = false;
+    Session.ReadNew = false;
+    LoadedSet.Modified = false;
+    LoadedSet.FolderLoaded = false;
+    Session.VersionText = "Ver.1.3.7";
 }
 
 // The loaded set, for comparing one load with another.
@@ -92,24 +92,24 @@ struct TModelState {
 
 inline TModelState CurrentModel()
 {
-    return {Transponders, Services, Providers, TvBouquets, RadioBouquets, Satellites, Terrestrials,
-            EnigmaVersion, TvListName, RadioListName};
+    return {LoadedSet.Transponders, LoadedSet.Services, LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets, LoadedSet.Satellites, LoadedSet.Terrestrials,
+            LoadedSet.EnigmaVersion, LoadedSet.TvListName, LoadedSet.RadioListName};
 }
 
 // The Open button without its dialog: version check, then the load.
 inline bool LoadFolder(const std::filesystem::path& dir)
 {
-    TheLoadDir = dir.string();
+    LoadedSet.TheLoadDir = dir.string();
     return VerFile() && OpenFile();
 }
 
 // The Save button without its dialogs: the profile's version, then the save.
 inline bool SaveFolder(const std::filesystem::path& dir, int version)
 {
-    SaveProfile = version - 2;
+    Session.SaveProfile = version - 2;
     if (version != 5)
         SetEnigmaVer(version);
-    TheSaveDir = dir.string();
+    Session.TheSaveDir = dir.string();
     return SaveFile();
 }
 

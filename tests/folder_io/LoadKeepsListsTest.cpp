@@ -101,11 +101,11 @@ std::vector<TCase> Cases()
                                   "\t</terrestrial>\n"
                                   "</locations>\n"}},
          [] {
-             ASSERT_EQ(Terrestrials.size(), 2u);
-             EXPECT_EQ(Terrestrials[0].Transponders.size(), 2u);
+             ASSERT_EQ(LoadedSet.Terrestrials.size(), 2u);
+             EXPECT_EQ(LoadedSet.Terrestrials[0].Transponders.size(), 2u);
              // Shown as Auto, the receiver's own choice.
-             EXPECT_EQ(Terrestrials[0].Transponders[0][TER_CONSTELLATION], 3);
-             EXPECT_EQ(Terrestrials[1].Transponders[0][TER_BANDWIDTH], 3);
+             EXPECT_EQ(LoadedSet.Terrestrials[0].Transponders[0][TER_CONSTELLATION], 3);
+             EXPECT_EQ(LoadedSet.Terrestrials[1].Transponders[0][TER_BANDWIDTH], 3);
          }},
         {"terrestrial.xml with damaged channels and a location without name",
          {{"terrestrial.xml", std::string(XmlHead) +
@@ -157,8 +157,8 @@ std::vector<TCase> Cases()
                                  "\t</sat>\n"
                                  "</satellites>\n"}},
          [] {
-             ASSERT_EQ(Satellites.size(), 1u);
-             EXPECT_EQ(Satellites[0].Transponders.size(), 3u);
+             ASSERT_EQ(LoadedSet.Satellites.size(), 1u);
+             EXPECT_EQ(LoadedSet.Satellites[0].Transponders.size(), 3u);
          }},
         {"satellites.xml transponders that cannot be kept",
          {{"satellites.xml", std::string(SatHead) +
@@ -198,8 +198,8 @@ std::vector<TCase> Cases()
                         "4097:7:0:DBE07:0:0:0:0:0:0:/etc/enigma2/userbouquet.dbe07.tv\n"},
           {"whitelist", "1:0:2:1234:5:85:C00000:0:0:0:\n"}},
          [] {
-             EXPECT_EQ(Services[2].Black, 1);
-             EXPECT_EQ(TvBouquets[0].Black + TvBouquets[1].Black + RadioBouquets[0].Black, 0);
+             EXPECT_EQ(LoadedSet.Services[2].Black, 1);
+             EXPECT_EQ(LoadedSet.TvBouquets[0].Black + LoadedSet.TvBouquets[1].Black + LoadedSet.RadioBouquets[0].Black, 0);
          }},
         // The save names the bouquets' files anew: a kept lock of a file
         // that the save now writes for another bouquet must not lock it.
@@ -210,7 +210,7 @@ std::vector<TCase> Cases()
          {},
          {{"blacklist", "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ED05.tv\" ORDER BY bouquet\n"}},
          [] {
-             EXPECT_EQ(TvBouquets[0].Black + TvBouquets[1].Black + RadioBouquets[0].Black, 0);
+             EXPECT_EQ(LoadedSet.TvBouquets[0].Black + LoadedSet.TvBouquets[1].Black + LoadedSet.RadioBouquets[0].Black, 0);
          }},
         {"Enigma 2 bouquet locks that name the bouquet's file",
          {},
@@ -222,13 +222,13 @@ std::vector<TCase> Cases()
                           "#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.ED00.tv\n"
                           "#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.ED01.tv\n"}},
          [] {
-             ASSERT_EQ(TvBouquets.size(), 2u);
-             EXPECT_EQ(TvBouquets[0].Black, 0);
-             EXPECT_EQ(TvBouquets[1].Name, "Late night");
-             EXPECT_EQ(TvBouquets[1].Black, 1);
-             ASSERT_EQ(RadioBouquets.size(), 1u);
-             EXPECT_EQ(RadioBouquets[0].White, 1);
-             EXPECT_EQ(RadioBouquets[0].Black, 0);
+             ASSERT_EQ(LoadedSet.TvBouquets.size(), 2u);
+             EXPECT_EQ(LoadedSet.TvBouquets[0].Black, 0);
+             EXPECT_EQ(LoadedSet.TvBouquets[1].Name, "Late night");
+             EXPECT_EQ(LoadedSet.TvBouquets[1].Black, 1);
+             ASSERT_EQ(LoadedSet.RadioBouquets.size(), 1u);
+             EXPECT_EQ(LoadedSet.RadioBouquets[0].White, 1);
+             EXPECT_EQ(LoadedSet.RadioBouquets[0].Black, 0);
          }},
     };
 }
@@ -263,17 +263,17 @@ TEST_F(LoadKeepsLists, EveryListLineTheReceiverReadsIsKeptOrNamed)
         EXPECT_EQ(ReportLines(ui.dialogs.errors), c.report);
         c.loaded();
 
-        const TY_LOADED_FILES loadedFiles = LoadedFiles;
+        const TY_LOADED_FILES loadedFiles = LoadedSet.LoadedFiles;
         ASSERT_TRUE(SaveFolder(out, 4));
         for (const auto& [name, bytes] : c.written)
             EXPECT_EQ(ReadBytes(out / name), bytes) << name;
         const TModelState saved = CurrentModel();
         // The set keeps every line it read, also those this save left out
         // (a later save into another folder may need them).
-        EXPECT_EQ(LoadedFiles, loadedFiles);
-        TY_LOADED_FILES savedFiles = LoadedFiles;
-        ForgetLocksOfReplacedFiles(savedFiles.BlackListKept, TvBouquets, RadioBouquets);
-        ForgetLocksOfReplacedFiles(savedFiles.WhiteListKept, TvBouquets, RadioBouquets);
+        EXPECT_EQ(LoadedSet.LoadedFiles, loadedFiles);
+        TY_LOADED_FILES savedFiles = LoadedSet.LoadedFiles;
+        ForgetLocksOfReplacedFiles(savedFiles.BlackListKept, LoadedSet.TvBouquets, LoadedSet.RadioBouquets);
+        ForgetLocksOfReplacedFiles(savedFiles.WhiteListKept, LoadedSet.TvBouquets, LoadedSet.RadioBouquets);
 
         // The saved folder reads back to the same set, with nothing to report,
         // and saves to the same bytes.
@@ -282,8 +282,8 @@ TEST_F(LoadKeepsLists, EveryListLineTheReceiverReadsIsKeptOrNamed)
         ASSERT_TRUE(LoadFolder(out));
         EXPECT_EQ(ui.dialogs.errors, std::vector<std::string>{});
         EXPECT_TRUE(CurrentModel() == saved);
-        EXPECT_EQ(LoadedFiles.BlackListKept, savedFiles.BlackListKept);
-        EXPECT_EQ(LoadedFiles.WhiteListKept, savedFiles.WhiteListKept);
+        EXPECT_EQ(LoadedSet.LoadedFiles.BlackListKept, savedFiles.BlackListKept);
+        EXPECT_EQ(LoadedSet.LoadedFiles.WhiteListKept, savedFiles.WhiteListKept);
         c.loaded();
         ASSERT_TRUE(SaveFolder(again, 4));
         for (const auto& [name, bytes] : c.written)

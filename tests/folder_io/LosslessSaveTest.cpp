@@ -52,9 +52,9 @@ struct Case {
 
 const TY_ENIG_UB& OnlyTvBouquet()
 {
-    EXPECT_EQ(TvBouquets.size(), 1u);
+    EXPECT_EQ(LoadedSet.TvBouquets.size(), 1u);
     static const TY_ENIG_UB none;
-    return TvBouquets.empty() ? none : TvBouquets[0];
+    return LoadedSet.TvBouquets.empty() ? none : LoadedSet.TvBouquets[0];
 }
 
 std::vector<Case> Cases()
@@ -66,8 +66,8 @@ std::vector<Case> Cases()
                      4, true, {},
                      {{"blacklist", "1:0:19:283D:0001:0001:00C00000:0:0:0:\n", true, true}},
                      [] {
-                         ASSERT_EQ(Services.size(), 1u);
-                         EXPECT_EQ(Services[0].Black, 1);
+                         ASSERT_EQ(LoadedSet.Services.size(), 1u);
+                         EXPECT_EQ(LoadedSet.Services[0].Black, 1);
                      }});
 
     cases.push_back({"2 Enigma 1 bouquet type is hexadecimal",
@@ -103,10 +103,10 @@ std::vector<Case> Cases()
                       {"lamedb", "\tt 474000000:0:2:2:2:1:4:4:2:0:1:0\n"},
                       {"lamedb", "\tt 482000000:69:2:0::0:\n"}},
                      [] {
-                         ASSERT_EQ(Transponders.size(), 3u);
-                         EXPECT_EQ(Transponders[0].PositionField, "0");
-                         EXPECT_EQ(Transponders[1].PositionField, "2");
-                         EXPECT_EQ(Transponders[2].PositionField, "");
+                         ASSERT_EQ(LoadedSet.Transponders.size(), 3u);
+                         EXPECT_EQ(LoadedSet.Transponders[0].PositionField, "0");
+                         EXPECT_EQ(LoadedSet.Transponders[1].PositionField, "2");
+                         EXPECT_EQ(LoadedSet.Transponders[2].PositionField, "");
                      }});
 
     cases.push_back({"4 streams, sub-bouquets, spacers and own names stay in their place",
@@ -166,10 +166,10 @@ std::vector<Case> Cases()
                                          "polarization=\"0\" fec_inner=\"4\" modulation=\"2\" system=\"1\"/>\n"},
                       {"satellites.xml", "inversion", false}},
                      [] {
-                         ASSERT_EQ(Satellites.size(), 1u);
-                         ASSERT_EQ(Satellites[0].Transponders.size(), 2u);
-                         EXPECT_EQ(Satellites[0].Transponders[0].Present, 0xFu);
-                         EXPECT_EQ(Satellites[0].Transponders[1].Present,
+                         ASSERT_EQ(LoadedSet.Satellites.size(), 1u);
+                         ASSERT_EQ(LoadedSet.Satellites[0].Transponders.size(), 2u);
+                         EXPECT_EQ(LoadedSet.Satellites[0].Transponders[0].Present, 0xFu);
+                         EXPECT_EQ(LoadedSet.Satellites[0].Transponders[1].Present,
                                    0xFu | 1u << SAT_MODULATION | 1u << SAT_SYSTEM);
                      }});
 
@@ -181,8 +181,8 @@ std::vector<Case> Cases()
                      4, true, {},
                      {{"lamedb", "00C00000:0002:0001\n\ts 12000000:27500000:0:5:0192:2:\n/\n"}},
                      [] {
-                         ASSERT_EQ(Transponders.size(), 2u);
-                         EXPECT_EQ(Transponders[1].Tsid, "0002");
+                         ASSERT_EQ(LoadedSet.Transponders.size(), 2u);
+                         EXPECT_EQ(LoadedSet.Transponders[1].Tsid, "0002");
                      }});
 
     cases.push_back({"7 unlisted bouquets and an empty radio list stay",
@@ -199,8 +199,8 @@ std::vector<Case> Cases()
                       {"userbouquet.ED00.tv", "#NAME A\n"}},
                      [] {
                          EXPECT_EQ(OnlyTvBouquet().Name, "A");
-                         EXPECT_TRUE(RadioBouquets.empty());
-                         EXPECT_EQ(RadioListName, "Bouquets (Radio)");
+                         EXPECT_TRUE(LoadedSet.RadioBouquets.empty());
+                         EXPECT_EQ(LoadedSet.RadioListName, "Bouquets (Radio)");
                      }});
 
     cases.push_back({"8 alike transponders keep their own attributes",
@@ -227,13 +227,13 @@ std::vector<Case> Cases()
                                           "centre_frequency=\"474000000\" bandwidth=\"0\" constellation=\"3\" "
                                           "system=\"1\"/>\n"}},
                      [] {
-                         ASSERT_EQ(Satellites.size(), 1u);
-                         ASSERT_EQ(Satellites[0].Transponders.size(), 2u);
-                         EXPECT_EQ(Satellites[0].Transponders[0].Kept, (XmlAttributes{{"is_id", "1"}}));
-                         EXPECT_EQ(Satellites[0].Transponders[1].Kept, (XmlAttributes{{"is_id", "2"}}));
-                         ASSERT_EQ(Terrestrials.size(), 1u);
-                         ASSERT_EQ(Terrestrials[0].Transponders.size(), 2u);
-                         EXPECT_EQ(Terrestrials[0].Transponders[1].Kept, (XmlAttributes{{"system", "1"}}));
+                         ASSERT_EQ(LoadedSet.Satellites.size(), 1u);
+                         ASSERT_EQ(LoadedSet.Satellites[0].Transponders.size(), 2u);
+                         EXPECT_EQ(LoadedSet.Satellites[0].Transponders[0].Kept, (XmlAttributes{{"is_id", "1"}}));
+                         EXPECT_EQ(LoadedSet.Satellites[0].Transponders[1].Kept, (XmlAttributes{{"is_id", "2"}}));
+                         ASSERT_EQ(LoadedSet.Terrestrials.size(), 1u);
+                         ASSERT_EQ(LoadedSet.Terrestrials[0].Transponders.size(), 2u);
+                         EXPECT_EQ(LoadedSet.Terrestrials[0].Transponders[1].Kept, (XmlAttributes{{"system", "1"}}));
                      }});
 
     cases.push_back({"9 a folder without terrestrial.xml saves none of an earlier one",
@@ -245,7 +245,7 @@ std::vector<Case> Cases()
                                           "\t\t<transponder centre_frequency=\"474000000\" bandwidth=\"0\" "
                                           "constellation=\"3\"/>\n\t</terrestrial>\n</locations>\n"}},
                      {{"terrestrial.xml", "", false}},
-                     [] { EXPECT_TRUE(Terrestrials.empty()); }});
+                     [] { EXPECT_TRUE(LoadedSet.Terrestrials.empty()); }});
 
     cases.push_back({"10 version 3 to 4 keeps the pilot at Auto",
                      {{"lamedb", "eDVB services /3/\ntransponders\n"
@@ -255,9 +255,9 @@ std::vector<Case> Cases()
                      {{"lamedb", "eDVB services /4/\n"},
                       {"lamedb", "\ts 12515000:22000000:0:4:0192:2:0:1:2:0:2\n"}},
                      [] {
-                         ASSERT_EQ(Transponders.size(), 1u);
-                         EXPECT_EQ(Transponders[0].System, 1);
-                         EXPECT_EQ(Transponders[0].Pilot, 2);
+                         ASSERT_EQ(LoadedSet.Transponders.size(), 1u);
+                         EXPECT_EQ(LoadedSet.Transponders[0].System, 1);
+                         EXPECT_EQ(LoadedSet.Transponders[0].Pilot, 2);
                      }});
     return cases;
 }

@@ -143,10 +143,10 @@ std::vector<TCase> Cases()
                           "#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.ED01.tv\n"},
           {"userbouquet.ED01.tv", "#NAME Late night\n#SERVICE: 1:0:19:0A1F:0001:0001:00C00000:0:0:0:\n"}},
          [] {
-             ASSERT_EQ(TvBouquets.size(), 2u);
-             EXPECT_EQ(TvBouquets[0].Black, 0);
-             EXPECT_EQ(TvBouquets[1].Black, 1);
-             EXPECT_TRUE(LoadedFiles.BlackListKept.empty());
+             ASSERT_EQ(LoadedSet.TvBouquets.size(), 2u);
+             EXPECT_EQ(LoadedSet.TvBouquets[0].Black, 0);
+             EXPECT_EQ(LoadedSet.TvBouquets[1].Black, 1);
+             EXPECT_TRUE(LoadedSet.LoadedFiles.BlackListKept.empty());
          }},
         {"service locks on services that differ only in type",
          &kEnigma2,
@@ -163,12 +163,12 @@ std::vector<TCase> Cases()
                         "1:0:16:A1F:1:1:C00000:0:0:0:\n"},
           {"whitelist", "1:0:1:0A1F:0001:0001:00C00000:0:0:0:\n"}},
          [] {
-             ASSERT_EQ(Services.size(), 4u);
-             EXPECT_EQ(Services[0].Black, 0);
-             EXPECT_EQ(Services[1].Black, 1);
-             EXPECT_EQ(Services[2].Black, 1);
-             EXPECT_EQ(Services[0].White, 1);
-             EXPECT_EQ(Services[1].White + Services[2].White, 0);
+             ASSERT_EQ(LoadedSet.Services.size(), 4u);
+             EXPECT_EQ(LoadedSet.Services[0].Black, 0);
+             EXPECT_EQ(LoadedSet.Services[1].Black, 1);
+             EXPECT_EQ(LoadedSet.Services[2].Black, 1);
+             EXPECT_EQ(LoadedSet.Services[0].White, 1);
+             EXPECT_EQ(LoadedSet.Services[1].White + LoadedSet.Services[2].White, 0);
          }},
         {"the Enigma 1 lock list's first line, which the receiver skips",
          &kEnigma1,
@@ -181,10 +181,10 @@ std::vector<TCase> Cases()
                               "1:0:1:0A1F:0001:0001:00C00000:0:0:0:\n"
                               "4097:7:0:ED00:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.ED00.tv\n"}},
          [] {
-             ASSERT_EQ(Services.size(), 1u);
-             EXPECT_EQ(Services[0].Black, 1);
-             EXPECT_EQ(TvBouquets[0].Black, 1);
-             EXPECT_TRUE(LoadedFiles.BlackListKept.empty());
+             ASSERT_EQ(LoadedSet.Services.size(), 1u);
+             EXPECT_EQ(LoadedSet.Services[0].Black, 1);
+             EXPECT_EQ(LoadedSet.TvBouquets[0].Black, 1);
+             EXPECT_TRUE(LoadedSet.LoadedFiles.BlackListKept.empty());
          }},
         {"an Enigma 2 set saved for Enigma 1 gets the lock list's first line",
          &kEnigma2,
@@ -192,7 +192,7 @@ std::vector<TCase> Cases()
          2,
          {},
          {{"services.locked", "Parentallocked Services\n1:0:1:0A1F:0001:0001:00C00000:0:0:0:\n"}},
-         [] { EXPECT_EQ(Services[0].Black, 1); }},
+         [] { EXPECT_EQ(LoadedSet.Services[0].Black, 1); }},
         {"bouquet entries whose service lamedb lacks",
          &kEnigma2,
          {{"userbouquet.favourites.tv", "#NAME Favourites\n"
@@ -210,13 +210,13 @@ std::vector<TCase> Cases()
                                   "#SERVICE: 1:0:19:0A1F:0001:0001:00C00000:0:0:0:\n"
                                   "#SERVICE 1:0:2:B00:7:1:C00000:0:0:0:\n"}},
          [] {
-             ASSERT_EQ(TvBouquets.size(), 2u);
-             EXPECT_EQ(TvBouquets[0].Entries,
+             ASSERT_EQ(LoadedSet.TvBouquets.size(), 2u);
+             EXPECT_EQ(LoadedSet.TvBouquets[0].Entries,
                        (ARR_ARR_OF_STRING{{"R", "1:0:1:1234:5:85:C00000:0:0:0:", "Local news"},
                                           {"S", "200", ""},
                                           {"S", "201", ""},
                                           {"R", "1:0:2:B00:7:1:C00000:0:0:0:", ""}}));
-             EXPECT_EQ(TvBouquets[0].ServiceCount, 2);
+             EXPECT_EQ(LoadedSet.TvBouquets[0].ServiceCount, 2);
          }},
         {"Enigma 1 bouquet entries whose service the services file lacks",
          &kEnigma1,
@@ -234,9 +234,9 @@ std::vector<TCase> Cases()
                                   "#SERVICE: 1:0:1:0A1F:0001:0001:00C00000:0:0:0:\n"
                                   "#SERVICE: 1:0:1:2011:430:1:c00000:0:0:0:\n"}},
          [] {
-             ASSERT_EQ(TvBouquets.size(), 1u);
-             EXPECT_EQ(TvBouquets[0].Entries.size(), 4u);
-             EXPECT_EQ(TvBouquets[0].ServiceCount, 1);
+             ASSERT_EQ(LoadedSet.TvBouquets.size(), 1u);
+             EXPECT_EQ(LoadedSet.TvBouquets[0].Entries.size(), 4u);
+             EXPECT_EQ(LoadedSet.TvBouquets[0].ServiceCount, 1);
          }},
         // The sub-bouquet is named in small letters, its file in capitals.
         {"a sub-bouquet file named like a file the save numbers",
@@ -256,10 +256,10 @@ std::vector<TCase> Cases()
           {"userbouquet.ED02.tv", "#NAME Late night\n#SERVICE: 1:0:19:0A1F:0001:0001:00C00000:0:0:0:\n"},
           {"blacklist", "1:0:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ED02.tv\" ORDER BY bouquet\n"}},
          [] {
-             ASSERT_EQ(TvBouquets.size(), 2u);
-             EXPECT_EQ(TvBouquets[1].Name, "Late night");
-             EXPECT_EQ(TvBouquets[1].Black, 1);
-             ASSERT_EQ(LoadedFiles.SubBouquets.size(), 1u);
+             ASSERT_EQ(LoadedSet.TvBouquets.size(), 2u);
+             EXPECT_EQ(LoadedSet.TvBouquets[1].Name, "Late night");
+             EXPECT_EQ(LoadedSet.TvBouquets[1].Black, 1);
+             ASSERT_EQ(LoadedSet.LoadedFiles.SubBouquets.size(), 1u);
          }},
     };
 }
@@ -296,7 +296,7 @@ TEST_F(ReceiverReads, LocksAndEntriesKeepTheirPlaceThroughSaveAndReload)
         ASSERT_TRUE(LoadFolder(in));
         EXPECT_EQ(ReportLines(ui.dialogs.errors), c.report);
         c.loaded();
-        const bool converts = EnigmaVersion != c.version;
+        const bool converts = LoadedSet.EnigmaVersion != c.version;
 
         ASSERT_TRUE(SaveFolder(out, c.version));
         for (const auto& [name, bytes] : c.written)

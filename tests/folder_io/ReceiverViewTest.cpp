@@ -427,7 +427,7 @@ TEST_P(ReceiverView, LoadAndSaveChangesNothingTheReceiverReads)
     ASSERT_TRUE(LoadFolder(in));
     const fs::path out = tmp / "out";
     fs::create_directories(out);
-    ASSERT_TRUE(SaveFolder(out, EnigmaVersion));
+    ASSERT_TRUE(SaveFolder(out, LoadedSet.EnigmaVersion));
     const TReceiverView after = ReadAsReceiver(out);
 
     EXPECT_EQ(after.transponders, before.transponders);
@@ -452,7 +452,7 @@ TEST_P(ReceiverView, LoadAndSaveChangesNothingTheReceiverReads)
     // Saved over itself, the folder reads the same as well.
     ResetModel();
     ASSERT_TRUE(LoadFolder(in));
-    ASSERT_TRUE(SaveFolder(in, EnigmaVersion));
+    ASSERT_TRUE(SaveFolder(in, LoadedSet.EnigmaVersion));
     EXPECT_TRUE(ReadAsReceiver(in) == before);
 }
 

@@ -163,12 +163,12 @@ TEST_F(SaveKeeps, FilesTheLoadCouldNotReadStayAsTheyStand)
             if (!LoadFolder(in))
                 return "the load failed";
             // A lock set in the editor on the first service.
-            Services[0].Black = 1;
-            Modified = true;
+            LoadedSet.Services[0].Black = 1;
+            LoadedSet.Modified = true;
             ui.dialogs.errors.clear();
             std::string failure;
-            SaveProfile = c.profile;
-            TheSaveDir = in.string();
+            Session.SaveProfile = c.profile;
+            Session.TheSaveDir = in.string();
             if (!SaveForProfile())
                 return "the save in place failed: " + (ui.dialogs.errors.empty() ? "" : ui.dialogs.errors.back());
             failure += Mismatch("told after the save in place", ui.dialogs.errors.empty() ? "" : ui.dialogs.errors[0],
@@ -176,7 +176,7 @@ TEST_F(SaveKeeps, FilesTheLoadCouldNotReadStayAsTheyStand)
                                     " was loaded and were left as they stand, without the changes made to them "
                                     "here : " + c.noticeInPlace);
             ui.dialogs.errors.clear();
-            TheSaveDir = other.string();
+            Session.TheSaveDir = other.string();
             if (!SaveForProfile())
                 return failure + "the save into another folder failed";
             failure += Mismatch("told after the save into another folder",
@@ -248,14 +248,14 @@ TEST_F(SaveKeeps, AFailedSaveLeavesTheKeptLockLinesToTheNextSave)
         WriteSet(in, WithHiddenLockedBouquet());
         fs::create_directories(other);
         ASSERT_TRUE(LoadFolder(in));
-        ASSERT_EQ(LoadedFiles.BlackListKept, std::vector<std::string>{kHiddenLock.substr(0, kHiddenLock.size() - 1)});
+        ASSERT_EQ(LoadedSet.LoadedFiles.BlackListKept, std::vector<std::string>{kHiddenLock.substr(0, kHiddenLock.size() - 1)});
         const TModelState model = CurrentModel();
-        const TY_LOADED_FILES files = LoadedFiles;
+        const TY_LOADED_FILES files = LoadedSet.LoadedFiles;
 
         c.arrange(other, ui);
         EXPECT_EQ(SaveFolder(other, 4), !c.fails);
         ui.progress.onStep = nullptr;
-        EXPECT_TRUE(LoadedFiles == files) << "the set's kept lines after the save into another folder";
+        EXPECT_TRUE(LoadedSet.LoadedFiles == files) << "the set's kept lines after the save into another folder";
         if (c.fails)
             EXPECT_TRUE(CurrentModel() == model) << "the set after the failed save";
         else
@@ -300,8 +300,8 @@ TEST_F(SaveKeeps, BouquetFilesTheSetDoesNotOwnKeepTheirBytes)
         TRecordingUi ui;
         if (!LoadFolder(in))
             return "the load failed";
-        if (TvBouquets.size() != 2)
-            return "two TV bouquets loaded, not " + std::to_string(TvBouquets.size());
+        if (LoadedSet.TvBouquets.size() != 2)
+            return "two TV bouquets loaded, not " + std::to_string(LoadedSet.TvBouquets.size());
         std::string failure;
         if (!SaveFolder(in, 4))
             return "the save in place failed";
@@ -347,8 +347,8 @@ TEST_F(SaveKeeps, ASubBouquetIsNotWrittenOverAnotherFolderFileOfItsName)
     WriteSet(other, {{"subbouquet.news.tv", "#NAME Their news\n"}});
     ASSERT_TRUE(LoadFolder(in));
     ui.dialogs.errors.clear();
-    SaveProfile = 2;
-    TheSaveDir = other.string();
+    Session.SaveProfile = 2;
+    Session.TheSaveDir = other.string();
     ASSERT_TRUE(SaveForProfile());
     EXPECT_EQ(ui.dialogs.errors, std::vector<std::string>{"These files of the set were not saved : " + other.string() +
                                                           " holds files of those names that are not the set's, left "
@@ -356,7 +356,7 @@ TEST_F(SaveKeeps, ASubBouquetIsNotWrittenOverAnotherFolderFileOfItsName)
     EXPECT_EQ(ReadBytes(other / "subbouquet.news.tv"), "#NAME Their news\n");
     // Its own folder takes it back as read.
     ui.dialogs.errors.clear();
-    TheSaveDir = in.string();
+    Session.TheSaveDir = in.string();
     ASSERT_TRUE(SaveForProfile());
     EXPECT_EQ(ui.dialogs.errors, std::vector<std::string>{});
     EXPECT_EQ(ReadBytes(in / "subbouquet.news.tv"), set.at("subbouquet.news.tv"));

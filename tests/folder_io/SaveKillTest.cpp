@@ -382,7 +382,7 @@ TEST_F(SaveKill, ASwapThatFailsAndIsKilledWhileGoingBackLeavesTheOldSet)
         const fs::path box = Copy(old, "box" + std::to_string(k));
         ASSERT_TRUE(SaveAndDieAt(box, 3, k));
         ui.dialogs.errors.clear();
-        TheLoadDir = box.string();
+        LoadedSet.TheLoadDir = box.string();
         VerFile();
         told += CountInterrupted(ui.dialogs.errors);
         EXPECT_EQ(FolderContents(box), oldFiles);

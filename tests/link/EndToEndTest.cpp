@@ -21,16 +21,16 @@ protected:
     {
         ClearModel();
         SetFolderUi({});
-        VersionText = "Ver.1.3.7";
-        ReadNew = false;
-        Modified = false;
+        Session.VersionText = "Ver.1.3.7";
+        Session.ReadNew = false;
+        LoadedSet.Modified = false;
     }
     void TearDown() override { ClearModel(); }
 
     std::unique_ptr<TNetworkLink> MakeLink(const TY_PROFILES& p)
     {
-        Profiles = {p};
-        SelectedProfile = 0;
+        Session.Profiles = {p};
+        Session.SelectedProfile = 0;
         auto link = std::make_unique<TNetworkLink>(host, ui);
         link->ProfileIndex = 0;
         link->TransferSpace = program.path().string();
@@ -40,14 +40,14 @@ protected:
     // Loads a folder as the Open button does.
     static void LoadFolder(const fs::path& dir)
     {
-        TheLoadDir = dir.string();
+        LoadedSet.TheLoadDir = dir.string();
         ASSERT_TRUE(VerFile());
         ASSERT_TRUE(OpenFile());
     }
 
     static std::size_t CountNew()
     {
-        return static_cast<std::size_t>(std::count_if(Services.begin(), Services.end(),
+        return static_cast<std::size_t>(std::count_if(LoadedSet.Services.begin(), LoadedSet.Services.end(),
                                                        [](const TY_ENIG_CH& c) { return (c.Flags & 0x80) != 0; }));
     }
 };
@@ -58,12 +58,12 @@ TEST_F(LinkEndToEnd, ReadLoadsTheReceiversSetAndMarksItsNewServices)
     cftest::ScratchDir local;
     cftest::CopyTree(cftest::RealSet("enigma2-v4-multisat"), local.path());
     LoadFolder(local.path());
-    const std::size_t services = Services.size();
-    const std::size_t tvBouquets = TvBouquets.size();
+    const std::size_t services = LoadedSet.Services.size();
+    const std::size_t tvBouquets = LoadedSet.TvBouquets.size();
     ASSERT_GT(services, 100u);
     // The receiver reports one of them as found by its own scan.
-    const TY_ENIG_CH pick = Services[services / 2];
-    const TY_ENIG_TP tp = Transponders[static_cast<std::size_t>(pick.TpIndex)];
+    const TY_ENIG_CH pick = LoadedSet.Services[services / 2];
+    const TY_ENIG_TP tp = LoadedSet.Transponders[static_cast<std::size_t>(pick.TpIndex)];
     char line[200];
     std::snprintf(line, sizeof line, "1:0:%x:%s:%s:%s:%s:0:0:0:;Found;Prov\n", pick.ServiceType, pick.Sid.c_str(),
                   tp.Tsid.c_str(), tp.Onid.c_str(), tp.Namespace.c_str());
@@ -75,19 +75,19 @@ TEST_F(LinkEndToEnd, ReadLoadsTheReceiversSetAndMarksItsNewServices)
     fs::rename(r.root / "etc/enigma2/satellites.xml", r.root / "etc/tuxbox/satellites.xml");
 
     ClearModel();
-    VersionText = "Ver.1.3.7";
-    ReadNew = true;
+    Session.VersionText = "Ver.1.3.7";
+    Session.ReadNew = true;
     auto link = MakeLink(r.Profile(3));
     ASSERT_TRUE(link->Read());
-    ASSERT_EQ(NewChannels.size(), 2u); // the picked TV service and the radio peer's
+    ASSERT_EQ(LoadedSet.NewChannels.size(), 2u); // the picked TV service and the radio peer's
     OpenTransferFolder(host, link->TempDir);
     ASSERT_TRUE(host.LastOpenSucceeded);
-    EXPECT_EQ(Services.size(), services);
-    EXPECT_EQ(TvBouquets.size(), tvBouquets);
-    EXPECT_EQ(EnigmaVersion, 4);
+    EXPECT_EQ(LoadedSet.Services.size(), services);
+    EXPECT_EQ(LoadedSet.TvBouquets.size(), tvBouquets);
+    EXPECT_EQ(LoadedSet.EnigmaVersion, 4);
     EXPECT_EQ(CountNew(), 1u);
-    auto it = std::find_if(Services.begin(), Services.end(), [&](const TY_ENIG_CH& c) { return c.Key == pick.Key; });
-    ASSERT_NE(it, Services.end());
+    auto it = std::find_if(LoadedSet.Services.begin(), LoadedSet.Services.end(), [&](const TY_ENIG_CH& c) { return c.Key == pick.Key; });
+    ASSERT_NE(it, LoadedSet.Services.end());
     EXPECT_TRUE(it->Flags & 0x80);
     EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
 }
@@ -97,18 +97,18 @@ TEST_F(LinkEndToEnd, WriteSendsExactlyWhatSaveWrites)
     cftest::ScratchDir local;
     cftest::CopyTree(cftest::RealSet("enigma2-v4-astra-bouquets"), local.path());
     LoadFolder(local.path());
-    ASSERT_FALSE(Services.empty());
+    ASSERT_FALSE(LoadedSet.Services.empty());
 
     Receiver r;
     WriteText(r.root / "etc/enigma2/userbouquet.gone.tv", "#NAME Deleted\n");
     TY_PROFILES profile = r.Profile(3);
-    Profiles = {profile};
+    Session.Profiles = {profile};
     // The reference: the same set saved by the Save button's driver.
     cftest::ScratchDir reference;
-    TheSaveDir = reference.path().string();
-    SaveProfile = 0;
+    Session.TheSaveDir = reference.path().string();
+    Session.SaveProfile = 0;
     ASSERT_TRUE(SaveFile());
-    Modified = true;
+    LoadedSet.Modified = true;
 
     auto link = MakeLink(profile);
     ASSERT_TRUE(link->Write());
@@ -121,9 +121,9 @@ TEST_F(LinkEndToEnd, WriteSendsExactlyWhatSaveWrites)
         EXPECT_EQ(ReadText(sent), ReadText(reference / name)) << name;
     }
     EXPECT_FALSE(fs::exists(s / "userbouquet.gone.tv"));
-    EXPECT_FALSE(Modified);
+    EXPECT_FALSE(LoadedSet.Modified);
     EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
-    EXPECT_EQ(TheSaveDir, reference.path().string());
+    EXPECT_EQ(Session.TheSaveDir, reference.path().string());
 }
 
 TEST_F(LinkEndToEnd, AFailedSendLeavesTheSetInTheEditorAsItWas)
@@ -134,23 +134,23 @@ TEST_F(LinkEndToEnd, AFailedSendLeavesTheSetInTheEditorAsItWas)
     cftest::ScratchDir local;
     cftest::CopyTree(cftest::RealSet("enigma2-v4-astra-bouquets"), local.path());
     LoadFolder(local.path());
-    ASSERT_FALSE(TvBouquets.empty());
-    ASSERT_NE(TvBouquets.front().FileId, "ED00");
-    Modified = true;
-    const ARR_ENIG_UB tvBefore = TvBouquets, radioBefore = RadioBouquets;
-    const ARR_ENIG_CH servicesBefore = Services;
-    const TY_LOADED_FILES filesBefore = LoadedFiles;
+    ASSERT_FALSE(LoadedSet.TvBouquets.empty());
+    ASSERT_NE(LoadedSet.TvBouquets.front().FileId, "ED00");
+    LoadedSet.Modified = true;
+    const ARR_ENIG_UB tvBefore = LoadedSet.TvBouquets, radioBefore = LoadedSet.RadioBouquets;
+    const ARR_ENIG_CH servicesBefore = LoadedSet.Services;
+    const TY_LOADED_FILES filesBefore = LoadedSet.LoadedFiles;
 
     Receiver r(ReceiverOptions().Ftp({"--full-after", "5"}));
     auto link = MakeLink(r.Profile(3));
     EXPECT_FALSE(link->Write());
     ASSERT_EQ(ui.Errors.size(), 1u);
     EXPECT_NE(ui.Errors[0].find("still holds its previous settings"), std::string::npos) << ui.Errors[0];
-    EXPECT_EQ(TvBouquets, tvBefore);
-    EXPECT_EQ(RadioBouquets, radioBefore);
-    EXPECT_EQ(Services, servicesBefore);
-    EXPECT_TRUE(LoadedFiles == filesBefore);
-    EXPECT_TRUE(Modified);
+    EXPECT_EQ(LoadedSet.TvBouquets, tvBefore);
+    EXPECT_EQ(LoadedSet.RadioBouquets, radioBefore);
+    EXPECT_EQ(LoadedSet.Services, servicesBefore);
+    EXPECT_TRUE(LoadedSet.LoadedFiles == filesBefore);
+    EXPECT_TRUE(LoadedSet.Modified);
 }
 
 namespace {
@@ -179,8 +179,8 @@ TEST_F(LinkEndToEnd, ALoadThatFailsAfterAReadKeepsTheFormatOfTheEarlierSet)
     cftest::ScratchDir local;
     cftest::CopyTree(cftest::Fixture("v2"), local.path());
     LoadFolder(local.path());
-    ASSERT_EQ(EnigmaVersion, 2);
-    const std::size_t services = Services.size();
+    ASSERT_EQ(LoadedSet.EnigmaVersion, 2);
+    const std::size_t services = LoadedSet.Services.size();
     ASSERT_GT(services, 0u);
 
     Receiver r;
@@ -189,18 +189,18 @@ TEST_F(LinkEndToEnd, ALoadThatFailsAfterAReadKeepsTheFormatOfTheEarlierSet)
     for (int failAt : {1, 2, 10}) {
         SCOPED_TRACE(failAt);
         ASSERT_TRUE(link->Read());
-        ASSERT_EQ(EnigmaVersion, 4);
+        ASSERT_EQ(LoadedSet.EnigmaVersion, 4);
         FailingProgress progress(failAt);
         SetFolderUi({&progress, nullptr, nullptr});
         OpenTransferFolder(host, link->TempDir);
         SetFolderUi({});
         EXPECT_FALSE(host.LastOpenSucceeded);
-        EXPECT_EQ(Services.size(), services);
-        EXPECT_EQ(EnigmaVersion, 2);
-        EXPECT_EQ(ServicesFileName, "services");
-        EXPECT_EQ(TvListFileName, "userbouquets.tv.epl");
-        EXPECT_EQ(RadioListFileName, "userbouquets.radio.epl");
-        EXPECT_EQ(LockedFileName, "services.locked");
+        EXPECT_EQ(LoadedSet.Services.size(), services);
+        EXPECT_EQ(LoadedSet.EnigmaVersion, 2);
+        EXPECT_EQ(LoadedSet.ServicesFileName, "services");
+        EXPECT_EQ(LoadedSet.TvListFileName, "userbouquets.tv.epl");
+        EXPECT_EQ(LoadedSet.RadioListFileName, "userbouquets.radio.epl");
+        EXPECT_EQ(LoadedSet.LockedFileName, "services.locked");
         EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
     }
 }
@@ -244,9 +244,9 @@ TEST_F(LinkEndToEnd, AFileTheReceiverHasButRefusesFailsTheReadAndItsBouquetsStay
         SCOPED_TRACE(c.file);
         ClearModel();
         LoadFolder(local.path());
-        const std::size_t services = Services.size();
-        const std::size_t tvBouquets = TvBouquets.size();
-        Modified = false;
+        const std::size_t services = LoadedSet.Services.size();
+        const std::size_t tvBouquets = LoadedSet.TvBouquets.size();
+        LoadedSet.Modified = false;
         ui.Errors.clear();
 
         Receiver r(ReceiverOptions().Ftp({"--deny", std::string("RETR:") + c.file}));
@@ -273,8 +273,8 @@ TEST_F(LinkEndToEnd, AFileTheReceiverHasButRefusesFailsTheReadAndItsBouquetsStay
                             std::string(c.path) + " -> could not be read from your receiver: 550 Permission denied."),
                   log.end());
         // The editor keeps its set.
-        EXPECT_EQ(Services.size(), services);
-        EXPECT_EQ(TvBouquets.size(), tvBouquets);
+        EXPECT_EQ(LoadedSet.Services.size(), services);
+        EXPECT_EQ(LoadedSet.TvBouquets.size(), tvBouquets);
         EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
         // Every bouquet the receiver listed is still there and still listed.
         EXPECT_EQ(ListedBouquets(s), listedBefore);

@@ -24,12 +24,12 @@ protected:
     void ExpectSetUntouched()
     {
         EXPECT_EQ(host.OpenedDir, "");
-        EXPECT_EQ(EnigmaVersion, 4);
-        EXPECT_EQ(Services.size(), 1u);
+        EXPECT_EQ(LoadedSet.EnigmaVersion, 4);
+        EXPECT_EQ(LoadedSet.Services.size(), 1u);
     }
     void LoadSomething()
     {
-        Services.resize(1);
+        LoadedSet.Services.resize(1);
         SetEnigmaVer(4);
     }
 };
@@ -97,7 +97,7 @@ TEST_F(LinkFaults, ServerThatStopsAnsweringDuringTheReadFailsTheRead)
     EXPECT_TRUE(Logged(*link, "Read timed out"));
     EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
     EXPECT_EQ(host.OpenedDir, "");
-    EXPECT_EQ(Services.size(), 1u);
+    EXPECT_EQ(LoadedSet.Services.size(), 1u);
 }
 
 TEST_F(LinkFaults, FailedListingKeepsTheDialogOpen)
@@ -113,7 +113,7 @@ TEST_F(LinkFaults, FailedListingKeepsTheDialogOpen)
     // The other entries were still fetched (and then cleaned up).
     EXPECT_TRUE(Logged(*link, "/etc/enigma2/lamedb"));
     EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
-    EXPECT_EQ(Services.size(), 1u);
+    EXPECT_EQ(LoadedSet.Services.size(), 1u);
 }
 
 TEST_F(LinkFaults, FailedUploadKeepsTheReceiversBouquetsAndTheUnsavedMark)
@@ -122,9 +122,9 @@ TEST_F(LinkFaults, FailedUploadKeepsTheReceiversBouquetsAndTheUnsavedMark)
     o.ftpArgs = {"--readonly", "etc/tuxbox"};
     Receiver r(o);
     FillWithTwoBouquets(r);
-    Services.resize(1);
+    LoadedSet.Services.resize(1);
     SetEnigmaVer(4);
-    Modified = true;
+    LoadedSet.Modified = true;
     host.SaveFiles = {{"lamedb", "new"}, {"bouquets.tv", "#NAME tv\n"}, {"satellites.xml", "<satellites/>"}};
     auto link = MakeLink(r.Profile(3));
     EXPECT_FALSE(link->Write());
@@ -136,18 +136,18 @@ TEST_F(LinkFaults, FailedUploadKeepsTheReceiversBouquetsAndTheUnsavedMark)
     EXPECT_TRUE(fs::exists(r.root / "etc/enigma2/userbouquet.dbe00.tv"));
     EXPECT_TRUE(fs::exists(r.root / "etc/enigma2/userbouquet.dbe01.tv"));
     EXPECT_TRUE(r.WebRequests().empty());
-    EXPECT_TRUE(Modified);
+    EXPECT_TRUE(LoadedSet.Modified);
     EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
-    EXPECT_EQ(EnigmaVersion, 4);
+    EXPECT_EQ(LoadedSet.EnigmaVersion, 4);
 }
 
 TEST_F(LinkFaults, SaveFailureUploadsNothing)
 {
     Receiver r;
     FillWithTwoBouquets(r);
-    Services.resize(1);
+    LoadedSet.Services.resize(1);
     SetEnigmaVer(4);
-    Modified = true;
+    LoadedSet.Modified = true;
     host.SaveThrows = true;
     auto link = MakeLink(r.Profile(3));
     EXPECT_FALSE(link->Write());
@@ -157,7 +157,7 @@ TEST_F(LinkFaults, SaveFailureUploadsNothing)
                                                   "for sending: Disk full"});
     EXPECT_EQ(ReadText(r.root / "etc/enigma2/lamedb"), "eDVB services /4/\n");
     EXPECT_TRUE(fs::exists(r.root / "etc/enigma2/userbouquet.dbe00.tv"));
-    EXPECT_TRUE(Modified);
+    EXPECT_TRUE(LoadedSet.Modified);
 }
 
 TEST_F(LinkFaults, WebInterfaceRefusingThePasswordEndsInTheReloadMessage)
@@ -165,7 +165,7 @@ TEST_F(LinkFaults, WebInterfaceRefusingThePasswordEndsInTheReloadMessage)
     // FTP takes the password, the web interface does not (HTTP 401).
     ReceiverOptions o;
     Receiver r(o);
-    Services.resize(1);
+    LoadedSet.Services.resize(1);
     SetEnigmaVer(2);
     host.SaveFiles = {{"services", "x"}, {"bouquets", "y"}};
     Receiver web401(ReceiverOptions().Password("other"));
@@ -180,7 +180,7 @@ TEST_F(LinkFaults, WebInterfaceRefusingThePasswordEndsInTheReloadMessage)
     EXPECT_EQ(req[0].rfind("/cgi-bin/xmessage?", 0), 0u);
     // The files did arrive: the set is saved on the receiver.
     EXPECT_EQ(ReadText(r.root / "var/tuxbox/config/enigma/services"), "x");
-    EXPECT_FALSE(Modified);
+    EXPECT_FALSE(LoadedSet.Modified);
 }
 
 TEST_F(LinkFaults, FailedReadKeepsTheVersionOfTheLoadedSet)
@@ -191,8 +191,8 @@ TEST_F(LinkFaults, FailedReadKeepsTheVersionOfTheLoadedSet)
     WriteText(r.root / "var/tuxbox/config/enigma/bouquets", "b");
     auto link = MakeLink(r.Profile(1)); // reading an Enigma 1 receiver
     EXPECT_FALSE(link->Read());
-    EXPECT_EQ(EnigmaVersion, 4);
-    EXPECT_EQ(ServicesFileName, "lamedb");
+    EXPECT_EQ(LoadedSet.EnigmaVersion, 4);
+    EXPECT_EQ(LoadedSet.ServicesFileName, "lamedb");
 }
 
 TEST_F(LinkFaults, ReceiverLostAtTheLastDownloadFailsTheRead)

@@ -96,19 +96,19 @@ public:
     void SaveFile() override
     {
         ++Saves;
-        SavedVersion = EnigmaVersion;
-        SavedProfile = SaveProfile;
+        SavedVersion = LoadedSet.EnigmaVersion;
+        SavedProfile = Session.SaveProfile;
         if (SaveThrows)
             throw std::runtime_error("Disk full");
         for (const auto& [name, text] : SaveFiles)
-            WriteText(fs::path(TheSaveDir) / name, text);
-        Modified = false;
+            WriteText(fs::path(Session.TheSaveDir) / name, text);
+        LoadedSet.Modified = false;
     }
     void OpenFile() override
     {
-        OpenedDir = TheLoadDir;
-        OpenedFiles = FileNames(TheLoadDir);
-        OpenedLamedb = ReadText(fs::path(TheLoadDir) / "lamedb");
+        OpenedDir = LoadedSet.TheLoadDir;
+        OpenedFiles = FileNames(LoadedSet.TheLoadDir);
+        OpenedLamedb = ReadText(fs::path(LoadedSet.TheLoadDir) / "lamedb");
     }
     void CopyLogToDebug(const std::string& log) override { DebugLog = log; }
 };
@@ -231,9 +231,9 @@ protected:
     void SetUp() override
     {
         ClearModel();
-        VersionText = "Ver.1.3.7";
-        ReadNew = false;
-        Modified = false;
+        Session.VersionText = "Ver.1.3.7";
+        Session.ReadNew = false;
+        LoadedSet.Modified = false;
     }
     void TearDown() override { ClearModel(); }
 
@@ -242,8 +242,8 @@ protected:
     std::unique_ptr<TNetworkLink> MakeLink(const TY_PROFILES& profile, const Receiver* r = nullptr,
                                            TNetworkUi* messages = nullptr)
     {
-        Profiles = {profile};
-        SelectedProfile = 0;
+        Session.Profiles = {profile};
+        Session.SelectedProfile = 0;
         auto link = std::make_unique<TNetworkLink>(host, messages ? *messages : static_cast<TNetworkUi&>(ui));
         link->ProfileIndex = 0;
         link->TransferSpace = program.path().string();

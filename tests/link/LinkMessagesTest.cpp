@@ -41,7 +41,7 @@ TEST_F(LinkMessages, NoToTheUnsavedChangesQuestionReadsNothing)
     Receiver r;
     FillWithOneBouquet(r);
     auto link = MakeLink(r.Profile(3), nullptr, &dialogs);
-    Modified = true;
+    LoadedSet.Modified = true;
 
     messages.Answer(7);
     EXPECT_FALSE(link->Read());
@@ -69,7 +69,7 @@ TEST_F(LinkMessages, AFailedUploadEndsInTheRetryErrorBox)
     o.ftpArgs = {"--readonly", "etc/tuxbox"};
     Receiver r(o);
     FillWithOneBouquet(r);
-    Services.resize(1);
+    LoadedSet.Services.resize(1);
     SetEnigmaVer(4);
     host.SaveFiles = {{"lamedb", "new"}, {"satellites.xml", "<satellites/>"}};
     auto link = MakeLink(r.Profile(3), nullptr, &dialogs);
@@ -85,7 +85,7 @@ TEST_F(LinkMessages, AFailedUploadEndsInTheRetryErrorBox)
 TEST_F(LinkMessages, ARefusedReloadEndsInTheRebootErrorBox)
 {
     Receiver r;
-    Services.resize(1);
+    LoadedSet.Services.resize(1);
     SetEnigmaVer(2);
     host.SaveFiles = {{"services", "x"}, {"bouquets", "y"}};
     Receiver web401(ReceiverOptions().Password("other"));

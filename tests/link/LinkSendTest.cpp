@@ -28,7 +28,7 @@ TEST_F(LinkSend, AServerThatDiesAfterSomeUploadsKeepsTheOldSet)
         SCOPED_TRACE("dies after upload " + std::to_string(n));
         Receiver r(ReceiverOptions().Ftp({"--die-after-stor", std::to_string(n)}));
         FillOld(r);
-        Modified = true;
+        LoadedSet.Modified = true;
         ui.Errors.clear();
         auto link = Link(r);
         EXPECT_FALSE(link->Write());
@@ -39,7 +39,7 @@ TEST_F(LinkSend, AServerThatDiesAfterSomeUploadsKeepsTheOldSet)
         EXPECT_TRUE(Same(WithoutTemporaries(ReceiverFiles(r)), oldFiles));
         EXPECT_EQ(ReceiverFiles(r).size() - oldFiles.size(), static_cast<size_t>(n) + 1);
         EXPECT_TRUE(fs::is_directory(r.root / "etc/enigma2/.chanforge-lock"));
-        EXPECT_TRUE(Modified);
+        EXPECT_TRUE(LoadedSet.Modified);
         ExpectASecondSendCompletes(r);
     }
 }
@@ -188,7 +188,7 @@ TEST_F(LinkSend, ARenameRefusedHalfWayPutsTheOldSetBack)
     EXPECT_TRUE(Logged(*link, "lamedb -> previous file put back"));
     // Byte for byte the old set: no new file, no temporary, no kept copy.
     EXPECT_TRUE(Same(ReceiverFiles(r), oldFiles));
-    EXPECT_TRUE(Modified);
+    EXPECT_TRUE(LoadedSet.Modified);
     ExpectASecondSendCompletes(r);
 }
 

@@ -67,7 +67,7 @@ TEST_F(LinkRead, Enigma2ProfilesDownloadTheirFilesInOrder)
         FillEnigma2(r);
         auto link = MakeLink(r.Profile(type));
         ASSERT_TRUE(link->Read());
-        EXPECT_EQ(EnigmaVersion, version);
+        EXPECT_EQ(LoadedSet.EnigmaVersion, version);
         EXPECT_TRUE(Logged(*link, "Receiver response: Login successful."));
         const std::vector<std::string> expected{
             "/etc/enigma2/settings",       "/etc/enigma2/lamedb",        "/etc/tuxbox/satellites.xml",
@@ -101,10 +101,10 @@ TEST_F(LinkRead, Enigma1ProfilesDownloadTheirFilesInOrder)
             FillEnigma2(r);
         TY_PROFILES p = r.Profile(type);
         auto link = MakeLink(p);
-        const int before = EnigmaVersion;
+        const int before = LoadedSet.EnigmaVersion;
         bool ok = link->Read();
         // A failed read leaves the version of the set still in memory.
-        EXPECT_EQ(EnigmaVersion, ok ? version : before);
+        EXPECT_EQ(LoadedSet.EnigmaVersion, ok ? version : before);
         if (type == 1) {
             ASSERT_TRUE(ok);
             const std::string s = "/var/tuxbox/config/enigma";
@@ -145,7 +145,7 @@ TEST_F(LinkRead, UnsavedChangesAreConfirmedFirst)
     Receiver r;
     FillEnigma2(r);
     auto link = MakeLink(r.Profile(3));
-    Modified = true;
+    LoadedSet.Modified = true;
     ui.Answer = false;
     EXPECT_FALSE(link->Read());
     EXPECT_EQ(ui.Questions, std::vector<std::string>{"Your changes have not been saved : Proceeed anyway ?"});
@@ -219,12 +219,12 @@ TEST_F(LinkRead, MainWindowLoadsTheTransferFolderThenRemovesIt)
     FillEnigma2(r);
     auto link = MakeLink(r.Profile(3));
     ASSERT_TRUE(link->Read());
-    TheLoadDir = "/home/user/settings";
+    LoadedSet.TheLoadDir = "/home/user/settings";
     OpenTransferFolder(host, link->TempDir);
     EXPECT_EQ(host.OpenedDir, link->TempDir);
     EXPECT_EQ(std::count(host.OpenedFiles.begin(), host.OpenedFiles.end(), "lamedb"), 1);
     EXPECT_EQ(std::count(host.OpenedFiles.begin(), host.OpenedFiles.end(), "settings"), 1);
-    EXPECT_EQ(TheLoadDir, "/home/user/settings");
+    EXPECT_EQ(LoadedSet.TheLoadDir, "/home/user/settings");
     EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
 }
 
@@ -251,7 +251,7 @@ TEST_F(LinkRead, TransferFolderIsRemovedWhateverItHolds)
             ASSERT_FALSE(link->Read());
             break;
         case Step::Write:
-            Services.resize(1);
+            LoadedSet.Services.resize(1);
             host.SaveFiles = {{"lamedb", "x"}, {"settings", "not written by the settings writers"}};
             ASSERT_TRUE(link->Write());
             break;
@@ -266,8 +266,8 @@ class LinkWrite : public LinkTestBase {
 protected:
     void SetUpSet()
     {
-        Services.resize(1);
-        Modified = true;
+        LoadedSet.Services.resize(1);
+        LoadedSet.Modified = true;
     }
 };
 
@@ -314,10 +314,10 @@ TEST_F(LinkWrite, Enigma2UploadReplacesBouquetsAndReloads)
         EXPECT_EQ(req[1], "/web/servicelistreload?mode=0");
         EXPECT_TRUE(ui.Errors.empty());
         EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
-        EXPECT_EQ(EnigmaVersion, 2);
-        EXPECT_FALSE(Modified);
+        EXPECT_EQ(LoadedSet.EnigmaVersion, 2);
+        EXPECT_FALSE(LoadedSet.Modified);
         ClearModel();
-        VersionText = "Ver.1.3.7";
+        Session.VersionText = "Ver.1.3.7";
     }
 }
 
@@ -349,7 +349,7 @@ TEST_F(LinkWrite, Enigma1UploadPutsFilesIntoTheProfilesFolders)
                   "/cgi-bin/xmessage?timeout=4&caption=Chanforge%20Ver.1.3.7&body=Reloading%20your%20settings%20...",
                   "/cgi-bin/reloadSettings", "/cgi-bin/reloadUserBouquets",
                   "/cgi-bin/xmessage?timeout=4&caption=Chanforge%20Ver.1.3.7&body=Setting%20reload%20succesfully"}));
-    EXPECT_EQ(EnigmaVersion, 4);
+    EXPECT_EQ(LoadedSet.EnigmaVersion, 4);
 }
 
 TEST_F(LinkWrite, QbOneProfileWritesTheLoadedVersion)
@@ -399,7 +399,7 @@ TEST_F(LinkRead, ActiveModeProfileReadsAndWrites)
     ASSERT_TRUE(link->Read());
     EXPECT_EQ(ReadText(fs::path(link->TempDir) / "userbouquet.dbe00.tv"), "#NAME Sport\n");
 
-    Services.resize(1);
+    LoadedSet.Services.resize(1);
     host.SaveFiles = {{"lamedb", "written actively"}};
     link->ReloadAfterWrite = false;
     ASSERT_TRUE(link->Write());

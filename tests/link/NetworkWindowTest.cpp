@@ -41,8 +41,8 @@ protected:
         TY_PROFILES nowhere = r.Profile(1);
         nowhere.Name = "Box 600";
         nowhere.FtpPort = 1;
-        Profiles = {nowhere, r.Profile(3)};
-        SelectedProfile = 1;
+        Session.Profiles = {nowhere, r.Profile(3)};
+        Session.SelectedProfile = 1;
     }
 };
 
@@ -138,9 +138,9 @@ TEST_F(LinkNetworkWindow, EveryFailedReadEndsInAMessageNamingItsCause)
         RefusedPort refused;
         if (c.refusedPort)
             p.FtpPort = refused.port();
-        Profiles = {p};
-        SelectedProfile = 0;
-        Services.resize(1);
+        Session.Profiles = {p};
+        Session.SelectedProfile = 0;
+        LoadedSet.Services.resize(1);
         SetEnigmaVer(4);
         StubUi messages;
         TForm_Network form(host, &messages);
@@ -151,8 +151,8 @@ TEST_F(LinkNetworkWindow, EveryFailedReadEndsInAMessageNamingItsCause)
         EXPECT_EQ(messages.Errors, std::vector<std::string>{failed + c.cause + unchanged});
         EXPECT_TRUE(form.isVisible()) << "the window stays open for another try";
         EXPECT_EQ(host.OpenedDir, "");
-        EXPECT_EQ(Services.size(), 1u);
-        EXPECT_EQ(EnigmaVersion, 4);
+        EXPECT_EQ(LoadedSet.Services.size(), 1u);
+        EXPECT_EQ(LoadedSet.EnigmaVersion, 4);
         EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         form.Close();
@@ -164,7 +164,7 @@ TEST_F(LinkNetworkWindow, WriteWithoutReloadWhenUnchecked)
     Receiver r;
     FillEnigma2(r);
     TwoProfiles(r);
-    Services.resize(1);
+    LoadedSet.Services.resize(1);
     SetEnigmaVer(4);
     // The set has a TV list: the receiver's TV bouquets it does not name go.
     host.SaveFiles = {{"lamedb", "new"}, {"bouquets.tv", "#NAME tv\n"}};
@@ -195,11 +195,11 @@ TEST_F(LinkNetworkWindow, WriteThatConvertsAsksWhatIsLostBeforeSending)
     WriteText(remote, "old services");
     cftest::ScratchDir set;
     cftest::WriteDvbs2Set(set.path());
-    LoadTp(Transponders, (set / "lamedb").string());
-    LoadChannel(Services, Transponders, true, (set / "lamedb").string());
-    ASSERT_EQ(EnigmaVersion, 4);
-    Profiles = {r.Profile(1)};
-    SelectedProfile = 0;
+    LoadTp(LoadedSet.Transponders, (set / "lamedb").string());
+    LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, (set / "lamedb").string());
+    ASSERT_EQ(LoadedSet.EnigmaVersion, 4);
+    Session.Profiles = {r.Profile(1)};
+    Session.SelectedProfile = 0;
     host.SaveFiles = {{"services", "new services"}};
     StubUi messages;
     TForm_Network form(host, &messages);
@@ -221,7 +221,7 @@ TEST_F(LinkNetworkWindow, WriteThatConvertsAsksWhatIsLostBeforeSending)
     EXPECT_EQ(host.SavedVersion, 2);
     EXPECT_EQ(ReadText(remote), "new services");
     EXPECT_TRUE(messages.Errors.empty());
-    EXPECT_EQ(EnigmaVersion, 4);
+    EXPECT_EQ(LoadedSet.EnigmaVersion, 4);
     form.Close();
 }
 
@@ -232,9 +232,9 @@ TEST_F(LinkNetworkWindow, QuestionsAndErrorsGoThroughTheMessageService)
     Receiver r(o);
     FillEnigma2(r);
     TwoProfiles(r);
-    Services.resize(1);
+    LoadedSet.Services.resize(1);
     SetEnigmaVer(4);
-    Modified = true;
+    LoadedSet.Modified = true;
     host.SaveFiles = {{"lamedb", "new"}};
     TScriptedMessages scripted;
     scripted.Unscripted = TScriptedMessages::TUnscripted::Fail;
@@ -256,7 +256,7 @@ TEST_F(LinkNetworkWindow, QuestionsAndErrorsGoThroughTheMessageService)
                                       "previous settings.\nThe receiver refused lamedb: 550 Not enough privileges.");
     EXPECT_EQ(scripted.Log()[1].Type, mtError);
     EXPECT_EQ(scripted.Log()[1].Buttons, TMsgDlgButtons{mbOK});
-    EXPECT_TRUE(Modified);
+    EXPECT_TRUE(LoadedSet.Modified);
     form.Close();
 }
 

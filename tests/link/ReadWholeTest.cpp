@@ -30,9 +30,9 @@ TFiles Tree(const fs::path& root)
 // bouquet's name and entries.
 std::string SetShape()
 {
-    std::string s = std::to_string(Services.size()) + " services, " + std::to_string(Transponders.size()) +
+    std::string s = std::to_string(LoadedSet.Services.size()) + " services, " + std::to_string(LoadedSet.Transponders.size()) +
                     " transponders\n";
-    for (const auto* list : {&TvBouquets, &RadioBouquets})
+    for (const auto* list : {&LoadedSet.TvBouquets, &LoadedSet.RadioBouquets})
         for (const auto& b : *list) {
             s += b.Name + ":";
             for (const auto& e : b.Entries)
@@ -44,7 +44,7 @@ std::string SetShape()
 
 std::size_t BouquetCount()
 {
-    return TvBouquets.size() + RadioBouquets.size();
+    return LoadedSet.TvBouquets.size() + LoadedSet.RadioBouquets.size();
 }
 
 const char* const Failed = "The settings could not be read from your receiver.\n";
@@ -63,16 +63,16 @@ protected:
     {
         ClearModel();
         SetFolderUi({});
-        VersionText = "Ver.1.3.7";
-        ReadNew = false;
-        Modified = false;
+        Session.VersionText = "Ver.1.3.7";
+        Session.ReadNew = false;
+        LoadedSet.Modified = false;
     }
     void TearDown() override { ClearModel(); }
 
     std::unique_ptr<TNetworkLink> MakeLink(const TY_PROFILES& p)
     {
-        Profiles = {p};
-        SelectedProfile = 0;
+        Session.Profiles = {p};
+        Session.SelectedProfile = 0;
         auto link = std::make_unique<TNetworkLink>(host, ui);
         link->ProfileIndex = 0;
         link->TransferSpace = program.path().string();
@@ -82,7 +82,7 @@ protected:
 
     static void LoadFolder(const fs::path& dir)
     {
-        TheLoadDir = dir.string();
+        LoadedSet.TheLoadDir = dir.string();
         ASSERT_TRUE(VerFile());
         ASSERT_TRUE(OpenFile());
     }
@@ -91,10 +91,10 @@ protected:
     std::string LoadEditorSet()
     {
         ClearModel();
-        VersionText = "Ver.1.3.7";
+        Session.VersionText = "Ver.1.3.7";
         cftest::CopyTree(cftest::RealSet("enigma2-v4-astra-bouquets"), editorSet.path());
         LoadFolder(editorSet.path());
-        Modified = false;
+        LoadedSet.Modified = false;
         return SetShape();
     }
 
@@ -102,7 +102,7 @@ protected:
     std::string ShapeOfFolder(const fs::path& dir)
     {
         ClearModel();
-        VersionText = "Ver.1.3.7";
+        Session.VersionText = "Ver.1.3.7";
         cftest::ScratchDir copy;
         cftest::CopyTree(dir, copy.path());
         LoadFolder(copy.path());
@@ -172,7 +172,7 @@ TEST_F(LinkReadWhole, AReadIsWholeOrFailsNamingTheFile)
         } else {
             EXPECT_EQ(ui.Errors, std::vector<std::string>{Failed + std::string(NotWhole) + c.notWhole + Unchanged});
             EXPECT_EQ(SetShape(), editorShape) << "the editor keeps its set";
-            EXPECT_EQ(EnigmaVersion, 4);
+            EXPECT_EQ(LoadedSet.EnigmaVersion, 4);
             EXPECT_EQ(host.LastOpenSucceeded, false);
         }
         EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
@@ -210,7 +210,7 @@ TEST_F(LinkReadWhole, ANamedFileTheReceiverDoesNotHaveIsNoFaultAndTheWriteAfterK
 
     // The road a user takes: the set goes back to the receiver, which then
     // holds every bouquet it had.
-    Modified = true;
+    LoadedSet.Modified = true;
     ASSERT_TRUE(link->Write());
     EXPECT_EQ(ShapeOfFolder(s), readShape);
 }

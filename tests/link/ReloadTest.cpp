@@ -30,7 +30,7 @@ TEST_F(LinkReload, GetNewsCollectsTheServicesOfTheNewFoundBouquets)
 {
     Receiver r;
     auto link = MakeLink(r.Profile(1));
-    NewChannels.push_back(Ch("0001", 1, "00000000", "0001", "0001", "kept", ""));
+    LoadedSet.NewChannels.push_back(Ch("0001", 1, "00000000", "0001", "0001", "kept", ""));
     link->GetNews();
     // Worked out from the peer's replies: ";" -> ":", "::" -> ":", fields
     // split and padded; the type is read as the hexadecimal it is in a
@@ -41,7 +41,7 @@ TEST_F(LinkReload, GetNewsCollectsTheServicesOfTheNewFoundBouquets)
         Ch("2B66", 25, "00C00000", "03F3", "0001", "ZDF HD", "ZDF"),
         Ch("006F", 2, "00C00000", "000D", "0001", "BAYERN 3", "BR"),
     };
-    EXPECT_EQ(NewChannels, expected);
+    EXPECT_EQ(LoadedSet.NewChannels, expected);
     EXPECT_EQ(r.WebRequests(), (std::vector<std::string>{"/cgi-bin/getServices?ref=1:15:fffffffc:12:0:0:0:0:0:0:",
                                                          "/cgi-bin/getServices?ref=1:31:fffffffb:12:0:0:0:0:0:0:",
                                                          "/cgi-bin/getServices?ref=1:15:fffffffc:4:0:0:0:0:0:0:",
@@ -54,7 +54,7 @@ TEST_F(LinkReload, GetNewsWithWrongPasswordAddsNothing)
     Receiver r(ReceiverOptions().ProfilePassword("wrong"));
     auto link = MakeLink(r.Profile(1));
     link->GetNews();
-    EXPECT_TRUE(NewChannels.empty());
+    EXPECT_TRUE(LoadedSet.NewChannels.empty());
 }
 
 TEST_F(LinkReload, ReadWithReadNewMarksNewServicesAndReloadsInTheProfilesGeneration)
@@ -62,11 +62,11 @@ TEST_F(LinkReload, ReadWithReadNewMarksNewServicesAndReloadsInTheProfilesGenerat
     Receiver r;
     WriteText(r.root / "var/tuxbox/config/enigma/services", "s");
     WriteText(r.root / "var/tuxbox/config/enigma/bouquets", "b");
-    ReadNew = true;
+    Session.ReadNew = true;
     SetEnigmaVer(4); // an Enigma 2 set is still loaded
     auto link = MakeLink(r.Profile(1));
     ASSERT_TRUE(link->Read());
-    EXPECT_EQ(NewChannels.size(), 3u);
+    EXPECT_EQ(LoadedSet.NewChannels.size(), 3u);
     EXPECT_TRUE(Logged(*link, "Reloading settings/UserBouquet from memory"));
     auto req = r.WebRequests();
     ASSERT_EQ(req.size(), 8u);
@@ -86,7 +86,7 @@ TEST_F(LinkReload, Enigma2OverTheWebInterface)
 TEST_F(LinkReload, VersionTextBlanksAreEscaped)
 {
     Receiver r;
-    VersionText = "Ver 1.3.7";
+    Session.VersionText = "Ver 1.3.7";
     auto link = MakeLink(r.Profile(2));
     EXPECT_TRUE(link->ReloadRec());
     EXPECT_EQ(r.WebRequests().front(),

@@ -94,9 +94,9 @@ protected:
     void SetUp() override
     {
         LinkTestBase::SetUp();
-        Services.resize(1);
+        LoadedSet.Services.resize(1);
         SetEnigmaVer(4);
-        Modified = true;
+        LoadedSet.Modified = true;
         host.SaveFiles = ReadSet(cftest::RealSet("enigma2-v4-multisat"));
         for (const auto& [name, text] : host.SaveFiles)
             newFiles[(name == "satellites.xml" ? "etc/tuxbox/" : "etc/enigma2/") + name] = text;
@@ -138,7 +138,7 @@ protected:
         EXPECT_TRUE(again->Write());
         EXPECT_TRUE(ui.Errors.empty());
         EXPECT_TRUE(Same(ReceiverFiles(r), newFiles));
-        EXPECT_FALSE(Modified);
+        EXPECT_FALSE(LoadedSet.Modified);
     }
 
     // The receiver's folder as the receiver reads it: lamedb whole (the old

@@ -18,16 +18,16 @@ protected:
     void SetUp() override
     {
         LinkTestBase::SetUp();
-        UnreadBouquetFiles.clear();
-        FolderLoaded = false;
-        Services.resize(1);
+        LoadedSet.UnreadBouquetFiles.clear();
+        LoadedSet.FolderLoaded = false;
+        LoadedSet.Services.resize(1);
         SetEnigmaVer(4);
-        Modified = true;
+        LoadedSet.Modified = true;
     }
     void TearDown() override
     {
-        UnreadBouquetFiles.clear();
-        FolderLoaded = false;
+        LoadedSet.UnreadBouquetFiles.clear();
+        LoadedSet.FolderLoaded = false;
         LinkTestBase::TearDown();
     }
 
@@ -132,12 +132,12 @@ TEST_F(LinkSendGaps, ASetLoadedWithoutFilesTheReceiverHasAsksNamingThem)
         FillReceiver(r);
         for (const auto& f : c.receiver)
             WriteText(r.root / "etc/enigma2" / f, "1:0:1:6d66:437:1:c00000:0:0:0:\n");
-        FolderLoaded = true;
-        LoadedFiles.TvList = c.tv;
-        LoadedFiles.RadioList = c.radio;
-        LoadedFiles.BlackList = c.black;
-        LoadedFiles.WhiteList = c.white;
-        UnreadBouquetFiles = c.unread;
+        LoadedSet.FolderLoaded = true;
+        LoadedSet.LoadedFiles.TvList = c.tv;
+        LoadedSet.LoadedFiles.RadioList = c.radio;
+        LoadedSet.LoadedFiles.BlackList = c.black;
+        LoadedSet.LoadedFiles.WhiteList = c.white;
+        LoadedSet.UnreadBouquetFiles = c.unread;
         host.SaveFiles = {{"lamedb", "eDVB services /4/\nnew\n"}};
         ui.Questions.clear();
         auto link = Link(r);
@@ -156,9 +156,9 @@ TEST_F(LinkSendGaps, NoToTheQuestionSendsNothing)
     const fs::path s = r.root / "etc/enigma2";
     const auto before = FileNames(s);
     const std::string lamedb = ReadText(s / "lamedb");
-    FolderLoaded = true;
-    LoadedFiles.RadioList = LoadedFiles.BlackList = LoadedFiles.WhiteList = true;
-    LoadedFiles.TvList = false;
+    LoadedSet.FolderLoaded = true;
+    LoadedSet.LoadedFiles.RadioList = LoadedSet.LoadedFiles.BlackList = LoadedSet.LoadedFiles.WhiteList = true;
+    LoadedSet.LoadedFiles.TvList = false;
     host.SaveFiles = {{"lamedb", "eDVB services /4/\nnew\n"}, {"bouquets.radio", RadioList}};
     ui.Answer = false;
     auto link = Link(r);
@@ -167,6 +167,6 @@ TEST_F(LinkSendGaps, NoToTheQuestionSendsNothing)
     EXPECT_TRUE(ui.Errors.empty());
     EXPECT_EQ(FileNames(s), before);
     EXPECT_EQ(ReadText(s / "lamedb"), lamedb);
-    EXPECT_TRUE(Modified);
+    EXPECT_TRUE(LoadedSet.Modified);
     EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";
 }

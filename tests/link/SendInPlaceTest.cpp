@@ -65,7 +65,7 @@ TEST_F(LinkSendInPlace, AConnectionLostInsideAFilePutsEveryOverwrittenFileBack)
         EXPECT_EQ(ui.Errors[0].rfind(StillOld + LostWhile + SentAt(n) + ": ", 0), 0u) << ui.Errors[0];
         EXPECT_TRUE(Logged(*link, SentAt(n) + " -> previous file put back"));
         EXPECT_TRUE(Same(ReceiverFiles(r), oldFiles));
-        EXPECT_TRUE(Modified);
+        EXPECT_TRUE(LoadedSet.Modified);
     }
 }
 

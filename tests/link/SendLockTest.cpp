@@ -144,7 +144,7 @@ TEST_F(LinkSendLock, ASendThatStaysAliveMakesTheOtherWaitAndThenRefuse)
     expected["etc/enigma2/.chanforge-lock"] = "<folder>";
     EXPECT_TRUE(Same(ReceiverFiles(r), expected));
     EXPECT_TRUE(fs::exists(r.root / "etc/enigma2/.chanforge-lock/owner-a1b2c3d4"));
-    EXPECT_TRUE(Modified);
+    EXPECT_TRUE(LoadedSet.Modified);
 }
 
 TEST_F(LinkSendLock, ALockADeadSendLeftIsTakenOverOnceItHasBeenStill)
@@ -187,7 +187,7 @@ TEST_F(LinkSendLock, ALockThisProgramLeftIsTakenOverAtOnce)
     EXPECT_FALSE(link->Write());
     ASSERT_TRUE(fs::is_directory(r.root / "etc/enigma2/.chanforge-lock"));
     Restart(r);
-    Profiles[0] = r.Profile(3); // it came back on another port
+    Session.Profiles[0] = r.Profile(3); // it came back on another port
     ui.Errors.clear();
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_TRUE(link->Write());
@@ -215,7 +215,7 @@ TEST_F(LinkSendLock, ASendWhoseLockIsTakenFromItNeverReportsSuccess)
     EXPECT_FALSE(link->Write());
     EXPECT_EQ(ui.Errors, std::vector<std::string>{Retry + "\nAnother program took the receiver over during this "
                                                           "send: it settles what this send left."});
-    EXPECT_TRUE(Modified);
+    EXPECT_TRUE(LoadedSet.Modified);
     // The other program's lock is its own still.
     EXPECT_TRUE(fs::exists(r.root / "etc/enigma2/.chanforge-lock/owner-0the4send"));
 }

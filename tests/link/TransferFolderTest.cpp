@@ -40,7 +40,7 @@ TEST_F(TransferFolder, TwoLinksAtOnceEachLoadWhatTheirOwnReceiverHolds)
     ASSERT_NE(lamedbA, lamedbB);
 
     auto a = MakeLink(ra.Profile(3));
-    Profiles = {ra.Profile(3), rb.Profile(3)};
+    Session.Profiles = {ra.Profile(3), rb.Profile(3)};
     cftest::StubHost hostB;
     StubUi uiB;
     TNetworkLink b(hostB, uiB);
@@ -56,7 +56,7 @@ TEST_F(TransferFolder, TwoLinksAtOnceEachLoadWhatTheirOwnReceiverHolds)
         ASSERT_TRUE(b.Read());
         EXPECT_NE(b.TempDir, a->TempDir);
         OpenTransferFolder(hostB, b.TempDir);
-        Services.resize(1);
+        LoadedSet.Services.resize(1);
         ASSERT_TRUE(b.Write());
     };
     ASSERT_TRUE(a->Read());
@@ -80,7 +80,7 @@ TEST_F(TransferFolder, AFolderThatCannotBeMadeIsSaidAndNothingMoves)
     const fs::path nowhere = program / "missing";
     const std::string message = "No transfer folder can be made in " + nowhere.string() +
                                 " : No such file or directory\nNothing was read from or sent to your receiver.";
-    Services.resize(3);
+    LoadedSet.Services.resize(3);
     SetEnigmaVer(4);
     host.SaveFiles = {{"lamedb", "new"}};
     for (bool write : {false, true}) {
@@ -93,8 +93,8 @@ TEST_F(TransferFolder, AFolderThatCannotBeMadeIsSaidAndNothingMoves)
         EXPECT_TRUE(Logged(*link, message));
         EXPECT_EQ(host.Saves, 0);
         EXPECT_EQ(host.OpenedDir, "");
-        EXPECT_EQ(Services.size(), 3u);
-        EXPECT_EQ(EnigmaVersion, 4);
+        EXPECT_EQ(LoadedSet.Services.size(), 3u);
+        EXPECT_EQ(LoadedSet.EnigmaVersion, 4);
         EXPECT_FALSE(link->FTP.Connected());
         EXPECT_EQ(ReadText(r.root / "etc/enigma2/lamedb"), lamedb);
         EXPECT_FALSE(fs::exists(nowhere));

@@ -30,8 +30,8 @@ int main(int argc, char** argv)
     p.Passive = true;
     p.PRO_Sdir = "/etc/enigma2";
     p.PRO_Xdir = "/etc/tuxbox";
-    Profiles = {p};
-    SelectedProfile = 0;
+    Session.Profiles = {p};
+    Session.SelectedProfile = 0;
     TFolderNetworkHost host;
     TForm_Network form(host);
     form.Link().TransferSpace = argv[2];

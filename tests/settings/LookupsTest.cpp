@@ -8,12 +8,12 @@ namespace {
 
 void SmallModel()
 {
-    Transponders = {MakeTp("00C00000", "0001", "0001", "S", "11778000", "27500000", "1", "3", "019.2E", 2),
+    LoadedSet.Transponders = {MakeTp("00C00000", "0001", "0001", "S", "11778000", "27500000", "1", "3", "019.2E", 2),
                     MakeTp("00C00000", "0002", "0001", "S", "12000000", "22000000", "0", "12", "019.2E", 2),
                     MakeTp("00C00000", "0001", "0001", "S", "11779000", "27500000", "1", "3", "019.2E", 2),
                     MakeTp("00820000", "0003", "0001", "S", "10700000", "22000000", "0", "2", "013.0E", 2)};
-    const auto& t = Transponders;
-    Services = {MakeCh("0001", 0, t, 1, 200, "One", "P", {}, 0),
+    const auto& t = LoadedSet.Transponders;
+    LoadedSet.Services = {MakeCh("0001", 0, t, 1, 200, "One", "P", {}, 0),
                 MakeCh("0002", 1, t, 2, 201, "Two", "P", {}, 0),
                 MakeCh("0001", 0, t, 1, 202, "One again", "P", {}, 0),
                 MakeCh("0003", 3, t, 25, 201, "Same number", "P", {}, 0),
@@ -27,22 +27,22 @@ TEST_F(ModelTest, LookupsGiveTheFirstMatch)
 {
     SmallModel();
     std::int32_t n = -1;
-    EXPECT_EQ(FindServiceByKey("000100C00000000100011", Services, n), 0);
+    EXPECT_EQ(FindServiceByKey("000100C00000000100011", LoadedSet.Services, n), 0);
     EXPECT_EQ(n, 200);
     n = -1;
-    EXPECT_EQ(FindServiceByKey("000100c00000000100011", Services, n), 1); // case-sensitive
+    EXPECT_EQ(FindServiceByKey("000100c00000000100011", LoadedSet.Services, n), 1); // case-sensitive
     EXPECT_EQ(n, -1);
     std::int32_t i = -1;
-    EXPECT_EQ(FindTransponderByKey("00C0000000010001", Transponders, i), 0);
+    EXPECT_EQ(FindTransponderByKey("00C0000000010001", LoadedSet.Transponders, i), 0);
     EXPECT_EQ(i, 0);
-    EXPECT_EQ(FindTransponderByKey("00C0000000090001", Transponders, i), 1);
+    EXPECT_EQ(FindTransponderByKey("00C0000000090001", LoadedSet.Transponders, i), 1);
     EXPECT_EQ(FindServiceIndexById(201), 1);
     EXPECT_EQ(FindServiceIndexById(999), -1);
 
-    const TChKeyIndex keys(Services);
-    const TChNumberIndex numbers(Services);
-    const TTpKeyIndex tps(Transponders);
-    EXPECT_EQ(FindServiceByKey("000100C00000000100011", Services, keys, n), 0);
+    const TChKeyIndex keys(LoadedSet.Services);
+    const TChNumberIndex numbers(LoadedSet.Services);
+    const TTpKeyIndex tps(LoadedSet.Transponders);
+    EXPECT_EQ(FindServiceByKey("000100C00000000100011", LoadedSet.Services, keys, n), 0);
     EXPECT_EQ(n, 200);
     EXPECT_EQ(FindServiceIndexById(201, numbers), 1);
     EXPECT_EQ(FindTransponderByKey("00C0000000010001", tps, i), 0);
@@ -52,15 +52,15 @@ TEST_F(ModelTest, LookupsGiveTheFirstMatch)
 TEST_F(ModelTest, AfterAKeyChangeOnlyTheNewKeyIsFound)
 {
     SmallModel();
-    Services[1].Sid = "0ABC";
-    Services[1].Key = "0ABC" + Transponders[1].Key + "2";
+    LoadedSet.Services[1].Sid = "0ABC";
+    LoadedSet.Services[1].Key = "0ABC" + LoadedSet.Transponders[1].Key + "2";
     std::int32_t n = -1;
-    EXPECT_EQ(FindServiceByKey("000200C00000000200012", Services, n), 1);
-    EXPECT_EQ(FindServiceByKey("0ABC00C00000000200012", Services, n), 0);
+    EXPECT_EQ(FindServiceByKey("000200C00000000200012", LoadedSet.Services, n), 1);
+    EXPECT_EQ(FindServiceByKey("0ABC00C00000000200012", LoadedSet.Services, n), 0);
     EXPECT_EQ(n, 201);
-    const TChKeyIndex rebuilt(Services);
-    EXPECT_EQ(FindServiceByKey("000200C00000000200012", Services, rebuilt, n), 1);
-    EXPECT_EQ(FindServiceByKey("0ABC00C00000000200012", Services, rebuilt, n), 0);
+    const TChKeyIndex rebuilt(LoadedSet.Services);
+    EXPECT_EQ(FindServiceByKey("000200C00000000200012", LoadedSet.Services, rebuilt, n), 1);
+    EXPECT_EQ(FindServiceByKey("0ABC00C00000000200012", LoadedSet.Services, rebuilt, n), 0);
 }
 
 TEST_F(ModelTest, IndexesAgreeWithTheLinearSearchOnManyDuplicates)
@@ -75,12 +75,12 @@ TEST_F(ModelTest, IndexesAgreeWithTheLinearSearchOnManyDuplicates)
     for (int i = 0; i < 2000; ++i) {
         char sid[8];
         std::snprintf(sid, sizeof sid, "%04X", static_cast<unsigned>(rng() % 500));
-        Services.push_back(MakeCh(sid, static_cast<int>(rng() % tps.size()), tps, 1, 200 + static_cast<int>(rng() % 800),
+        LoadedSet.Services.push_back(MakeCh(sid, static_cast<int>(rng() % tps.size()), tps, 1, 200 + static_cast<int>(rng() % 800),
                                   "n", "p", {}, 0));
     }
     const TTpKeyIndex tpIdx(tps);
-    const TChKeyIndex keyIdx(Services);
-    const TChNumberIndex numIdx(Services);
+    const TChKeyIndex keyIdx(LoadedSet.Services);
+    const TChNumberIndex numIdx(LoadedSet.Services);
     for (int k = 0; k < 120; ++k) {
         char key[24];
         std::snprintf(key, sizeof key, "00C00000%04X0001", k);
@@ -93,9 +93,9 @@ TEST_F(ModelTest, IndexesAgreeWithTheLinearSearchOnManyDuplicates)
         for (int previous = -1; previous <= static_cast<int>(tps.size()); ++previous)
             ASSERT_EQ(tpIdx.FindPacked(packed, previous), a) << key << " after " << previous;
     }
-    for (const auto& probe : Services) {
+    for (const auto& probe : LoadedSet.Services) {
         std::int32_t a = -1, b = -1;
-        EXPECT_EQ(FindServiceByKey(probe.Key, Services, a), FindServiceByKey(probe.Key, Services, keyIdx, b));
+        EXPECT_EQ(FindServiceByKey(probe.Key, LoadedSet.Services, a), FindServiceByKey(probe.Key, LoadedSet.Services, keyIdx, b));
         EXPECT_EQ(a, b);
     }
     for (int number = 190; number < 1010; ++number)
@@ -142,12 +142,12 @@ TEST_F(ModelTest, ServiceIndexOfCellFollowsMembersAndEntries)
     SmallModel();
     TY_ENIG_PR pr;
     pr.Members = {204, 201};
-    Providers = {pr};
+    LoadedSet.Providers = {pr};
     TY_ENIG_UB ub;
     ub.Entries = {{"S", "202", ""}, {"D", "Sport", ""}, {"S", "999", ""}};
-    TvBouquets = {ub};
-    RadioBouquets = {TY_ENIG_UB{}};
-    RadioBouquets[0].Entries = {{"S", "205", ""}};
+    LoadedSet.TvBouquets = {ub};
+    LoadedSet.RadioBouquets = {TY_ENIG_UB{}};
+    LoadedSet.RadioBouquets[0].Entries = {{"S", "205", ""}};
 
     EXPECT_EQ(ServiceIndexOfCell(TListKind::Providers, 0, 0), 4);
     EXPECT_EQ(ServiceIndexOfCell(TListKind::Providers, 0, 1), 1);
@@ -163,9 +163,9 @@ TEST_F(ModelTest, ServiceIndexOfCellFollowsMembersAndEntries)
 TEST_F(ModelTest, TransponderSummaryAndUse)
 {
     SmallModel();
-    EXPECT_EQ(TransponderSummary(0, Transponders), "11778V 27500 3/4");
-    EXPECT_EQ(TransponderSummary(1, Transponders), "12000H 22000 "); // FEC 12 adds nothing
-    EXPECT_EQ(TransponderSummary(9, Transponders), "");
+    EXPECT_EQ(TransponderSummary(0, LoadedSet.Transponders), "11778V 27500 3/4");
+    EXPECT_EQ(TransponderSummary(1, LoadedSet.Transponders), "12000H 22000 "); // FEC 12 adds nothing
+    EXPECT_EQ(TransponderSummary(9, LoadedSet.Transponders), "");
     EXPECT_TRUE(TpHasChannel(0));
     EXPECT_FALSE(TpHasChannel(2));
     EXPECT_TRUE(TpHasChannel(3));
@@ -174,12 +174,12 @@ TEST_F(ModelTest, TransponderSummaryAndUse)
 TEST_F(ModelTest, ServiceCountsOfTheFilters)
 {
     SmallModel();
-    EXPECT_EQ(CountServicesFromArray(Services, Transponders, 0, ""), 6);
-    EXPECT_EQ(CountServicesFromArray(Services, Transponders, 1, ""), 4); // 1, 1, 25 and 22 (H.264 SD)
-    EXPECT_EQ(CountServicesFromArray(Services, Transponders, 2, ""), 1);
-    EXPECT_EQ(CountServicesFromArray(Services, Transponders, 3, ""), 1); // 3
-    EXPECT_EQ(CountServicesFromArray(Services, Transponders, 0, "013.0E"), 2);
-    EXPECT_EQ(CountServicesFromArray(Services, Transponders, 1, "013.0E"), 1);
+    EXPECT_EQ(CountServicesFromArray(LoadedSet.Services, LoadedSet.Transponders, 0, ""), 6);
+    EXPECT_EQ(CountServicesFromArray(LoadedSet.Services, LoadedSet.Transponders, 1, ""), 4); // 1, 1, 25 and 22 (H.264 SD)
+    EXPECT_EQ(CountServicesFromArray(LoadedSet.Services, LoadedSet.Transponders, 2, ""), 1);
+    EXPECT_EQ(CountServicesFromArray(LoadedSet.Services, LoadedSet.Transponders, 3, ""), 1); // 3
+    EXPECT_EQ(CountServicesFromArray(LoadedSet.Services, LoadedSet.Transponders, 0, "013.0E"), 2);
+    EXPECT_EQ(CountServicesFromArray(LoadedSet.Services, LoadedSet.Transponders, 1, "013.0E"), 1);
 
     ARR_ENIG_UB ubs(3);
     ubs[0].ServiceCount = 4;

@@ -19,15 +19,15 @@ protected:
     {
         path_ = (dir_ / name).string();
         WriteBytes(path_, text);
-        LoadTp(Transponders, path_);
-        LoadChannel(Services, Transponders, true, path_);
+        LoadTp(LoadedSet.Transponders, path_);
+        LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, path_);
     }
     std::string SaveAndRead()
     {
-        TheSaveDir = (dir_ / "out").string();
-        std::filesystem::create_directories(TheSaveDir);
+        Session.TheSaveDir = (dir_ / "out").string();
+        std::filesystem::create_directories(Session.TheSaveDir);
         SaveService();
-        return ReadBytes(std::filesystem::path(TheSaveDir) / ServicesFileName);
+        return ReadBytes(std::filesystem::path(Session.TheSaveDir) / LoadedSet.ServicesFileName);
     }
     cftest::ScratchDir dir_;
     std::string path_;
@@ -64,8 +64,8 @@ const std::string kReceiverV4 =
 TEST_F(ServicesRead, ReceiverLinesAreReadAndWrittenBackAsRead)
 {
     Load(kReceiverV4);
-    ASSERT_EQ(Transponders.size(), 3u);
-    const auto& t0 = Transponders[0];
+    ASSERT_EQ(LoadedSet.Transponders.size(), 3u);
+    const auto& t0 = LoadedSet.Transponders[0];
     EXPECT_EQ(t0.Key, "011A000007D10002");
     EXPECT_EQ(t0.Position, "028.2E");
     EXPECT_EQ(t0.Inversion, 2);
@@ -74,18 +74,18 @@ TEST_F(ServicesRead, ReceiverLinesAreReadAndWrittenBackAsRead)
     EXPECT_EQ(t0.Modulation, 1);
     EXPECT_EQ(t0.RollOff, 1);
     EXPECT_EQ(t0.Pilot, 0);
-    EXPECT_EQ(Transponders[2].Pilot, 2);
-    EXPECT_EQ(Transponders[2].ExtraFields, "-1:0:1");
+    EXPECT_EQ(LoadedSet.Transponders[2].Pilot, 2);
+    EXPECT_EQ(LoadedSet.Transponders[2].ExtraFields, "-1:0:1");
 
-    ASSERT_EQ(Services.size(), 3u);
-    EXPECT_EQ(Services[0].Key, "0EDE011A000007D1000225");
-    EXPECT_EQ(Services[0].Pids, (decltype(TY_ENIG_CH::Pids){"0202", "", "", "0202", "0296"}));
-    EXPECT_EQ(Services[0].ExtraData, ARR_OF_STRING{"c:050001"});
-    EXPECT_EQ(Services[1].Provider, "Cyfrowy Polsat S.A.");
-    EXPECT_EQ(Services[1].Flags, 0x40);
-    EXPECT_EQ(Services[1].ExtraData, ARR_OF_STRING{"C:0000"});
-    EXPECT_EQ(Services[2].Name, "\xC2\x86" "България\xC2\x87 24"); // bytes as read, emphasis codes included
-    EXPECT_EQ(ServiceCounter, 203);
+    ASSERT_EQ(LoadedSet.Services.size(), 3u);
+    EXPECT_EQ(LoadedSet.Services[0].Key, "0EDE011A000007D1000225");
+    EXPECT_EQ(LoadedSet.Services[0].Pids, (decltype(TY_ENIG_CH::Pids){"0202", "", "", "0202", "0296"}));
+    EXPECT_EQ(LoadedSet.Services[0].ExtraData, ARR_OF_STRING{"c:050001"});
+    EXPECT_EQ(LoadedSet.Services[1].Provider, "Cyfrowy Polsat S.A.");
+    EXPECT_EQ(LoadedSet.Services[1].Flags, 0x40);
+    EXPECT_EQ(LoadedSet.Services[1].ExtraData, ARR_OF_STRING{"C:0000"});
+    EXPECT_EQ(LoadedSet.Services[2].Name, "\xC2\x86" "България\xC2\x87 24"); // bytes as read, emphasis codes included
+    EXPECT_EQ(LoadedSet.ServiceCounter, 203);
 
     // Unknown transponder fields, the v4 scan flags of a DVB-S transponder,
     // a DVB-S2 line without pilot and unknown service fields all survive.
@@ -121,8 +121,8 @@ TEST_F(ServicesRead, EmptyTrailingFieldsSurvive)
 {
     Load("eDVB services /4/\ntransponders\n00c00000:0441:0001\n\ts 12515000:22000000:0:4:192:2:0:1:2:0:2:7::\n/\n"
          "end\nservices\n0001:00c00000:0441:0001:1:0\nA\np:P\nend\n");
-    ASSERT_EQ(Transponders.size(), 1u);
-    EXPECT_EQ(Transponders[0].ExtraFields, "7:");
+    ASSERT_EQ(LoadedSet.Transponders.size(), 1u);
+    EXPECT_EQ(LoadedSet.Transponders[0].ExtraFields, "7:");
     EXPECT_NE(SaveAndRead().find("\ts 12515000:22000000:0:4:0192:2:0:1:2:0:2:7::\n"), std::string::npos);
 }
 
@@ -147,24 +147,24 @@ TEST_F(ServicesRead, ControlBytesAtTheEndOfKeptFieldsComeBack)
         SetEnigmaVer(4);
         Load("eDVB services /4/\ntransponders\n00c00000:0441:0001\n\ts 12515000:22000000:0:4:192:2:0:1:2:0:2:" +
              c.written + "\n/\nend\nservices\n0001:00c00000:0441:0001:1:0\nA\np:P\nend\n");
-        ASSERT_EQ(Transponders.size(), 1u);
-        EXPECT_EQ(Transponders[0].ExtraFields, c.kept);
+        ASSERT_EQ(LoadedSet.Transponders.size(), 1u);
+        EXPECT_EQ(LoadedSet.Transponders[0].ExtraFields, c.kept);
         const std::string saved = SaveAndRead();
         EXPECT_NE(saved.find("\ts 12515000:22000000:0:4:0192:2:0:1:2:0:2:" + c.saved + "\n"), std::string::npos)
             << saved;
         // And read back, the field is the same.
         ClearModel();
         Load(saved);
-        ASSERT_EQ(Transponders.size(), 1u);
-        EXPECT_EQ(Transponders[0].ExtraFields, c.kept);
+        ASSERT_EQ(LoadedSet.Transponders.size(), 1u);
+        EXPECT_EQ(LoadedSet.Transponders[0].ExtraFields, c.kept);
     }
 }
 
 TEST_F(ServicesRead, EditedExtrasFollowTheVersionRule)
 {
     Load(kReceiverV4);
-    Transponders[1].System = 1;  // DVB-S made DVB-S2: all five fields
-    Transponders[0].Pilot = 1;   // a field the line lacked is now needed
+    LoadedSet.Transponders[1].System = 1;  // DVB-S made DVB-S2: all five fields
+    LoadedSet.Transponders[0].Pilot = 1;   // a field the line lacked is now needed
     const std::string out = SaveAndRead();
     EXPECT_NE(out.find("\ts 11778000:27500000:1:2:0282:2:0:1:0:0:0\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\ts 11719000:29500000:0:3:0282:2:0:1:1:1:1\n"), std::string::npos) << out;
@@ -189,12 +189,12 @@ TEST_F(ServicesRead, CrLfLinesAreAccepted)
         crlf += c;
     }
     Load(crlf);
-    EXPECT_EQ(Transponders.size(), 3u);
-    ASSERT_EQ(Services.size(), 3u);
-    EXPECT_EQ(Services[0].Name, "MTV Live HD");
-    EXPECT_EQ(Services[1].Flags, 0x40);
-    EXPECT_EQ(Transponders[2].ExtraFields, "-1:0:1");
-    EXPECT_EQ(ErrorReport, "");
+    EXPECT_EQ(LoadedSet.Transponders.size(), 3u);
+    ASSERT_EQ(LoadedSet.Services.size(), 3u);
+    EXPECT_EQ(LoadedSet.Services[0].Name, "MTV Live HD");
+    EXPECT_EQ(LoadedSet.Services[1].Flags, 0x40);
+    EXPECT_EQ(LoadedSet.Transponders[2].ExtraFields, "-1:0:1");
+    EXPECT_EQ(LoadedSet.ErrorReport, "");
     EXPECT_EQ(SaveAndRead().find('\r'), std::string::npos);
 
     // A file converted to CR LF twice still reads the same.
@@ -206,9 +206,9 @@ TEST_F(ServicesRead, CrLfLinesAreAccepted)
         twice += c;
     }
     Load(twice);
-    ASSERT_EQ(Services.size(), 3u);
-    EXPECT_EQ(Services[2].Provider, "VIVACOM");
-    EXPECT_EQ(Services[0].Name, "MTV Live HD");
+    ASSERT_EQ(LoadedSet.Services.size(), 3u);
+    EXPECT_EQ(LoadedSet.Services[2].Provider, "VIVACOM");
+    EXPECT_EQ(LoadedSet.Services[0].Name, "MTV Live HD");
 }
 
 // Transponder entries as receivers write them and in the odd forms other
@@ -259,9 +259,9 @@ TEST_F(ServicesRead, TransponderEntriesInOddFormsAreReadByTheSameRules)
         ClearModel();
         SetEnigmaVer(4);
         Load("eDVB services /4/\ntransponders\n" + c.entry + "end\nservices\nend\n");
-        EXPECT_EQ(ErrorReport, "");
-        ASSERT_EQ(Transponders.size(), 1u);
-        const TY_ENIG_TP& tp = Transponders[0];
+        EXPECT_EQ(LoadedSet.ErrorReport, "");
+        ASSERT_EQ(LoadedSet.Transponders.size(), 1u);
+        const TY_ENIG_TP& tp = LoadedSet.Transponders[0];
         EXPECT_EQ(tp.Key, c.key);
         EXPECT_EQ(tp.Namespace + tp.Tsid + tp.Onid, c.key);
         EXPECT_EQ(tp.Kind, c.kind);
@@ -282,9 +282,9 @@ TEST_F(ServicesRead, ANameOfEmphasisCodesOnlyIsKeptAsRead)
     // U+0086 is the DVB emphasis-on code: a name, not a nameless service.
     Load("eDVB services /4/\ntransponders\n00c00000:0441:0001\n\ts 12515000:22000000:0:4:192:2:0\n/\nend\n"
          "services\n0109:00c00000:0441:0001:1:0\n\xC2\x86\np:P\nend\n");
-    ASSERT_EQ(Services.size(), 1u);
-    EXPECT_FALSE(Services[0].Unnamed);
-    EXPECT_EQ(Services[0].Name, "\xC2\x86");
+    ASSERT_EQ(LoadedSet.Services.size(), 1u);
+    EXPECT_FALSE(LoadedSet.Services[0].Unnamed);
+    EXPECT_EQ(LoadedSet.Services[0].Name, "\xC2\x86");
     EXPECT_NE(SaveAndRead().find("0109:00C00000:0441:0001:1:200\n\xC2\x86\np:P\n"), std::string::npos);
 }
 
@@ -292,11 +292,11 @@ TEST_F(ServicesRead, TagsCountOnlyAtTheStartOfAField)
 {
     Load("eDVB services /3/\ntransponders\n00c00000:0001:0001\n\ts 11778000:27500000:1:3:192:2:\n/\nend\n"
          "services\n0001:00c00000:0001:0001:2:0\nRap c:01 Radio\np:Top f:zz c:0199 p:x,c:010044\nend\n");
-    ASSERT_EQ(Services.size(), 1u);
-    EXPECT_EQ(Services[0].Provider, "Top f:zz c:0199 p:x");
-    EXPECT_EQ(Services[0].Pids[PID_AUDIO], "0044");
-    EXPECT_EQ(Services[0].Flags, 0);
-    EXPECT_EQ(ErrorReport, "");
+    ASSERT_EQ(LoadedSet.Services.size(), 1u);
+    EXPECT_EQ(LoadedSet.Services[0].Provider, "Top f:zz c:0199 p:x");
+    EXPECT_EQ(LoadedSet.Services[0].Pids[PID_AUDIO], "0044");
+    EXPECT_EQ(LoadedSet.Services[0].Flags, 0);
+    EXPECT_EQ(LoadedSet.ErrorReport, "");
 }
 
 TEST_F(ServicesRead, SymbolRate800000IsTerrestrialOnlyForQbOne)
@@ -304,19 +304,19 @@ TEST_F(ServicesRead, SymbolRate800000IsTerrestrialOnlyForQbOne)
     const std::string body = "transponders\n00c00000:0001:0001\n\ts 486000000:800000:0:0:3:0:\n/\nend\n"
                              "services\n0001:00c00000:0001:0001:1:0\nT1\np:\nend\n";
     Load("eDVB services /4/\n" + body);
-    ASSERT_EQ(Transponders.size(), 1u);
-    EXPECT_EQ(Transponders[0].Kind, "S");
-    EXPECT_EQ(Transponders[0].Frequency, "486000000");
-    EXPECT_EQ(Transponders[0].Position, "000.3E");
+    ASSERT_EQ(LoadedSet.Transponders.size(), 1u);
+    EXPECT_EQ(LoadedSet.Transponders[0].Kind, "S");
+    EXPECT_EQ(LoadedSet.Transponders[0].Frequency, "486000000");
+    EXPECT_EQ(LoadedSet.Transponders[0].Position, "000.3E");
 
-    Transponders.clear();
-    Services.clear();
+    LoadedSet.Transponders.clear();
+    LoadedSet.Services.clear();
     SetEnigmaVer(2);
     Load("eDVB services /5/\n" + body, "services");
-    ASSERT_EQ(Transponders.size(), 1u);
-    EXPECT_EQ(Transponders[0].Kind, "t");
-    EXPECT_EQ(Transponders[0].Frequency, "474000000");
-    EXPECT_EQ(Transponders[0].Position, "Terrestrial");
+    ASSERT_EQ(LoadedSet.Transponders.size(), 1u);
+    EXPECT_EQ(LoadedSet.Transponders[0].Kind, "t");
+    EXPECT_EQ(LoadedSet.Transponders[0].Frequency, "474000000");
+    EXPECT_EQ(LoadedSet.Transponders[0].Position, "Terrestrial");
 }
 
 // The key fields of a reference line as the settings splitter reads them:
@@ -337,21 +337,21 @@ TEST_F(ServicesRead, ReferenceFieldsArePaddedCutAndUpperCased)
          "aBcF:011a0000:07d1:0002:1:0\nG\np:P\n"
          "0ede:011a0000:107d1:0002:1:0\nH\np:P\n"
          "end\n");
-    ASSERT_EQ(Services.size(), 6u);
-    EXPECT_EQ(Services[0].Sid, "0EDE");
-    EXPECT_EQ(Services[0].Key, "0EDE011A000007D1000225");
-    EXPECT_EQ(Services[1].Key, "0EDE011A000007D100021");
-    EXPECT_EQ(Services[2].Key, "0EDE011A000007D100022");
+    ASSERT_EQ(LoadedSet.Services.size(), 6u);
+    EXPECT_EQ(LoadedSet.Services[0].Sid, "0EDE");
+    EXPECT_EQ(LoadedSet.Services[0].Key, "0EDE011A000007D1000225");
+    EXPECT_EQ(LoadedSet.Services[1].Key, "0EDE011A000007D100021");
+    EXPECT_EQ(LoadedSet.Services[2].Key, "0EDE011A000007D100022");
     // The widest types: the key is never cut.
-    EXPECT_EQ(Services[3].Key, "0EDE011A000007D100022147483647");
-    EXPECT_EQ(Services[4].Key, "0EDE011A000007D10002-2147483648");
-    EXPECT_EQ(Services[4].ServiceType, INT32_MIN);
-    EXPECT_EQ(Services[3].Sid, "0EDE");
-    EXPECT_EQ(Services[5].Sid, "ABCF");
-    EXPECT_EQ(Services[5].Key, "ABCF011A000007D100021");
-    for (const auto& s : Services)
+    EXPECT_EQ(LoadedSet.Services[3].Key, "0EDE011A000007D100022147483647");
+    EXPECT_EQ(LoadedSet.Services[4].Key, "0EDE011A000007D10002-2147483648");
+    EXPECT_EQ(LoadedSet.Services[4].ServiceType, INT32_MIN);
+    EXPECT_EQ(LoadedSet.Services[3].Sid, "0EDE");
+    EXPECT_EQ(LoadedSet.Services[5].Sid, "ABCF");
+    EXPECT_EQ(LoadedSet.Services[5].Key, "ABCF011A000007D100021");
+    for (const auto& s : LoadedSet.Services)
         EXPECT_EQ(s.TpIndex, 0);
-    EXPECT_EQ(ErrorReport, "\n- Channel <0ede:011a0000:07d1:0x02:1:0> in services file not loaded (bad number)"
+    EXPECT_EQ(LoadedSet.ErrorReport, "\n- Channel <0ede:011a0000:07d1:0x02:1:0> in services file not loaded (bad number)"
                            "\n- Some channels in services not loaded (no tp reference) : H (SID 0ede)");
 }
 
@@ -373,14 +373,14 @@ TEST_F(ServicesRead, TypesAndFlagsAreReadInEveryFormTheNumberRulesAccept)
         std::int32_t flags;
     };
     const Expected expected[] = {{"A", 25, 0x40}, {"B", 25, 0x40}, {"C", 12345, -1}, {"D", 7, 0xA}};
-    ASSERT_EQ(Services.size(), std::size(expected));
+    ASSERT_EQ(LoadedSet.Services.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
-        EXPECT_EQ(Services[i].Name, expected[i].name);
-        EXPECT_EQ(Services[i].ServiceType, expected[i].type) << expected[i].name;
-        EXPECT_EQ(Services[i].Flags, expected[i].flags) << expected[i].name;
+        EXPECT_EQ(LoadedSet.Services[i].Name, expected[i].name);
+        EXPECT_EQ(LoadedSet.Services[i].ServiceType, expected[i].type) << expected[i].name;
+        EXPECT_EQ(LoadedSet.Services[i].Flags, expected[i].flags) << expected[i].name;
     }
-    EXPECT_EQ(Services[2].Key, "0003011A000007D1000212345");
-    EXPECT_EQ(CountOccurrences("\n- Channel <", ErrorReport), 3u) << ErrorReport;
+    EXPECT_EQ(LoadedSet.Services[2].Key, "0003011A000007D1000212345");
+    EXPECT_EQ(CountOccurrences("\n- Channel <", LoadedSet.ErrorReport), 3u) << LoadedSet.ErrorReport;
 }
 
 TEST_F(ServicesRead, AServiceWithADamagedDataLineLeavesNothingInTheNext)
@@ -392,8 +392,8 @@ TEST_F(ServicesRead, AServiceWithADamagedDataLineLeavesNothingInTheNext)
          "0001:011a0000:07d1:0002:1:0\nBad\np:Old,c:000100,c:010200,C:0d05,f:4,c:03zz\n"
          "0002:011a0000:07d1:0002:1:0\nGood\np:,c:020300\n"
          "end\n");
-    ASSERT_EQ(Services.size(), 1u);
-    const TY_ENIG_CH& ch = Services[0];
+    ASSERT_EQ(LoadedSet.Services.size(), 1u);
+    const TY_ENIG_CH& ch = LoadedSet.Services[0];
     EXPECT_EQ(ch.Name, "Good");
     EXPECT_EQ(ch.Provider, "");
     EXPECT_EQ(ch.Pids[0], "");
@@ -417,18 +417,18 @@ TEST_F(ServicesRead, FieldsAreSortedOutWhereverTheyStand)
          "0002:00c00000:0441:0001:1:0\nB\nc:030300,Z:9,p:Q\n"
          "0003:011a0000:07d1:0002:1:0\nC\np:R,Z:1,Z:2\n"
          "end\n");
-    ASSERT_EQ(Services.size(), 3u);
-    EXPECT_EQ(Services[0].TpIndex, 0);
-    EXPECT_EQ(Services[0].Pids[PID_VIDEO], "0100");
-    EXPECT_EQ(Services[0].Pids[PID_AUDIO], "0200");
-    EXPECT_EQ(Services[0].Flags, 4);
-    EXPECT_EQ(Services[0].ExtraData.Joined(), "X:1,Y:2,c:050001,C:0d05,C:1830,C:0500,C:0600,C:0700");
-    EXPECT_EQ(Services[1].TpIndex, 1);
-    EXPECT_EQ(Services[1].Provider, "Q");
-    EXPECT_EQ(Services[1].Pids[PID_PCR], "0300");
-    EXPECT_EQ(Services[1].ExtraData.Joined(), "Z:9");
-    EXPECT_EQ(Services[2].TpIndex, 0);
-    EXPECT_EQ(Services[2].ExtraData.Joined(), "Z:1,Z:2");
+    ASSERT_EQ(LoadedSet.Services.size(), 3u);
+    EXPECT_EQ(LoadedSet.Services[0].TpIndex, 0);
+    EXPECT_EQ(LoadedSet.Services[0].Pids[PID_VIDEO], "0100");
+    EXPECT_EQ(LoadedSet.Services[0].Pids[PID_AUDIO], "0200");
+    EXPECT_EQ(LoadedSet.Services[0].Flags, 4);
+    EXPECT_EQ(LoadedSet.Services[0].ExtraData.Joined(), "X:1,Y:2,c:050001,C:0d05,C:1830,C:0500,C:0600,C:0700");
+    EXPECT_EQ(LoadedSet.Services[1].TpIndex, 1);
+    EXPECT_EQ(LoadedSet.Services[1].Provider, "Q");
+    EXPECT_EQ(LoadedSet.Services[1].Pids[PID_PCR], "0300");
+    EXPECT_EQ(LoadedSet.Services[1].ExtraData.Joined(), "Z:9");
+    EXPECT_EQ(LoadedSet.Services[2].TpIndex, 0);
+    EXPECT_EQ(LoadedSet.Services[2].ExtraData.Joined(), "Z:1,Z:2");
     // Written back in the writer's order (provider, PIDs, kept fields, flags)
     // and its upper-case references.
     const std::string saved = SaveAndRead();
@@ -497,21 +497,21 @@ TEST_F(ServicesRead, DataLinesReadTheSameBeforeFurtherServicesAndAtTheEnd)
             SCOPED_TRACE(std::string(c.line) + (last ? " (last)" : " (first)"));
             ClearModel();
             Load(head + (last ? others + entry : entry + others) + "end\n");
-            ASSERT_EQ(Services.size(), c.loads ? 4u : 3u);
-            for (std::size_t i = 0; i < Services.size(); ++i)
-                if (Services[i].Sid != "0001") {
-                    EXPECT_EQ(Services[i].Provider, "Other");
-                    EXPECT_EQ(Services[i].Pids[PID_VIDEO], "0100");
-                    EXPECT_EQ(Services[i].Pids[PID_AUDIO], "0200");
-                    EXPECT_EQ(Services[i].Flags, 4);
-                    EXPECT_TRUE(Services[i].ExtraData.empty());
+            ASSERT_EQ(LoadedSet.Services.size(), c.loads ? 4u : 3u);
+            for (std::size_t i = 0; i < LoadedSet.Services.size(); ++i)
+                if (LoadedSet.Services[i].Sid != "0001") {
+                    EXPECT_EQ(LoadedSet.Services[i].Provider, "Other");
+                    EXPECT_EQ(LoadedSet.Services[i].Pids[PID_VIDEO], "0100");
+                    EXPECT_EQ(LoadedSet.Services[i].Pids[PID_AUDIO], "0200");
+                    EXPECT_EQ(LoadedSet.Services[i].Flags, 4);
+                    EXPECT_TRUE(LoadedSet.Services[i].ExtraData.empty());
                 }
             if (!c.loads) {
-                EXPECT_NE(ErrorReport.find("<0001:011a0000:07d1:0002:1:0> in services file not loaded"),
+                EXPECT_NE(LoadedSet.ErrorReport.find("<0001:011a0000:07d1:0002:1:0> in services file not loaded"),
                           std::string::npos);
                 continue;
             }
-            const TY_ENIG_CH& ch = Services[last ? 3 : 0];
+            const TY_ENIG_CH& ch = LoadedSet.Services[last ? 3 : 0];
             EXPECT_EQ(ch.Sid, "0001");
             EXPECT_EQ(ch.Provider, c.provider);
             for (int k = 0; k < PID_COUNT; ++k)
@@ -543,19 +543,19 @@ TEST_F(ServicesRead, ABadNumberSkipsOnlyThatItem)
          "0006:00c00000:0001:0001:1:0\nF\np:P,c:01x1\n"   // PID
          "0005:00c00000:0006:0001:1:0\nE\np:P,f:1\n"
          "end\n");
-    ASSERT_EQ(Transponders.size(), 2u);
-    EXPECT_EQ(Transponders[0].Tsid, "0001");
-    EXPECT_EQ(Transponders[1].Tsid, "0006");
-    ASSERT_EQ(Services.size(), 2u);
-    EXPECT_EQ(Services[0].Name, "A");
-    EXPECT_EQ(Services[1].Name, "E");
-    EXPECT_EQ(Services[1].TpIndex, 1);
-    EXPECT_EQ(Services[1].Number, 201);
-    EXPECT_EQ(Services[1].Flags, 1);
+    ASSERT_EQ(LoadedSet.Transponders.size(), 2u);
+    EXPECT_EQ(LoadedSet.Transponders[0].Tsid, "0001");
+    EXPECT_EQ(LoadedSet.Transponders[1].Tsid, "0006");
+    ASSERT_EQ(LoadedSet.Services.size(), 2u);
+    EXPECT_EQ(LoadedSet.Services[0].Name, "A");
+    EXPECT_EQ(LoadedSet.Services[1].Name, "E");
+    EXPECT_EQ(LoadedSet.Services[1].TpIndex, 1);
+    EXPECT_EQ(LoadedSet.Services[1].Number, 201);
+    EXPECT_EQ(LoadedSet.Services[1].Flags, 1);
     // One report line per skipped item.
-    EXPECT_EQ(CountOccurrences("\n- Transponder <", ErrorReport), 7u) << ErrorReport;
-    EXPECT_EQ(CountOccurrences("\n- Channel <", ErrorReport), 4u) << ErrorReport;
-    EXPECT_NE(ErrorReport.find("- Transponder <00c00000:0002:0001> in services file not loaded (bad number)"),
+    EXPECT_EQ(CountOccurrences("\n- Transponder <", LoadedSet.ErrorReport), 7u) << LoadedSet.ErrorReport;
+    EXPECT_EQ(CountOccurrences("\n- Channel <", LoadedSet.ErrorReport), 4u) << LoadedSet.ErrorReport;
+    EXPECT_NE(LoadedSet.ErrorReport.find("- Transponder <00c00000:0002:0001> in services file not loaded (bad number)"),
               std::string::npos);
 }
 
@@ -566,11 +566,11 @@ TEST_F(ServicesRead, AMissingLineCostsOnlyItsOwnTransponder)
          "00c00000:0002:0001\n\ts 11778000:27500000:1:3:192:2:\n"               // no "/"
          "00c00000:0003:0001\n\ts 12000000:27500000:1:3:192:2:\n/\n"
          "end\nservices\nend\n");
-    ASSERT_EQ(Transponders.size(), 2u);
-    EXPECT_EQ(Transponders[0].Tsid, "0002");
-    EXPECT_EQ(Transponders[1].Tsid, "0003");
-    EXPECT_EQ(Transponders[1].Frequency, "12000000");
-    EXPECT_EQ(CountOccurrences("\n- Transponder <", ErrorReport), 1u) << ErrorReport;
+    ASSERT_EQ(LoadedSet.Transponders.size(), 2u);
+    EXPECT_EQ(LoadedSet.Transponders[0].Tsid, "0002");
+    EXPECT_EQ(LoadedSet.Transponders[1].Tsid, "0003");
+    EXPECT_EQ(LoadedSet.Transponders[1].Frequency, "12000000");
+    EXPECT_EQ(CountOccurrences("\n- Transponder <", LoadedSet.ErrorReport), 1u) << LoadedSet.ErrorReport;
 }
 
 TEST_F(ServicesRead, ServicesOnUnknownTranspondersAreDroppedAndReported)
@@ -578,11 +578,11 @@ TEST_F(ServicesRead, ServicesOnUnknownTranspondersAreDroppedAndReported)
     Load("eDVB services /3/\ntransponders\n00c00000:0001:0001\n\ts 11778000:27500000:1:3:192:2:\n/\nend\n"
          "services\n0001:00c00000:0001:0001:1:0\nA\np:P\n0002:00c00000:0009:0001:1:0\nB\np:P\n"
          "0003:00c00000:0001:0001:1:0\nC\np:P\nend\n");
-    ASSERT_EQ(Services.size(), 2u);
-    EXPECT_EQ(Services[1].Name, "C");
-    EXPECT_EQ(Services[1].Number, 201);
-    EXPECT_EQ(ErrorReport, "\n- Some channels in services not loaded (no tp reference) : B (SID 0002)");
-    EXPECT_EQ(ServiceCounter, 202);
+    ASSERT_EQ(LoadedSet.Services.size(), 2u);
+    EXPECT_EQ(LoadedSet.Services[1].Name, "C");
+    EXPECT_EQ(LoadedSet.Services[1].Number, 201);
+    EXPECT_EQ(LoadedSet.ErrorReport, "\n- Some channels in services not loaded (no tp reference) : B (SID 0002)");
+    EXPECT_EQ(LoadedSet.ServiceCounter, 202);
 }
 
 TEST_F(ServicesRead, DamagedServicesSectionIsRepairedInMemoryOnly)
@@ -597,18 +597,18 @@ TEST_F(ServicesRead, DamagedServicesSectionIsRepairedInMemoryOnly)
     const std::string path = (dir / "lamedb").string();
     WriteBytes(path, text);
     EXPECT_EQ(CountServices(path), 2);
-    EXPECT_EQ(ErrorReport, "\n- Error(s) in services file");
-    ErrorReport.clear();
+    EXPECT_EQ(LoadedSet.ErrorReport, "\n- Error(s) in services file");
+    LoadedSet.ErrorReport.clear();
 
-    LoadTp(Transponders, path);
-    LoadChannel(Services, Transponders, true, path);
-    ASSERT_EQ(Services.size(), 2u);
-    EXPECT_EQ(Services[0].Name, "Broken");
-    EXPECT_EQ(Services[0].Provider, "P1");
-    EXPECT_EQ(Services[0].Pids[PID_VIDEO], "0100");
-    EXPECT_EQ(Services[1].Name, "Weekend");
+    LoadTp(LoadedSet.Transponders, path);
+    LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, path);
+    ASSERT_EQ(LoadedSet.Services.size(), 2u);
+    EXPECT_EQ(LoadedSet.Services[0].Name, "Broken");
+    EXPECT_EQ(LoadedSet.Services[0].Provider, "P1");
+    EXPECT_EQ(LoadedSet.Services[0].Pids[PID_VIDEO], "0100");
+    EXPECT_EQ(LoadedSet.Services[1].Name, "Weekend");
     // Lines 10 and 11 went in the repair.
-    EXPECT_EQ(ErrorReport, "\n- Error(s) in services file : not loaded : line 10, line 11");
+    EXPECT_EQ(LoadedSet.ErrorReport, "\n- Error(s) in services file : not loaded : line 10, line 11");
     // The user's file is untouched and no copy was made beside it.
     EXPECT_EQ(ReadBytes(path), text);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
@@ -623,10 +623,10 @@ TEST_F(ServicesRead, HeaderVersionOutsideTwoToFiveIsReported)
         SetEnigmaVer(4);
         Load(header + "\ntransponders\n00c00000:0001:0001\n\ts 11778000:27500000:1:3:192:2:0\n/\nend\n"
                       "services\n0001:00c00000:0001:0001:1:0\nA\np:P\nend\n");
-        EXPECT_EQ(EnigmaVersion, 4);
-        EXPECT_EQ(ErrorReport, "\n- Bad version in services file header : read as ENIGMA 2.4");
-        EXPECT_EQ(Transponders.size(), 1u);
-        EXPECT_EQ(Services.size(), 1u);
+        EXPECT_EQ(LoadedSet.EnigmaVersion, 4);
+        EXPECT_EQ(LoadedSet.ErrorReport, "\n- Bad version in services file header : read as ENIGMA 2.4");
+        EXPECT_EQ(LoadedSet.Transponders.size(), 1u);
+        EXPECT_EQ(LoadedSet.Services.size(), 1u);
     }
 }
 
@@ -660,8 +660,8 @@ TEST_F(ServicesRead, MissingSectionsAndTruncatedFilesLoadWhatIsThere)
         SCOPED_TRACE(c.text);
         ClearModel();
         Load(c.text);
-        EXPECT_EQ(Transponders.size(), c.tps);
-        EXPECT_EQ(Services.size(), c.chs);
+        EXPECT_EQ(LoadedSet.Transponders.size(), c.tps);
+        EXPECT_EQ(LoadedSet.Services.size(), c.chs);
     }
 }
 
@@ -678,12 +678,12 @@ TEST_F(ServicesRead, CompareSetLeavesTheCounterAlone)
 {
     cftest::ScratchDir dir;
     const auto golden = GoldenDir() / "services_v4";
-    ServiceCounter = 777;
-    LoadTp(CompareTransponders, golden.string());
-    LoadChannel(CompareServices, CompareTransponders, false, golden.string());
-    EXPECT_EQ(CompareServices.size(), 6u);
-    EXPECT_EQ(ServiceCounter, 777);
-    EXPECT_TRUE(Services.empty());
+    LoadedSet.ServiceCounter = 777;
+    LoadTp(Session.CompareTransponders, golden.string());
+    LoadChannel(Session.CompareServices, Session.CompareTransponders, false, golden.string());
+    EXPECT_EQ(Session.CompareServices.size(), 6u);
+    EXPECT_EQ(LoadedSet.ServiceCounter, 777);
+    EXPECT_TRUE(LoadedSet.Services.empty());
 }
 
 TEST_F(ServicesRead, ProgressGoesFromZeroToTheCount)
@@ -717,7 +717,7 @@ TEST_F(ServicesRead, ProgressOfARepairedFileEndsAtItsEntries)
          "0002:00c00000:0001:0001:1:0\nWeekend\np:P2\n"
          "end\ntrailer\n");
     SetSettingsView(nullptr);
-    EXPECT_EQ(Services.size(), 2u);
+    EXPECT_EQ(LoadedSet.Services.size(), 2u);
     EXPECT_EQ(view.max, 2);
     EXPECT_EQ(view.last, 2);
 }
@@ -750,26 +750,26 @@ TEST_F(ServicesRead, ServicesReadAfterTheFileChangedComeFromTheNewFile)
     const auto loadAfter = [&](const std::function<void()>& change) {
         ClearModel();
         WriteBytes(path, first);
-        LoadTp(Transponders, path);
+        LoadTp(LoadedSet.Transponders, path);
         change();
-        LoadChannel(Services, Transponders, true, path);
+        LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, path);
     };
 
     loadAfter([] {});
-    ASSERT_EQ(Services.size(), 1u);
-    EXPECT_EQ(Services[0].Name, "First");
+    ASSERT_EQ(LoadedSet.Services.size(), 1u);
+    EXPECT_EQ(LoadedSet.Services[0].Name, "First");
     // A second read of the same file reads it again.
-    LoadChannel(CompareServices, Transponders, false, path);
-    ASSERT_EQ(CompareServices.size(), 1u);
-    EXPECT_EQ(CompareServices[0].Name, "First");
+    LoadChannel(Session.CompareServices, LoadedSet.Transponders, false, path);
+    ASSERT_EQ(Session.CompareServices.size(), 1u);
+    EXPECT_EQ(Session.CompareServices[0].Name, "First");
 
     loadAfter([&] { WriteFileReplacing(path, other); });
-    ASSERT_EQ(Services.size(), 1u);
-    EXPECT_EQ(Services[0].Name, "Other");
+    ASSERT_EQ(LoadedSet.Services.size(), 1u);
+    EXPECT_EQ(LoadedSet.Services[0].Name, "Other");
 
     loadAfter([&] { WriteBytes(path, longer); });
-    ASSERT_EQ(Services.size(), 1u);
-    EXPECT_EQ(Services[0].Name, "Longer one");
+    ASSERT_EQ(LoadedSet.Services.size(), 1u);
+    EXPECT_EQ(LoadedSet.Services[0].Name, "Longer one");
 
     EXPECT_THROW(loadAfter([&] { std::filesystem::remove(path); }), EInOutError);
 
@@ -778,8 +778,8 @@ TEST_F(ServicesRead, ServicesReadAfterTheFileChangedComeFromTheNewFile)
     WriteBytes(second, other);
     ClearModel();
     WriteBytes(path, first);
-    LoadTp(Transponders, path);
-    LoadChannel(Services, Transponders, true, second);
-    ASSERT_EQ(Services.size(), 1u);
-    EXPECT_EQ(Services[0].Name, "Other");
+    LoadTp(LoadedSet.Transponders, path);
+    LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, second);
+    ASSERT_EQ(LoadedSet.Services.size(), 1u);
+    EXPECT_EQ(LoadedSet.Services[0].Name, "Other");
 }

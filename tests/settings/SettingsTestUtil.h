@@ -46,9 +46,9 @@ protected:
         ClearModel();
         SetSettingsView(nullptr);
         SetEnigmaVer(3);
-        ServiceCounter = 200;
-        SaveProfile = 0;
-        Modified = false;
+        LoadedSet.ServiceCounter = 200;
+        Session.SaveProfile = 0;
+        LoadedSet.Modified = false;
     }
 };
 

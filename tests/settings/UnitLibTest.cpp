@@ -38,17 +38,17 @@ TEST_F(ModelTest, SetEnigmaVerSetsFileNamesAndTellsTheView)
     for (const Case& c : cases) {
         view.calls.clear();
         EXPECT_TRUE(SetEnigmaVer(c.version));
-        EXPECT_EQ(EnigmaVersion, c.version);
-        EXPECT_EQ(ServicesFileName, c.services);
-        EXPECT_EQ(TvListFileName, c.tv);
-        EXPECT_EQ(RadioListFileName, c.radio);
-        EXPECT_EQ(LockedFileName, c.locked);
+        EXPECT_EQ(LoadedSet.EnigmaVersion, c.version);
+        EXPECT_EQ(LoadedSet.ServicesFileName, c.services);
+        EXPECT_EQ(LoadedSet.TvListFileName, c.tv);
+        EXPECT_EQ(LoadedSet.RadioListFileName, c.radio);
+        EXPECT_EQ(LoadedSet.LockedFileName, c.locked);
         EXPECT_EQ(view.calls, std::vector<std::string>{c.call});
     }
     view.calls.clear();
     for (int bad : {0, 1, 6, -3, 9}) {
         EXPECT_FALSE(SetEnigmaVer(bad));
-        EXPECT_EQ(EnigmaVersion, 3);
+        EXPECT_EQ(LoadedSet.EnigmaVersion, 3);
     }
     EXPECT_TRUE(view.calls.empty());
 }
@@ -57,33 +57,33 @@ TEST_F(ModelTest, Reset2LoadEmptiesWhatALoadRefills)
 {
     RecordingView view;
     SetSettingsView(&view);
-    Transponders.resize(2);
-    Services.resize(3);
-    Providers.resize(1);
-    TvBouquets.resize(1);
-    RadioBouquets.resize(1);
-    Satellites.resize(1);
-    Terrestrials.resize(1);
-    Profiles.resize(2);
-    CompareServices.resize(1);
+    LoadedSet.Transponders.resize(2);
+    LoadedSet.Services.resize(3);
+    LoadedSet.Providers.resize(1);
+    LoadedSet.TvBouquets.resize(1);
+    LoadedSet.RadioBouquets.resize(1);
+    LoadedSet.Satellites.resize(1);
+    LoadedSet.Terrestrials.resize(1);
+    Session.Profiles.resize(2);
+    Session.CompareServices.resize(1);
     Reset2Load();
-    EXPECT_TRUE(Transponders.empty());
-    EXPECT_TRUE(Services.empty());
-    EXPECT_TRUE(Providers.empty());
-    EXPECT_TRUE(TvBouquets.empty());
-    EXPECT_TRUE(RadioBouquets.empty());
-    EXPECT_TRUE(Satellites.empty());
-    EXPECT_EQ(Terrestrials.size(), 1u); // replaced by its own reader
-    EXPECT_EQ(Profiles.size(), 2u);
-    EXPECT_EQ(CompareServices.size(), 1u);
+    EXPECT_TRUE(LoadedSet.Transponders.empty());
+    EXPECT_TRUE(LoadedSet.Services.empty());
+    EXPECT_TRUE(LoadedSet.Providers.empty());
+    EXPECT_TRUE(LoadedSet.TvBouquets.empty());
+    EXPECT_TRUE(LoadedSet.RadioBouquets.empty());
+    EXPECT_TRUE(LoadedSet.Satellites.empty());
+    EXPECT_EQ(LoadedSet.Terrestrials.size(), 1u); // replaced by its own reader
+    EXPECT_EQ(Session.Profiles.size(), 2u);
+    EXPECT_EQ(Session.CompareServices.size(), 1u);
     EXPECT_EQ(view.calls, std::vector<std::string>{"reset"});
 }
 
 TEST_F(ModelTest, SortsPickTheFirstOnTies)
 {
-    SatPositions = {"019.2E", "013.0e", "030.0W", "013.0E", "005.0W"};
+    Session.SatPositions = {"019.2E", "013.0e", "030.0W", "013.0E", "005.0W"};
     SortStringArray();
-    EXPECT_EQ(SatPositions, (ARR_OF_STRING{"005.0W", "013.0e", "013.0E", "019.2E", "030.0W"}));
+    EXPECT_EQ(Session.SatPositions, (ARR_OF_STRING{"005.0W", "013.0e", "013.0E", "019.2E", "030.0W"}));
 
     auto sat = [](const char* name, int pos) {
         TY_ENIG_SAT s;
@@ -91,11 +91,11 @@ TEST_F(ModelTest, SortsPickTheFirstOnTies)
         s.Position = pos;
         return s;
     };
-    Satellites = {sat("Astra 1", 192), sat("Thor", -8), sat("Hotbird", 130), sat("Astra 1 bis", 192),
+    LoadedSet.Satellites = {sat("Astra 1", 192), sat("Thor", -8), sat("Hotbird", 130), sat("Astra 1 bis", 192),
                   sat("Hispasat", -300)};
     SortSatellitesByPosition();
     std::vector<std::string> names;
-    for (const auto& s : Satellites)
+    for (const auto& s : LoadedSet.Satellites)
         names.push_back(s.Name);
     EXPECT_EQ(names, (std::vector<std::string>{"Astra 1", "Astra 1 bis", "Hotbird", "Thor", "Hispasat"}));
 }
@@ -127,7 +127,7 @@ TEST_F(ModelTest, ErrorReportCollectsOneLinePerProblem)
 {
     AddToErrorReport("- one");
     AddToErrorReport("- two");
-    EXPECT_EQ(ErrorReport, "\n- one\n- two");
+    EXPECT_EQ(LoadedSet.ErrorReport, "\n- one\n- two");
 }
 
 TEST_F(ModelTest, Reset2LoadDropsTheKeptXmlAttributesWithTheSatellitesItEmpties)
@@ -145,19 +145,19 @@ TEST_F(ModelTest, Reset2LoadDropsTheKeptXmlAttributesWithTheSatellitesItEmpties)
     tp[SAT_POLARISATION] = 1;
     tp.Kept = {{"is_id", "7"}};
     sat.Transponders = {tp};
-    Satellites = {sat};
+    LoadedSet.Satellites = {sat};
     TY_ENIG_TER location;
     location.Name = "Europe";
     location.Kept = {{"region", "eu"}};
-    Terrestrials = {location};
+    LoadedSet.Terrestrials = {location};
     Reset2Load();
-    EXPECT_TRUE(Satellites.empty());
+    EXPECT_TRUE(LoadedSet.Satellites.empty());
     // The terrestrial list stays until a load replaces it, and so does
     // what it carries.
-    ASSERT_EQ(Terrestrials.size(), 1u);
-    EXPECT_EQ(Terrestrials[0].Kept, (XmlAttributes{{"region", "eu"}}));
+    ASSERT_EQ(LoadedSet.Terrestrials.size(), 1u);
+    EXPECT_EQ(LoadedSet.Terrestrials[0].Kept, (XmlAttributes{{"region", "eu"}}));
 
     sat.Transponders[0].Kept.clear();
-    Satellites = {sat};
-    EXPECT_EQ(FormatSatellitesXml(Satellites).find("is_id"), std::string::npos);
+    LoadedSet.Satellites = {sat};
+    EXPECT_EQ(FormatSatellitesXml(LoadedSet.Satellites).find("is_id"), std::string::npos);
 }

@@ -13,9 +13,9 @@ protected:
     void LoadSet(const char* folder)
     {
         LoadServicesOf(GoldenDir() / folder);
-        ErrorReport.clear();
+        LoadedSet.ErrorReport.clear();
         Load_UB_Tv();
-        if (std::filesystem::exists(GoldenDir() / folder / RadioListFileName))
+        if (std::filesystem::exists(GoldenDir() / folder / LoadedSet.RadioListFileName))
             Load_UB_Radio();
     }
     std::string Num(const char* sid) { return std::to_string(NumberOfSid(sid)); }
@@ -31,13 +31,13 @@ using Entries = ARR_ARR_OF_STRING;
 TEST_F(BouquetFilesTest, ReadsEnigma2ListsInBothFormsAndTheirBouquets)
 {
     LoadSet("e2-in");
-    EXPECT_EQ(TvListName, "Bouquets (TV)");
+    EXPECT_EQ(LoadedSet.TvListName, "Bouquets (TV)");
     // userbouquet.gone.tv is named but missing: left out, and the report
     // names it.
-    EXPECT_EQ(TvListEntries, (Entries{{"/USERBOUQUET.FAVOURITES.TV", "FAVOURITES", ""},
+    EXPECT_EQ(LoadedSet.TvListEntries, (Entries{{"/USERBOUQUET.FAVOURITES.TV", "FAVOURITES", ""},
                                       {"/USERBOUQUET.DBE01.TV", "DBE01", ""}}));
-    ASSERT_EQ(TvBouquets.size(), 2u);
-    const TY_ENIG_UB& fav = TvBouquets[0];
+    ASSERT_EQ(LoadedSet.TvBouquets.size(), 2u);
+    const TY_ENIG_UB& fav = LoadedSet.TvBouquets[0];
     EXPECT_EQ(fav.Name, "Favoriten");
     EXPECT_EQ(fav.FileId, "FAVOURITES");
     // SID 0x64 (line holds "1:64:") and SID/TSID 999/998 stay services; the
@@ -49,17 +49,17 @@ TEST_F(BouquetFilesTest, ReadsEnigma2ListsInBothFormsAndTheirBouquets)
                                     {"R", "1:0:1:4242:998:1:c00000:0:0:0:", "belongs to the unknown one"},
                                     {"S", Num("2B66"), ""}}));
     EXPECT_EQ(fav.ServiceCount, 3);
-    EXPECT_EQ(TvBouquets[1].Name, "Leer");
-    EXPECT_TRUE(TvBouquets[1].Entries.empty());
-    EXPECT_EQ(TvBouquetCounter, 2);
+    EXPECT_EQ(LoadedSet.TvBouquets[1].Name, "Leer");
+    EXPECT_TRUE(LoadedSet.TvBouquets[1].Entries.empty());
+    EXPECT_EQ(LoadedSet.TvBouquetCounter, 2);
 
-    EXPECT_EQ(RadioListName, "Bouquets (Radio)");
-    ASSERT_EQ(RadioBouquets.size(), 1u);
-    EXPECT_EQ(RadioBouquets[0].FileId, "DBE00");
-    EXPECT_EQ(RadioBouquets[0].Entries, (Entries{{"D", "Musik", ""}, {"S", Num("1234"), ""}}));
-    EXPECT_EQ(RadioBouquetCounter, 1);
+    EXPECT_EQ(LoadedSet.RadioListName, "Bouquets (Radio)");
+    ASSERT_EQ(LoadedSet.RadioBouquets.size(), 1u);
+    EXPECT_EQ(LoadedSet.RadioBouquets[0].FileId, "DBE00");
+    EXPECT_EQ(LoadedSet.RadioBouquets[0].Entries, (Entries{{"D", "Musik", ""}, {"S", Num("1234"), ""}}));
+    EXPECT_EQ(LoadedSet.RadioBouquetCounter, 1);
 
-    EXPECT_EQ(ErrorReport, "\n- Tv Bouquet file <userbouquet.gone.tv> not found : bouquet not loaded\n"
+    EXPECT_EQ(LoadedSet.ErrorReport, "\n- Tv Bouquet file <userbouquet.gone.tv> not found : bouquet not loaded\n"
                            "- Tv Bouquet <Favoriten> : 1 channel not in lamedb : kept as read, listed by their "
                            "reference");
 }
@@ -68,35 +68,35 @@ TEST_F(BouquetFilesTest, WritesEnigma2ListsAndBouquetsRenumbered)
 {
     LoadSet("e2-in");
     UseSaveProfile("/etc/enigma2", 3);
-    TheSaveDir = temp.path().string();
+    Session.TheSaveDir = temp.path().string();
     SaveUbList();
     SaveUbBouquet();
     ExpectSavedLike("e2-out", {"bouquets.tv", "bouquets.radio", "userbouquet.ED00.tv", "userbouquet.ED01.tv",
                                "userbouquet.ED00.radio"});
-    EXPECT_EQ(TvBouquets[0].FileId, "ED00");
-    EXPECT_EQ(TvBouquets[1].FileId, "ED01");
-    EXPECT_EQ(RadioBouquets[0].FileId, "ED00");
+    EXPECT_EQ(LoadedSet.TvBouquets[0].FileId, "ED00");
+    EXPECT_EQ(LoadedSet.TvBouquets[1].FileId, "ED01");
+    EXPECT_EQ(LoadedSet.RadioBouquets[0].FileId, "ED00");
 }
 
 TEST_F(BouquetFilesTest, ReadsEnigma1ListsAndKeepsAMarkerWithoutText)
 {
     LoadSet("e1-in");
-    EXPECT_EQ(EnigmaVersion, 2);
-    EXPECT_EQ(TvListName, "User - bouquets (TV)");
-    EXPECT_EQ(TvListEntries, (Entries{{"/USERBOUQUET.DBE00.TV", "DBE00", ""}}));
-    ASSERT_EQ(TvBouquets.size(), 1u);
-    EXPECT_EQ(TvBouquets[0].Name, "Canal (19.2\xC2\xB0)");
-    EXPECT_EQ(TvBouquets[0].Entries, (Entries{{"D", "", ""}, {"S", Num("0064"), ""}, {"D", "--- Ende ---", ""}}));
-    ASSERT_EQ(RadioBouquets.size(), 1u);
-    EXPECT_EQ(RadioBouquets[0].Entries, (Entries{{"S", Num("1234"), ""}}));
-    EXPECT_EQ(ErrorReport, "");
+    EXPECT_EQ(LoadedSet.EnigmaVersion, 2);
+    EXPECT_EQ(LoadedSet.TvListName, "User - bouquets (TV)");
+    EXPECT_EQ(LoadedSet.TvListEntries, (Entries{{"/USERBOUQUET.DBE00.TV", "DBE00", ""}}));
+    ASSERT_EQ(LoadedSet.TvBouquets.size(), 1u);
+    EXPECT_EQ(LoadedSet.TvBouquets[0].Name, "Canal (19.2\xC2\xB0)");
+    EXPECT_EQ(LoadedSet.TvBouquets[0].Entries, (Entries{{"D", "", ""}, {"S", Num("0064"), ""}, {"D", "--- Ende ---", ""}}));
+    ASSERT_EQ(LoadedSet.RadioBouquets.size(), 1u);
+    EXPECT_EQ(LoadedSet.RadioBouquets[0].Entries, (Entries{{"S", Num("1234"), ""}}));
+    EXPECT_EQ(LoadedSet.ErrorReport, "");
 }
 
 TEST_F(BouquetFilesTest, WritesEnigma1ListsWithFullPathsAndDecimalTypes)
 {
     LoadSet("e1-in");
     UseSaveProfile("/var/tuxbox/config/enigma", 1);
-    TheSaveDir = temp.path().string();
+    Session.TheSaveDir = temp.path().string();
     SaveUbList();
     SaveUbBouquet();
     ExpectSavedLike("e1-out", {"userbouquets.tv.epl", "userbouquets.radio.epl", "userbouquet.ED00.tv",
@@ -112,23 +112,23 @@ TEST_F(BouquetFilesTest, SavedSetReadsBackEqualInEveryVersion)
         SetEnigmaVer(version);
         UseSaveProfile("/x", version - 1);
         cftest::ScratchDir out;
-        TheSaveDir = out.path().string();
+        Session.TheSaveDir = out.path().string();
         SaveUbList();
         SaveUbBouquet();
-        ARR_ENIG_UB tv = TvBouquets, radio = RadioBouquets;
-        TvBouquets.clear();
-        RadioBouquets.clear();
-        TheLoadDir = out.path().string();
-        ErrorReport.clear();
+        ARR_ENIG_UB tv = LoadedSet.TvBouquets, radio = LoadedSet.RadioBouquets;
+        LoadedSet.TvBouquets.clear();
+        LoadedSet.RadioBouquets.clear();
+        LoadedSet.TheLoadDir = out.path().string();
+        LoadedSet.ErrorReport.clear();
         Load_UB_Tv();
         Load_UB_Radio();
         // Only the entry lamedb lacks is told of again, still kept.
-        EXPECT_EQ(ErrorReport, version == 2 ? std::string()
+        EXPECT_EQ(LoadedSet.ErrorReport, version == 2 ? std::string()
                                             : "\n" + BouquetKeptEntriesLine(false, "Favoriten", 1, "lamedb"))
             << version;
-        EXPECT_EQ(TvBouquets, tv) << version;
-        EXPECT_EQ(RadioBouquets, radio) << version;
-        EXPECT_EQ(TvBouquetCounter, 0xED00 + static_cast<std::int32_t>(tv.size())) << version;
+        EXPECT_EQ(LoadedSet.TvBouquets, tv) << version;
+        EXPECT_EQ(LoadedSet.RadioBouquets, radio) << version;
+        EXPECT_EQ(LoadedSet.TvBouquetCounter, 0xED00 + static_cast<std::int32_t>(tv.size())) << version;
     }
 }
 
@@ -140,13 +140,13 @@ TEST_F(BouquetFilesTest, Version5ReadsHexTypesAndIdsFromTheFileName)
     // hexadecimal types (0x19 = 25).
     WriteText(temp / "bouquets.tv", "#NAME L\n#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.ED03.tv\n");
     WriteText(temp / "userbouquet.ED03.tv", "#NAME B\n#SERVICE: 1:0:19:0999:0998:0001:00C00000:0:0:0:\n");
-    TheLoadDir = temp.path().string();
-    ErrorReport.clear();
+    LoadedSet.TheLoadDir = temp.path().string();
+    LoadedSet.ErrorReport.clear();
     Load_UB_Tv();
-    ASSERT_EQ(TvBouquets.size(), 1u);
-    EXPECT_EQ(TvBouquets[0].FileId, "ED03");
-    EXPECT_EQ(TvBouquets[0].Entries, (Entries{{"S", Num("0999"), ""}}));
-    EXPECT_EQ(ErrorReport, "");
+    ASSERT_EQ(LoadedSet.TvBouquets.size(), 1u);
+    EXPECT_EQ(LoadedSet.TvBouquets[0].FileId, "ED03");
+    EXPECT_EQ(LoadedSet.TvBouquets[0].Entries, (Entries{{"S", Num("0999"), ""}}));
+    EXPECT_EQ(LoadedSet.ErrorReport, "");
 }
 
 TEST_F(BouquetFilesTest, CounterFollowsTheLargestHexId)
@@ -156,10 +156,10 @@ TEST_F(BouquetFilesTest, CounterFollowsTheLargestHexId)
                                     "#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.ED03.tv\n");
     WriteText(temp / "userbouquet.ED00.tv", "#NAME A\n");
     WriteText(temp / "userbouquet.ed03.tv", "#NAME B\n");
-    TheLoadDir = temp.path().string();
+    LoadedSet.TheLoadDir = temp.path().string();
     Load_UB_Tv();
-    ASSERT_EQ(TvBouquets.size(), 2u);
-    EXPECT_EQ(TvBouquetCounter, 0xED04);
+    ASSERT_EQ(LoadedSet.TvBouquets.size(), 2u);
+    EXPECT_EQ(LoadedSet.TvBouquetCounter, 0xED04);
 }
 
 TEST_F(BouquetFilesTest, WritersLeaveOutEntriesWhoseServiceIsGone)
@@ -171,7 +171,7 @@ TEST_F(BouquetFilesTest, WritersLeaveOutEntriesWhoseServiceIsGone)
     TY_ENIG_UB none;
     none.Name = "Empty";
     none.Entries = {{"S", "424242", ""}};
-    TBouquetRefs refs(Services, Transponders, 4);
+    TBouquetRefs refs(LoadedSet.Services, LoadedSet.Transponders, 4);
     std::int32_t marker = 1;
     EXPECT_EQ(FormatUserBouquet(ub, refs, marker),
               "#NAME N\n#SERVICE: 1:0:02:1234:0437:0001:00C00000:0:0:0:\n");
@@ -192,11 +192,11 @@ TEST_F(BouquetFilesTest, AnEnigma1BouquetLeavesOutEnigma2StreamsAlone)
                   {"R", "4097:0:0:0:0:0:0:0:0:0:http://radio.example/stream.mp3", ""},
                   {"R", "5002:0:1:0:0:0:0:0:0:0:http%3A//tv.example/two.m3u8:Two", "Two"}};
     std::int32_t marker = 1;
-    EXPECT_EQ(FormatUserBouquet(ub, TBouquetRefs(Services, Transponders, 2), marker),
+    EXPECT_EQ(FormatUserBouquet(ub, TBouquetRefs(LoadedSet.Services, LoadedSet.Transponders, 2), marker),
               "#NAME W\n"
               "#SERVICE: 4097:0:0:0:0:0:0:0:0:0:/hdd/movie/news.ts\n"
               "#SERVICE: 4097:0:0:0:0:0:0:0:0:0:http://radio.example/stream.mp3\n");
-    EXPECT_EQ(FormatUserBouquet(ub, TBouquetRefs(Services, Transponders, 4), marker),
+    EXPECT_EQ(FormatUserBouquet(ub, TBouquetRefs(LoadedSet.Services, LoadedSet.Transponders, 4), marker),
               "#NAME W\n"
               "#SERVICE 4097:0:0:0:0:0:0:0:0:0:/hdd/movie/news.ts\n"
               "#SERVICE 4097:0:1:0:0:0:0:0:0:0:http%3a//tv.example/live.m3u8:Live\n"
@@ -211,9 +211,9 @@ TEST_F(BouquetFilesTest, MarkerNumbersRunOnAcrossTvAndRadio)
     TY_ENIG_UB ub;
     ub.Name = "M";
     ub.Entries = {{"D", "a", ""}, {"D", "b", ""}};
-    TvBouquets = {ub, ub};
-    RadioBouquets = {ub};
-    TheSaveDir = temp.path().string();
+    LoadedSet.TvBouquets = {ub, ub};
+    LoadedSet.RadioBouquets = {ub};
+    Session.TheSaveDir = temp.path().string();
     SaveUbBouquet();
     EXPECT_EQ(FileText(temp / "userbouquet.ED01.tv"),
               "#NAME M\n#SERVICE: 1:64:003:0:0:0:0:0:0:0:\n#DESCRIPTION: a\n"
@@ -225,7 +225,7 @@ TEST_F(BouquetFilesTest, MarkerNumbersRunOnAcrossTvAndRadio)
 
 TEST_F(BouquetFilesTest, EmptyBouquetArraysWriteNoListFile)
 {
-    TheSaveDir = temp.path().string();
+    Session.TheSaveDir = temp.path().string();
     SaveUbList();
     EXPECT_FALSE(std::filesystem::exists(temp / "bouquets.tv"));
     EXPECT_FALSE(std::filesystem::exists(temp / "bouquets.radio"));
@@ -245,7 +245,7 @@ TEST_F(BouquetFilesTest, CountUBouquetCountsServicesAndDescriptionsNotMarkers)
 TEST_F(BouquetFilesTest, DamagedBouquetLinesAreKeptAsReadAsReceiversKeepThem)
 {
     LoadServicesOf(GoldenDir() / "e2-in");
-    TServiceKeyIndex index(Services);
+    TServiceKeyIndex index(LoadedSet.Services);
     struct Case {
         const char* name;
         const char* text;
@@ -296,7 +296,7 @@ TEST_F(BouquetFilesTest, DamagedBouquetLinesAreKeptAsReadAsReceiversKeepThem)
 
 TEST_F(BouquetFilesTest, MissingListRaisesIoError)
 {
-    TheLoadDir = temp.path().string();
+    LoadedSet.TheLoadDir = temp.path().string();
     EXPECT_THROW(Load_UB_Tv(), EInOutError);
 }
 

@@ -39,12 +39,12 @@ inline void WriteText(const std::filesystem::path& path, const std::string& text
 inline void ResetModel()
 {
     ClearModel();
-    ErrorReport.clear();
-    TvListName.clear();
-    RadioListName.clear();
-    TvListEntries.clear();
-    RadioListEntries.clear();
-    SaveProfile = 0;
+    LoadedSet.ErrorReport.clear();
+    LoadedSet.TvListName.clear();
+    LoadedSet.RadioListName.clear();
+    LoadedSet.TvListEntries.clear();
+    LoadedSet.RadioListEntries.clear();
+    Session.SaveProfile = 0;
     SetEnigmaVer(4);
 }
 
@@ -52,10 +52,10 @@ inline void ResetModel()
 // way the folder loader does, so the list readers have services to find.
 inline void LoadServicesOf(const std::filesystem::path& dir)
 {
-    TheLoadDir = dir.string();
+    LoadedSet.TheLoadDir = dir.string();
     std::string name = std::filesystem::exists(dir / "lamedb") ? "lamedb" : "services";
-    LoadTp(Transponders, (dir / name).string());
-    LoadChannel(Services, Transponders, true, (dir / name).string());
+    LoadTp(LoadedSet.Transponders, (dir / name).string());
+    LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, (dir / name).string());
 }
 
 // One profile whose settings folder the lists written for it name.
@@ -65,14 +65,14 @@ inline void UseSaveProfile(const std::string& sdir, std::int32_t type)
     p.Name = "test";
     p.Type = type;
     p.PRO_Sdir = sdir;
-    Profiles = {p};
-    SaveProfile = 0;
+    Session.Profiles = {p};
+    Session.SaveProfile = 0;
 }
 
 // The number of the service with that SID, or -1.
 inline std::int32_t NumberOfSid(const std::string& sid)
 {
-    for (const auto& ch : Services)
+    for (const auto& ch : LoadedSet.Services)
         if (ch.Sid == sid)
             return ch.Number;
     return -1;

@@ -17,10 +17,10 @@ protected:
         Load_UB_Tv();
         Load_UB_Radio();
         LoadLockedAllowed('B');
-        if (EnigmaVersion != 2)
+        if (LoadedSet.EnigmaVersion != 2)
             LoadLockedAllowed('W');
     }
-    const TY_ENIG_CH& Ch(const char* sid) { return Services[static_cast<size_t>(NumberOfSid(sid) - 200)]; }
+    const TY_ENIG_CH& Ch(const char* sid) { return LoadedSet.Services[static_cast<size_t>(NumberOfSid(sid) - 200)]; }
 };
 
 TEST_F(LockListsTest, ReadsEnigma2BlackAndWhiteLists)
@@ -32,24 +32,24 @@ TEST_F(LockListsTest, ReadsEnigma2BlackAndWhiteLists)
     EXPECT_EQ(Ch("0064").Black, 0);
     EXPECT_EQ(Ch("0999").Black, 0);
     EXPECT_EQ(Ch("1234").Black, 0);
-    EXPECT_EQ(Providers[1].Black, 1);
-    EXPECT_EQ(Providers[0].Black, 0);
-    EXPECT_EQ(TvBouquets[1].Black, 1);
-    EXPECT_EQ(TvBouquets[0].Black, 0);
+    EXPECT_EQ(LoadedSet.Providers[1].Black, 1);
+    EXPECT_EQ(LoadedSet.Providers[0].Black, 0);
+    EXPECT_EQ(LoadedSet.TvBouquets[1].Black, 1);
+    EXPECT_EQ(LoadedSet.TvBouquets[0].Black, 0);
     // White: provider 1, the radio bouquet DBE00; not 999 on 998, whose
     // type is 25 where the list gives 1.
     EXPECT_EQ(Ch("0999").White, 0);
     EXPECT_EQ(Ch("0064").White, 0);
-    EXPECT_EQ(Providers[0].White, 1);
-    EXPECT_EQ(RadioBouquets[0].White, 1);
-    EXPECT_EQ(TvBouquets[0].White + TvBouquets[1].White, 0);
+    EXPECT_EQ(LoadedSet.Providers[0].White, 1);
+    EXPECT_EQ(LoadedSet.RadioBouquets[0].White, 1);
+    EXPECT_EQ(LoadedSet.TvBouquets[0].White + LoadedSet.TvBouquets[1].White, 0);
 }
 
 TEST_F(LockListsTest, WritesBothListsFollowingTheNewBouquetIds)
 {
     LoadSet("e2-in");
     UseSaveProfile("/etc/enigma2", 3);
-    TheSaveDir = temp.path().string();
+    Session.TheSaveDir = temp.path().string();
     SaveUbList(); // renumbers the bouquets first, as the folder save does
     SaveLockedAllowed('B');
     SaveLockedAllowed('W');
@@ -64,11 +64,11 @@ TEST_F(LockListsTest, WritesBothListsFollowingTheNewBouquetIds)
 TEST_F(LockListsTest, Enigma1UsesServicesLocked)
 {
     LoadSet("e1-in");
-    EXPECT_EQ(LockedFileName, "services.locked");
+    EXPECT_EQ(LoadedSet.LockedFileName, "services.locked");
     EXPECT_EQ(Ch("1234").Black, 1);
-    EXPECT_EQ(TvBouquets[0].Black, 1);
+    EXPECT_EQ(LoadedSet.TvBouquets[0].Black, 1);
     UseSaveProfile("/var/tuxbox/config/enigma", 1);
-    TheSaveDir = temp.path().string();
+    Session.TheSaveDir = temp.path().string();
     SaveUbList();
     SaveLockedAllowed('B');
     EXPECT_EQ(FileText(temp / "services.locked"), FileText(GoldenDir() / "e1-out/services.locked"));
@@ -77,7 +77,7 @@ TEST_F(LockListsTest, Enigma1UsesServicesLocked)
 
 TEST_F(LockListsTest, EmptyListsAreWrittenEmpty)
 {
-    TheSaveDir = temp.path().string();
+    Session.TheSaveDir = temp.path().string();
     SaveLockedAllowed('B');
     SaveLockedAllowed('W');
     EXPECT_EQ(FileText(temp / "blacklist"), "");
@@ -87,12 +87,12 @@ TEST_F(LockListsTest, EmptyListsAreWrittenEmpty)
 TEST_F(LockListsTest, JunkLinesAreIgnoredAndMarksNeverCleared)
 {
     LoadServicesOf(GoldenDir() / "e2-in");
-    Services[0].Black = 1;
-    ApplyLockList("\n:::\n1\n1:15\n1:15:x:12:zz:\n4097\n4097:7:0:\nrandom text\n1:0:1:64:437", 'B', Services,
-                  Transponders, Providers, TvBouquets, RadioBouquets);
-    EXPECT_EQ(Services[0].Black, 1);
-    for (size_t i = 1; i < Services.size(); ++i)
-        EXPECT_EQ(Services[i].Black, 0);
+    LoadedSet.Services[0].Black = 1;
+    ApplyLockList("\n:::\n1\n1:15\n1:15:x:12:zz:\n4097\n4097:7:0:\nrandom text\n1:0:1:64:437", 'B', LoadedSet.Services,
+                  LoadedSet.Transponders, LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets);
+    EXPECT_EQ(LoadedSet.Services[0].Black, 1);
+    for (size_t i = 1; i < LoadedSet.Services.size(); ++i)
+        EXPECT_EQ(LoadedSet.Services[i].Black, 0);
 }
 
 // Which line marks which bouquet, and which lines are kept as read because
@@ -126,17 +126,17 @@ TEST_F(LockListsTest, BouquetLocksInEitherFormAndKeptLines)
     LoadPr();
     Load_UB_Tv();
     Load_UB_Radio();
-    ASSERT_EQ(TvBouquets.size(), 2u);
-    ASSERT_EQ(RadioBouquets.size(), 1u);
+    ASSERT_EQ(LoadedSet.TvBouquets.size(), 2u);
+    ASSERT_EQ(LoadedSet.RadioBouquets.size(), 1u);
     for (const auto& c : cases) {
-        for (auto& ub : TvBouquets)
+        for (auto& ub : LoadedSet.TvBouquets)
             ub.Black = 0;
-        RadioBouquets[0].Black = 0;
+        LoadedSet.RadioBouquets[0].Black = 0;
         std::vector<std::string> kept;
-        ApplyLockList(c.line, 'B', Services, Transponders, Providers, TvBouquets, RadioBouquets, &kept);
+        ApplyLockList(c.line, 'B', LoadedSet.Services, LoadedSet.Transponders, LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets, &kept);
         for (int i = 0; i < 2; ++i)
-            EXPECT_EQ(TvBouquets[static_cast<size_t>(i)].Black, i == c.tv ? 1 : 0) << c.line;
-        EXPECT_EQ(RadioBouquets[0].Black, c.radio == 0 ? 1 : 0) << c.line;
+            EXPECT_EQ(LoadedSet.TvBouquets[static_cast<size_t>(i)].Black, i == c.tv ? 1 : 0) << c.line;
+        EXPECT_EQ(LoadedSet.RadioBouquets[0].Black, c.radio == 0 ? 1 : 0) << c.line;
         const bool marks = c.tv >= 0 || c.radio >= 0;
         EXPECT_EQ(kept, marks ? std::vector<std::string>{} : std::vector<std::string>{c.line}) << c.line;
     }
@@ -155,24 +155,24 @@ TEST_F(LockListsTest, BouquetLockFormFollowsTheLineRead)
     Load_UB_Radio();
     ApplyLockList("1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.dbe01.tv\" ORDER BY bouquet\n"
                   "1:7:2:0:0:0:0:0:0:0:userbouquet.dbe00.radio\n",
-                  'W', Services, Transponders, Providers, TvBouquets, RadioBouquets);
+                  'W', LoadedSet.Services, LoadedSet.Transponders, LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets);
     ApplyLockList("1:0:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.dbe01.tv\" ORDER BY bouquet\n"
                   "4097:7:0:dbe00:0:0:0:0:0:0:/etc/enigma2/userbouquet.dbe00.radio\n",
-                  'B', Services, Transponders, Providers, TvBouquets, RadioBouquets);
-    TvBouquets[0].White = 1;
-    for (size_t i = 0; i < TvBouquets.size(); ++i)
-        TvBouquets[i].FileId = UserBouquetId(static_cast<std::int32_t>(i));
-    RadioBouquets[0].FileId = UserBouquetId(0);
-    EXPECT_EQ(FormatLockList('W', Services, Transponders, Providers, TvBouquets, RadioBouquets, "/etc/enigma2", 4,
+                  'B', LoadedSet.Services, LoadedSet.Transponders, LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets);
+    LoadedSet.TvBouquets[0].White = 1;
+    for (size_t i = 0; i < LoadedSet.TvBouquets.size(); ++i)
+        LoadedSet.TvBouquets[i].FileId = UserBouquetId(static_cast<std::int32_t>(i));
+    LoadedSet.RadioBouquets[0].FileId = UserBouquetId(0);
+    EXPECT_EQ(FormatLockList('W', LoadedSet.Services, LoadedSet.Transponders, LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets, "/etc/enigma2", 4,
                              {"1:0:1:dead:beef:1:c00000:0:0:0:"}),
               "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ED00.tv\" ORDER BY bouquet\n"
               "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ED01.tv\" ORDER BY bouquet\n"
               "1:7:2:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ED00.radio\" ORDER BY bouquet\n"
               "1:0:1:dead:beef:1:c00000:0:0:0:\n");
-    EXPECT_EQ(FormatLockList('B', Services, Transponders, Providers, TvBouquets, RadioBouquets, "/etc/enigma2", 3, {}),
+    EXPECT_EQ(FormatLockList('B', LoadedSet.Services, LoadedSet.Transponders, LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets, "/etc/enigma2", 3, {}),
               "1:0:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ED01.tv\" ORDER BY bouquet\n"
               "1:7:2:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ED00.radio\" ORDER BY bouquet\n");
-    EXPECT_EQ(FormatLockList('W', Services, Transponders, Providers, TvBouquets, RadioBouquets,
+    EXPECT_EQ(FormatLockList('W', LoadedSet.Services, LoadedSet.Transponders, LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets,
                              "/var/tuxbox/config/enigma", 2, {}),
               "4097:7:0:ED00:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.ED00.tv\n"
               "4097:7:0:ED01:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.ED01.tv\n"
@@ -181,7 +181,7 @@ TEST_F(LockListsTest, BouquetLockFormFollowsTheLineRead)
 
 TEST_F(LockListsTest, MissingListRaisesIoError)
 {
-    TheLoadDir = temp.path().string();
+    LoadedSet.TheLoadDir = temp.path().string();
     EXPECT_THROW(LoadLockedAllowed('W'), EInOutError);
 }
 

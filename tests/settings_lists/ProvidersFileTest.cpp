@@ -8,7 +8,7 @@ namespace {
 
 class ProvidersFileTest : public ListsTest {
 protected:
-    void LoadE2Services() { LoadServicesOf(GoldenDir() / "e2-in"); ErrorReport.clear(); }
+    void LoadE2Services() { LoadServicesOf(GoldenDir() / "e2-in"); LoadedSet.ErrorReport.clear(); }
 };
 
 TEST_F(ProvidersFileTest, ReadsProvidersResolvingMembersByKey)
@@ -16,23 +16,23 @@ TEST_F(ProvidersFileTest, ReadsProvidersResolvingMembersByKey)
     LoadE2Services();
     EXPECT_EQ(CountBouquet(), 2);
     LoadPr();
-    ASSERT_EQ(Providers.size(), 2u);
-    EXPECT_EQ(Providers[0].Id, 1);
-    EXPECT_EQ(Providers[0].Name, "ARD");
-    EXPECT_EQ(Providers[0].Members, (ARR_OF_INTEGER{NumberOfSid("0064"), NumberOfSid("1234")}));
-    EXPECT_EQ(Providers[1].Id, -3);
-    EXPECT_EQ(Providers[1].Name, "ZDF");
+    ASSERT_EQ(LoadedSet.Providers.size(), 2u);
+    EXPECT_EQ(LoadedSet.Providers[0].Id, 1);
+    EXPECT_EQ(LoadedSet.Providers[0].Name, "ARD");
+    EXPECT_EQ(LoadedSet.Providers[0].Members, (ARR_OF_INTEGER{NumberOfSid("0064"), NumberOfSid("1234")}));
+    EXPECT_EQ(LoadedSet.Providers[1].Id, -3);
+    EXPECT_EQ(LoadedSet.Providers[1].Name, "ZDF");
     // 777 names no service: left out and reported.
-    EXPECT_EQ(Providers[1].Members, (ARR_OF_INTEGER{NumberOfSid("0999")}));
-    EXPECT_EQ(ProviderCounter, 4); // one more than the largest absolute id
-    EXPECT_EQ(ErrorReport, std::string("\n") + ProvidersMissingText);
+    EXPECT_EQ(LoadedSet.Providers[1].Members, (ARR_OF_INTEGER{NumberOfSid("0999")}));
+    EXPECT_EQ(LoadedSet.ProviderCounter, 4); // one more than the largest absolute id
+    EXPECT_EQ(LoadedSet.ErrorReport, std::string("\n") + ProvidersMissingText);
 }
 
 TEST_F(ProvidersFileTest, WritesTheExactLayoutWithLf)
 {
     LoadE2Services();
     LoadPr();
-    TheSaveDir = temp.path().string();
+    Session.TheSaveDir = temp.path().string();
     SavePr();
     EXPECT_EQ(FileText(temp / "bouquets"), FileText(GoldenDir() / "e2-out/bouquets"));
 }
@@ -44,7 +44,7 @@ TEST_F(ProvidersFileTest, WriterLeavesOutMembersWhoseServiceIsGone)
     pr.Id = 9;
     pr.Name = "P";
     pr.Members = {NumberOfSid("0064"), 99999, NumberOfSid("2B66")};
-    EXPECT_EQ(FormatProviders({pr}, Services, Transponders, 4),
+    EXPECT_EQ(FormatProviders({pr}, LoadedSet.Services, LoadedSet.Transponders, 4),
               "eDVB bouquets /4/\nbouquets\n9\nP\n0064:00C00000:0437:0001:1\n2B66:00C00000:0998:0001:1\n/\nend\n");
 }
 
@@ -74,7 +74,7 @@ TEST_F(ProvidersFileTest, DamagedFilesAreReadAsFarAsTheyGo)
         ARR_ENIG_PR providers;
         std::int32_t counter = 0;
         std::vector<std::string> problems;
-        ParseProviders(c.text, Services, providers, counter, problems);
+        ParseProviders(c.text, LoadedSet.Services, providers, counter, problems);
         std::vector<std::string> names;
         for (const auto& p : providers)
             names.push_back(p.Name);
@@ -85,7 +85,7 @@ TEST_F(ProvidersFileTest, DamagedFilesAreReadAsFarAsTheyGo)
 
 TEST_F(ProvidersFileTest, MissingFileRaisesIoErrorAndCountsZero)
 {
-    TheLoadDir = temp.path().string();
+    LoadedSet.TheLoadDir = temp.path().string();
     EXPECT_EQ(CountBouquet(), 0);
     EXPECT_THROW(LoadPr(), EInOutError);
 }

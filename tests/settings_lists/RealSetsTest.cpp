@@ -21,11 +21,11 @@ protected:
         LoadServicesOf(dir);
         if (fs::exists(dir / ProvidersFileName))
             LoadPr();
-        if (fs::exists(dir / TvListFileName))
+        if (fs::exists(dir / LoadedSet.TvListFileName))
             Load_UB_Tv();
-        if (fs::exists(dir / RadioListFileName))
+        if (fs::exists(dir / LoadedSet.RadioListFileName))
             Load_UB_Radio();
-        if (fs::exists(dir / LockedFileName))
+        if (fs::exists(dir / LoadedSet.LockedFileName))
             LoadLockedAllowed('B');
         if (fs::exists(dir / WhiteListFileName))
             LoadLockedAllowed('W');
@@ -36,13 +36,13 @@ protected:
     }
     void SaveFolder(const fs::path& dir)
     {
-        TheSaveDir = dir.string();
+        Session.TheSaveDir = dir.string();
         SaveService();
         SavePr();
         SaveUbList();
         SaveUbBouquet();
         SaveLockedAllowed('B');
-        if (EnigmaVersion != 2)
+        if (LoadedSet.EnigmaVersion != 2)
             SaveLockedAllowed('W');
         SaveSatXml();
         SaveTerXml();
@@ -69,13 +69,13 @@ TEST_F(RealSetsTest, MultisatSetLoadsEveryBouquetEntryAndSatellite)
 {
     const fs::path real = cftest::RealSet("enigma2-v4-multisat");
     LoadFolder(real);
-    EXPECT_EQ(ErrorReport, "");
-    ASSERT_EQ(TvBouquets.size(), 56u);
-    ASSERT_EQ(RadioBouquets.size(), 21u);
+    EXPECT_EQ(LoadedSet.ErrorReport, "");
+    ASSERT_EQ(LoadedSet.TvBouquets.size(), 56u);
+    ASSERT_EQ(LoadedSet.RadioBouquets.size(), 21u);
     size_t entries = 0;
     for (bool radio : {false, true}) {
-        const ARR_ARR_OF_STRING& list = radio ? RadioListEntries : TvListEntries;
-        const ARR_ENIG_UB& bouquets = radio ? RadioBouquets : TvBouquets;
+        const ARR_ARR_OF_STRING& list = radio ? LoadedSet.RadioListEntries : LoadedSet.TvListEntries;
+        const ARR_ENIG_UB& bouquets = radio ? LoadedSet.RadioBouquets : LoadedSet.TvBouquets;
         for (size_t i = 0; i < bouquets.size(); ++i) {
             fs::path file = FindFileNoCase(real.string(), list[i][0].substr(1));
             auto [refs, markers] = ReferenceLines(file);
@@ -90,14 +90,14 @@ TEST_F(RealSetsTest, MultisatSetLoadsEveryBouquetEntryAndSatellite)
         }
     }
     EXPECT_GT(entries, 14000u);
-    EXPECT_EQ(TvBouquets[1].Name, "    CanalDigitaal HD");
-    ASSERT_EQ(Satellites.size(), 45u);
+    EXPECT_EQ(LoadedSet.TvBouquets[1].Name, "    CanalDigitaal HD");
+    ASSERT_EQ(LoadedSet.Satellites.size(), 45u);
     size_t transponders = 0;
-    for (const auto& s : Satellites)
+    for (const auto& s : LoadedSet.Satellites)
         transponders += s.Transponders.size();
     EXPECT_EQ(transponders, 1156u);
-    EXPECT_EQ(Satellites.front().Name, "ABS-1 (75.0\xC2\xB0" "E)");
-    EXPECT_EQ(Satellites.front().PositionText, "075.0E");
+    EXPECT_EQ(LoadedSet.Satellites.front().Name, "ABS-1 (75.0\xC2\xB0" "E)");
+    EXPECT_EQ(LoadedSet.Satellites.front().PositionText, "075.0E");
 }
 
 TEST_F(RealSetsTest, MultisatSetSavesAndReloadsEqual)
@@ -106,24 +106,24 @@ TEST_F(RealSetsTest, MultisatSetSavesAndReloadsEqual)
     LoadFolder(real);
     UseSaveProfile("/etc/enigma2", 3);
     SaveFolder(temp.path());
-    ARR_ENIG_TP tps = Transponders;
-    ARR_ENIG_CH chs = Services;
-    ARR_ENIG_PR prs = Providers;
-    ARR_ENIG_UB tv = TvBouquets, radio = RadioBouquets;
-    ARR_ENIG_SAT sats = Satellites;
-    std::string tvName = TvListName, radioName = RadioListName;
+    ARR_ENIG_TP tps = LoadedSet.Transponders;
+    ARR_ENIG_CH chs = LoadedSet.Services;
+    ARR_ENIG_PR prs = LoadedSet.Providers;
+    ARR_ENIG_UB tv = LoadedSet.TvBouquets, radio = LoadedSet.RadioBouquets;
+    ARR_ENIG_SAT sats = LoadedSet.Satellites;
+    std::string tvName = LoadedSet.TvListName, radioName = LoadedSet.RadioListName;
 
     ResetModel();
     UseSaveProfile("/etc/enigma2", 3);
     LoadFolder(temp.path());
-    EXPECT_EQ(ErrorReport, "");
-    EXPECT_EQ(Services, chs);
-    EXPECT_EQ(Providers, prs);
-    EXPECT_EQ(TvBouquets, tv);
-    EXPECT_EQ(RadioBouquets, radio);
-    EXPECT_EQ(Satellites, sats);
-    EXPECT_EQ(TvListName, tvName);
-    EXPECT_EQ(RadioListName, radioName);
+    EXPECT_EQ(LoadedSet.ErrorReport, "");
+    EXPECT_EQ(LoadedSet.Services, chs);
+    EXPECT_EQ(LoadedSet.Providers, prs);
+    EXPECT_EQ(LoadedSet.TvBouquets, tv);
+    EXPECT_EQ(LoadedSet.RadioBouquets, radio);
+    EXPECT_EQ(LoadedSet.Satellites, sats);
+    EXPECT_EQ(LoadedSet.TvListName, tvName);
+    EXPECT_EQ(LoadedSet.RadioListName, radioName);
 
     // A second save of the reloaded set gives the same files.
     cftest::ScratchDir again;
@@ -141,29 +141,29 @@ TEST_F(RealSetsTest, AstraSetLoadsAndRoundTrips)
 {
     const fs::path real = cftest::RealSet("enigma2-v4-astra-bouquets");
     LoadFolder(real);
-    EXPECT_GE(TvBouquets.size(), 6u); // LastScanned is named but absent
-    ASSERT_FALSE(TvBouquets.empty());
+    EXPECT_GE(LoadedSet.TvBouquets.size(), 6u); // LastScanned is named but absent
+    ASSERT_FALSE(LoadedSet.TvBouquets.empty());
     UseSaveProfile("/etc/enigma2", 3);
     SaveFolder(temp.path());
-    ARR_ENIG_UB tv = TvBouquets, radio = RadioBouquets;
+    ARR_ENIG_UB tv = LoadedSet.TvBouquets, radio = LoadedSet.RadioBouquets;
     ResetModel();
     LoadFolder(temp.path());
-    EXPECT_EQ(ErrorReport, "");
-    EXPECT_EQ(TvBouquets, tv);
-    EXPECT_EQ(RadioBouquets, radio);
+    EXPECT_EQ(LoadedSet.ErrorReport, "");
+    EXPECT_EQ(LoadedSet.TvBouquets, tv);
+    EXPECT_EQ(LoadedSet.RadioBouquets, radio);
 }
 
 TEST_F(RealSetsTest, Enigma1ListAndBouquetAreRead)
 {
     const fs::path real = cftest::RealSet("enigma1-bouquets");
     SetEnigmaVer(2);
-    TheLoadDir = real.string();
+    LoadedSet.TheLoadDir = real.string();
     // The set has no services file: give it three of the services its
     // bouquet names (SID 2206 on TSID 044C, 2011 and 2010 on 0430, Astra
     // 19.2E namespace 00C00000).
-    Transponders.resize(2);
+    LoadedSet.Transponders.resize(2);
     for (auto [i, tsid] : {std::pair{0, "044C"}, std::pair{1, "0430"}}) {
-        TY_ENIG_TP& tp = Transponders[static_cast<size_t>(i)];
+        TY_ENIG_TP& tp = LoadedSet.Transponders[static_cast<size_t>(i)];
         tp.Namespace = "00C00000";
         tp.Tsid = tsid;
         tp.Onid = "0001";
@@ -174,15 +174,15 @@ TEST_F(RealSetsTest, Enigma1ListAndBouquetAreRead)
         ch.Sid = sid;
         ch.TpIndex = tp;
         ch.ServiceType = 1;
-        ch.Number = 200 + static_cast<std::int32_t>(Services.size());
-        ch.Key = ch.Sid + Transponders[static_cast<size_t>(tp)].Key + "1";
-        Services.push_back(ch);
+        ch.Number = 200 + static_cast<std::int32_t>(LoadedSet.Services.size());
+        ch.Key = ch.Sid + LoadedSet.Transponders[static_cast<size_t>(tp)].Key + "1";
+        LoadedSet.Services.push_back(ch);
     }
     Load_UB_Tv();
-    EXPECT_EQ(TvListName, "User - bouquets (TV)");
-    EXPECT_EQ(TvListEntries, (ARR_ARR_OF_STRING{{"/USERBOUQUET.DBE00.TV", "DBE00", ""}}));
-    ASSERT_EQ(TvBouquets.size(), 1u);
-    const TY_ENIG_UB& ub = TvBouquets[0];
+    EXPECT_EQ(LoadedSet.TvListName, "User - bouquets (TV)");
+    EXPECT_EQ(LoadedSet.TvListEntries, (ARR_ARR_OF_STRING{{"/USERBOUQUET.DBE00.TV", "DBE00", ""}}));
+    ASSERT_EQ(LoadedSet.TvBouquets.size(), 1u);
+    const TY_ENIG_UB& ub = LoadedSet.TvBouquets[0];
     EXPECT_EQ(ub.Name, "Canal Sat (19.2\xC2\xB0)");
     EXPECT_EQ(ub.FileId, "DBE00");
     // Two markers and 126 service references, of which the set has three.
@@ -196,7 +196,7 @@ TEST_F(RealSetsTest, Enigma1ListAndBouquetAreRead)
     EXPECT_EQ(ub.Entries[4], (TY_TEXT_TRIPLE{"R", "1:0:1:2200:44c:1:c00000:0:0:0:", ""}));
     EXPECT_EQ(ub.Entries[127], (TY_TEXT_TRIPLE{"D", "--- built on 2014-11-30 ---", ""}));
     EXPECT_EQ(ub.ServiceCount, 3);
-    EXPECT_EQ(ErrorReport, "\n- Tv Bouquet <Canal Sat (19.2\xC2\xB0)> : 123 channels not in services : kept as read, "
+    EXPECT_EQ(LoadedSet.ErrorReport, "\n- Tv Bouquet <Canal Sat (19.2\xC2\xB0)> : 123 channels not in services : kept as read, "
                            "listed by their reference");
 }
 

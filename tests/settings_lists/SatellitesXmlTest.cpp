@@ -29,12 +29,12 @@ constexpr std::uint32_t kAll = 0x1FF;
 
 TEST_F(SatellitesXmlTest, ReadsReceiverFileSortedEastFirst)
 {
-    TheLoadDir = (GoldenDir() / "sat-in").string();
+    LoadedSet.TheLoadDir = (GoldenDir() / "sat-in").string();
     ReadSatXML();
-    EXPECT_EQ(ErrorReport, "");
-    ASSERT_EQ(Satellites.size(), 3u);
+    EXPECT_EQ(LoadedSet.ErrorReport, "");
+    ASSERT_EQ(LoadedSet.Satellites.size(), 3u);
 
-    const TY_ENIG_SAT& astra = Satellites[0];
+    const TY_ENIG_SAT& astra = LoadedSet.Satellites[0];
     EXPECT_EQ(astra.Name, "Astra (19.2\xC2\xB0" "E)"); // Latin-1 degree sign read as UTF-8
     EXPECT_EQ(astra.Flags, 1);
     EXPECT_EQ(astra.Position, 192);
@@ -47,11 +47,11 @@ TEST_F(SatellitesXmlTest, ReadsReceiverFileSortedEastFirst)
     // The third lacks symbol_rate: kept, with the symbol rate absent.
     EXPECT_EQ(astra.Transponders[2], Read(Tp(12000000, 0, 0, 3, 0, 0, 0, 0, 0), 0xD));
 
-    EXPECT_EQ(Satellites[1].Name, "Hot Bird (13.0\xC2\xB0" "E)");
-    EXPECT_EQ(Satellites[1].PositionText, "013.0E");
-    EXPECT_TRUE(Satellites[1].Transponders.empty());
+    EXPECT_EQ(LoadedSet.Satellites[1].Name, "Hot Bird (13.0\xC2\xB0" "E)");
+    EXPECT_EQ(LoadedSet.Satellites[1].PositionText, "013.0E");
+    EXPECT_TRUE(LoadedSet.Satellites[1].Transponders.empty());
 
-    const TY_ENIG_SAT& thor = Satellites[2];
+    const TY_ENIG_SAT& thor = LoadedSet.Satellites[2];
     EXPECT_EQ(thor.Name, "Thor & Intelsat (0.8\xC2\xB0W)");
     EXPECT_EQ(thor.Position, -8);
     EXPECT_EQ(thor.PositionText, "000.8W");
@@ -62,23 +62,23 @@ TEST_F(SatellitesXmlTest, ReadsReceiverFileSortedEastFirst)
 
 TEST_F(SatellitesXmlTest, WritesTheExactLayoutWithLfAndKeepsUnknownAttributes)
 {
-    TheLoadDir = (GoldenDir() / "sat-in").string();
+    LoadedSet.TheLoadDir = (GoldenDir() / "sat-in").string();
     ReadSatXML();
-    TheSaveDir = temp.path().string();
+    Session.TheSaveDir = temp.path().string();
     SaveSatXml();
     EXPECT_EQ(FileText(temp / "satellites.xml"), FileText(GoldenDir() / "sat-out/satellites.xml"));
 }
 
 TEST_F(SatellitesXmlTest, WrittenFileReadsBackToTheSameList)
 {
-    TheLoadDir = (GoldenDir() / "sat-out").string();
+    LoadedSet.TheLoadDir = (GoldenDir() / "sat-out").string();
     ReadSatXML();
-    ARR_ENIG_SAT first = Satellites;
-    TheSaveDir = temp.path().string();
+    ARR_ENIG_SAT first = LoadedSet.Satellites;
+    Session.TheSaveDir = temp.path().string();
     SaveSatXml();
-    TheLoadDir = temp.path().string();
+    LoadedSet.TheLoadDir = temp.path().string();
     ReadSatXML();
-    EXPECT_EQ(Satellites, first);
+    EXPECT_EQ(LoadedSet.Satellites, first);
     EXPECT_EQ(FileText(temp / "satellites.xml"), FileText(GoldenDir() / "sat-out/satellites.xml"));
 }
 
@@ -106,12 +106,12 @@ TEST_F(SatellitesXmlTest, SortsEastBeforeWest)
                        "<sat name=\"A\" flags=\"0\" position=\"192\">\n</sat>\n"
                        "</satellites>\n";
     WriteText(temp / "satellites.xml", text);
-    TheLoadDir = temp.path().string();
+    LoadedSet.TheLoadDir = temp.path().string();
     ReadSatXML();
-    ASSERT_EQ(Satellites.size(), 3u);
-    EXPECT_EQ(Satellites[0].PositionText, "019.2E");
-    EXPECT_EQ(Satellites[1].PositionText, "013.0E");
-    EXPECT_EQ(Satellites[2].PositionText, "005.0W");
+    ASSERT_EQ(LoadedSet.Satellites.size(), 3u);
+    EXPECT_EQ(LoadedSet.Satellites[0].PositionText, "019.2E");
+    EXPECT_EQ(LoadedSet.Satellites[1].PositionText, "013.0E");
+    EXPECT_EQ(LoadedSet.Satellites[2].PositionText, "005.0W");
 }
 
 TEST_F(SatellitesXmlTest, Dvbs2WritesPilotAndRolloffDvbsNeither)
@@ -224,14 +224,14 @@ TEST_F(SatellitesXmlTest, ReportGoesToErrorReportAndFileNameCaseDoesNotMatter)
 {
     WriteText(temp / "Satellites.XML", "<satellites>\n<transponder frequency=\"1\" symbol_rate=\"2\" "
                                        "polarization=\"0\" fec_inner=\"3\"/>\n</satellites>\n");
-    TheLoadDir = temp.path().string();
+    LoadedSet.TheLoadDir = temp.path().string();
     ReadSatXML();
-    EXPECT_EQ(ErrorReport, std::string("\n") + SatXmlNoSatelliteText);
+    EXPECT_EQ(LoadedSet.ErrorReport, std::string("\n") + SatXmlNoSatelliteText);
 }
 
 TEST_F(SatellitesXmlTest, MissingFileRaisesIoError)
 {
-    TheLoadDir = temp.path().string();
+    LoadedSet.TheLoadDir = temp.path().string();
     EXPECT_THROW(ReadSatXML(), EInOutError);
 }
 

@@ -125,12 +125,12 @@ TEST(ServiceNumberMap, AnswersAsTheLinearSearchDenseOrSparse)
         for (int i = 0; i < 50; ++i)
             services.push_back(Ch("k", sparse ? 200 + i * 100000 : 200 + i % 40));
         services.push_back(Ch("k", -5));
-        Services = services;
+        LoadedSet.Services = services;
         TServiceNumberMap map(services);
         for (std::int32_t n : {200, 239, 240, 249, -5, 0, 199, 200 + 49 * 100000, 2147483647, -2147483647 - 1})
             EXPECT_EQ(map.Find(n), FindServiceIndexById(n)) << n << (sparse ? " sparse" : " dense");
     }
-    Services.clear();
+    LoadedSet.Services.clear();
     EXPECT_EQ(TServiceNumberMap(ARR_ENIG_CH{}).Find(200), -1);
 }
 

@@ -18,31 +18,31 @@ TY_ENIG_TER_DATA Read(std::int32_t frequency, std::int32_t bandwidth, std::int32
 
 TEST_F(TerrestrialXmlTest, ReadsLocationsAndChannels)
 {
-    TheLoadDir = (GoldenDir() / "ter-in").string();
+    LoadedSet.TheLoadDir = (GoldenDir() / "ter-in").string();
     ReadTerrXML();
-    EXPECT_EQ(ErrorReport, "");
-    ASSERT_EQ(Terrestrials.size(), 2u);
-    EXPECT_EQ(Terrestrials[0].Name, "Deutschland, alle Regionen");
-    EXPECT_EQ(Terrestrials[0].Flags, 5);
-    ASSERT_EQ(Terrestrials[0].Transponders.size(), 2u);
-    EXPECT_EQ(Terrestrials[0].Kept, (XmlAttributes{{"countrycode", "DEU"}}));
+    EXPECT_EQ(LoadedSet.ErrorReport, "");
+    ASSERT_EQ(LoadedSet.Terrestrials.size(), 2u);
+    EXPECT_EQ(LoadedSet.Terrestrials[0].Name, "Deutschland, alle Regionen");
+    EXPECT_EQ(LoadedSet.Terrestrials[0].Flags, 5);
+    ASSERT_EQ(LoadedSet.Terrestrials[0].Transponders.size(), 2u);
+    EXPECT_EQ(LoadedSet.Terrestrials[0].Kept, (XmlAttributes{{"countrycode", "DEU"}}));
     TY_ENIG_TER_DATA first = Read(474000000, 0, 3);
     first.Kept = {{"code_rate_hp", "5"}, {"guard_interval", "4"}};
-    EXPECT_EQ(Terrestrials[0].Transponders[0], first);
-    EXPECT_EQ(Terrestrials[0].Transponders[1], Read(482000000, 0, 2));
-    EXPECT_EQ(Terrestrials[1].Name, "\xC3\x96sterreich <DVB-T2>");
-    EXPECT_EQ(Terrestrials[1].Flags, 1);
-    ASSERT_EQ(Terrestrials[1].Transponders.size(), 1u);
+    EXPECT_EQ(LoadedSet.Terrestrials[0].Transponders[0], first);
+    EXPECT_EQ(LoadedSet.Terrestrials[0].Transponders[1], Read(482000000, 0, 2));
+    EXPECT_EQ(LoadedSet.Terrestrials[1].Name, "\xC3\x96sterreich <DVB-T2>");
+    EXPECT_EQ(LoadedSet.Terrestrials[1].Flags, 1);
+    ASSERT_EQ(LoadedSet.Terrestrials[1].Transponders.size(), 1u);
     TY_ENIG_TER_DATA t2 = Read(490000000, 1, 3);
     t2.Kept = {{"system", "1"}, {"plp_id", "0"}};
-    EXPECT_EQ(Terrestrials[1].Transponders[0], t2);
+    EXPECT_EQ(LoadedSet.Terrestrials[1].Transponders[0], t2);
 }
 
 TEST_F(TerrestrialXmlTest, WritesTheExactLayoutKeepingUnknownAttributes)
 {
-    TheLoadDir = (GoldenDir() / "ter-in").string();
+    LoadedSet.TheLoadDir = (GoldenDir() / "ter-in").string();
     ReadTerrXML();
-    TheSaveDir = temp.path().string();
+    Session.TheSaveDir = temp.path().string();
     SaveTerXml();
     EXPECT_EQ(FileText(temp / "terrestrial.xml"), FileText(GoldenDir() / "ter-out/terrestrial.xml"));
 }
@@ -117,10 +117,10 @@ TEST_F(TerrestrialXmlTest, AbsentAttributesStayAbsentUntilEdited)
 
 TEST_F(TerrestrialXmlTest, EachReadReplacesTheList)
 {
-    TheLoadDir = (GoldenDir() / "ter-in").string();
+    LoadedSet.TheLoadDir = (GoldenDir() / "ter-in").string();
     ReadTerrXML();
     ReadTerrXML();
-    EXPECT_EQ(Terrestrials.size(), 2u);
+    EXPECT_EQ(LoadedSet.Terrestrials.size(), 2u);
 }
 
 } // namespace

@@ -47,29 +47,29 @@ protected:
     // type, service 2 gone, two new services on one new transponder.
     void WriteEditedCopy()
     {
-        const ARR_ENIG_CH keepServices = Services;
-        const ARR_ENIG_TP keepTps = Transponders;
-        Services[0].Name = "Renamed In Copy";
-        Services[1].ServiceType = Services[1].ServiceType == 2 ? 1 : 2;
-        Services.erase(Services.begin() + 2);
-        TY_ENIG_TP tp = Transponders[0];
+        const ARR_ENIG_CH keepServices = LoadedSet.Services;
+        const ARR_ENIG_TP keepTps = LoadedSet.Transponders;
+        LoadedSet.Services[0].Name = "Renamed In Copy";
+        LoadedSet.Services[1].ServiceType = LoadedSet.Services[1].ServiceType == 2 ? 1 : 2;
+        LoadedSet.Services.erase(LoadedSet.Services.begin() + 2);
+        TY_ENIG_TP tp = LoadedSet.Transponders[0];
         tp.Tsid = "7777";
         tp.Frequency = "12777000";
         tp.Key = tp.Namespace + tp.Tsid + tp.Onid;
-        Transponders.push_back(tp);
+        LoadedSet.Transponders.push_back(tp);
         for (const char* name : {"New One", "New Two"}) {
-            TY_ENIG_CH s = Services[5];
+            TY_ENIG_CH s = LoadedSet.Services[5];
             s.Name = name;
             s.Sid = name[4] == 'O' ? "7001" : "7002";
-            s.TpIndex = static_cast<std::int32_t>(Transponders.size() - 1);
-            Services.push_back(s);
+            s.TpIndex = static_cast<std::int32_t>(LoadedSet.Transponders.size() - 1);
+            LoadedSet.Services.push_back(s);
         }
         other = tmp / "other";
         fs::create_directories(other);
-        TheSaveDir = other.string();
+        Session.TheSaveDir = other.string();
         SaveService();
-        Services = keepServices;
-        Transponders = keepTps;
+        LoadedSet.Services = keepServices;
+        LoadedSet.Transponders = keepTps;
     }
 };
 
@@ -77,7 +77,7 @@ TEST_F(Compare, ASetComparedWithItselfHasNoRows)
 {
     messages.PressEnter();
     WhileModal(c(), [&] { Click(*m->BitBtn_Compare); }, [&] {
-        c().SelDir = [&] { TheLoadDir = set.string(); return true; };
+        c().SelDir = [&] { LoadedSet.TheLoadDir = set.string(); return true; };
         Click(*c().BitBtn_FromFile);
         EXPECT_EQ(c().LV_Serv->RowCount(), 0);
         Click(*c().BitBtn_Exit);
@@ -89,12 +89,12 @@ TEST_F(Compare, ASetComparedWithItselfHasNoRows)
 TEST_F(Compare, EditedCopyGivesInsUpdAndDelRowsAndUpdateAppliesThem)
 {
     WriteEditedCopy();
-    const std::string renamedKey = Services[0].Key, typeChanged = Services[1].Name, gone = Services[2].Name;
-    const std::int32_t counter = ServiceCounter;
-    const std::size_t tps = Transponders.size();
+    const std::string renamedKey = LoadedSet.Services[0].Key, typeChanged = LoadedSet.Services[1].Name, gone = LoadedSet.Services[2].Name;
+    const std::int32_t counter = LoadedSet.ServiceCounter;
+    const std::size_t tps = LoadedSet.Transponders.size();
     messages.PressEnter(); // the report
     WhileModal(c(), [&] { Click(*m->BitBtn_Compare); }, [&] {
-        c().SelDir = [&] { TheLoadDir = other.string(); return true; };
+        c().SelDir = [&] { LoadedSet.TheLoadDir = other.string(); return true; };
         Click(*c().BitBtn_FromFile);
         EXPECT_EQ(Actions(), (std::vector<std::string>{"UPD Renamed In Copy", "INS " + typeChanged, "INS New One",
                                                        "INS New Two", "DEL " + typeChanged, "DEL " + gone}));
@@ -113,16 +113,16 @@ TEST_F(Compare, EditedCopyGivesInsUpdAndDelRowsAndUpdateAppliesThem)
     ASSERT_EQ(messages.Log().size(), 1u);
     EXPECT_EQ(messages.Log()[0].Text, " Compare results\n\n2 services deleted\n1 services updated\n"
                                       "3 services inserted\n1 transponder inserted\n");
-    EXPECT_EQ(Transponders.size(), tps + 1);
-    EXPECT_EQ(ServiceCounter, counter + 3);
+    EXPECT_EQ(LoadedSet.Transponders.size(), tps + 1);
+    EXPECT_EQ(LoadedSet.ServiceCounter, counter + 3);
     const std::int32_t renamed = ServiceNamed("Renamed In Copy");
-    EXPECT_EQ(Services[renamed].Key, renamedKey);
-    EXPECT_TRUE(Services[renamed].Flags & FLAG_NEW);
+    EXPECT_EQ(LoadedSet.Services[renamed].Key, renamedKey);
+    EXPECT_TRUE(LoadedSet.Services[renamed].Flags & FLAG_NEW);
     const std::int32_t one = ServiceNamed("New One"), two = ServiceNamed("New Two");
-    EXPECT_EQ(Services[one].TpIndex, Services[two].TpIndex);
-    EXPECT_EQ(Services[one].Number, counter + 1);
-    EXPECT_TRUE(Modified);
-    EXPECT_GE(m->JumpToChNo(Services[two].Number), 0);
+    EXPECT_EQ(LoadedSet.Services[one].TpIndex, LoadedSet.Services[two].TpIndex);
+    EXPECT_EQ(LoadedSet.Services[one].Number, counter + 1);
+    EXPECT_TRUE(LoadedSet.Modified);
+    EXPECT_GE(m->JumpToChNo(LoadedSet.Services[two].Number), 0);
 
     // Saved and read again, the set holds what the copy holds.
     SaveAndReload("applied");
@@ -131,7 +131,7 @@ TEST_F(Compare, EditedCopyGivesInsUpdAndDelRowsAndUpdateAppliesThem)
     LoadTp(copyTps, (other / "lamedb").string());
     LoadChannel(copy, copyTps, false, (other / "lamedb").string());
     std::multimap<std::string, std::string> a, b;
-    for (const TY_ENIG_CH& s : Services)
+    for (const TY_ENIG_CH& s : LoadedSet.Services)
         a.emplace(s.Key, s.Name);
     for (const TY_ENIG_CH& s : copy)
         b.emplace(s.Key, s.Name);
@@ -143,10 +143,10 @@ TEST_F(Compare, EditedCopyGivesInsUpdAndDelRowsAndUpdateAppliesThem)
 TEST_F(Compare, TicksFollowClicksAndSpace)
 {
     WriteEditedCopy();
-    const std::string gone = Services[2].Key;
+    const std::string gone = LoadedSet.Services[2].Key;
     messages.PressEnter(); // the report
     WhileModal(c(), [&] { Click(*m->BitBtn_Compare); }, [&] {
-        c().SelDir = [&] { TheLoadDir = other.string(); return true; };
+        c().SelDir = [&] { LoadedSet.TheLoadDir = other.string(); return true; };
         Click(*c().BitBtn_FromFile);
         TCfGrid& g = *c().LV_Serv;
         ASSERT_EQ(g.RowCount(), 6);
@@ -173,9 +173,9 @@ TEST_F(Compare, TicksFollowClicksAndSpace)
     ASSERT_EQ(messages.Log().size(), 1u);
     EXPECT_EQ(messages.Log()[0].Text, " Compare results\n\n1 services deleted\n1 services updated\n"
                                       "2 services inserted\n1 transponder inserted\n");
-    for (const TY_ENIG_CH& s : Services)
+    for (const TY_ENIG_CH& s : LoadedSet.Services)
         EXPECT_NE(s.Key, gone);
-    for (const TY_ENIG_CH& s : Services)
+    for (const TY_ENIG_CH& s : LoadedSet.Services)
         EXPECT_NE(s.Name, "New One");
 }
 
@@ -185,16 +185,16 @@ TEST_F(Compare, ReadingTheComparedFileLeavesTheSetsVersionAndFileNames)
     const fs::path e1 = tmp / "enigma1";
     fs::create_directories(e1);
     SetEnigmaVer(VER_ENIGMA1);
-    TheSaveDir = e1.string();
+    Session.TheSaveDir = e1.string();
     SaveService();
     SetEnigmaVer(VER_ENIGMA2_4);
     ASSERT_TRUE(fs::exists(e1 / "services"));
     const std::string panel = m->Panel_Version->Caption();
     ReadCompareFile(CompareFilePath(e1.string()));
-    EXPECT_EQ(EnigmaVersion, VER_ENIGMA2_4);
-    EXPECT_EQ(ServicesFileName, "lamedb");
+    EXPECT_EQ(LoadedSet.EnigmaVersion, VER_ENIGMA2_4);
+    EXPECT_EQ(LoadedSet.ServicesFileName, "lamedb");
     EXPECT_EQ(m->Panel_Version->Caption(), panel);
-    EXPECT_EQ(CompareServices.size(), Services.size());
+    EXPECT_EQ(Session.CompareServices.size(), LoadedSet.Services.size());
 }
 
 // A folder the compare cannot take, told as the load tells it: the folder,
@@ -218,10 +218,10 @@ TEST_F(Compare, AFolderWithoutASettingsFileAfterASuccessfulCompare)
     messages.PressEnter();
     messages.Answer(mrYes);
     WhileModal(c(), [&] { Click(*m->BitBtn_Compare); }, [&] {
-        c().SelDir = [&] { TheLoadDir = other.string(); return true; };
+        c().SelDir = [&] { LoadedSet.TheLoadDir = other.string(); return true; };
         Click(*c().BitBtn_FromFile);
         EXPECT_GT(c().LV_Serv->RowCount(), 0);
-        c().SelDir = [&] { TheLoadDir = empty.string(); return true; };
+        c().SelDir = [&] { LoadedSet.TheLoadDir = empty.string(); return true; };
         Click(*c().BitBtn_FromFile);
         Click(*c().BitBtn_Exit);
     });
@@ -241,10 +241,10 @@ TEST_F(Compare, AFolderIsComparedByItsFileWhateverTheCaseOfItsName)
     messages.PressEnter();
     messages.Answer(mrYes);
     WhileModal(c(), [&] { Click(*m->BitBtn_Compare); }, [&] {
-        c().SelDir = [&] { TheLoadDir = other.string(); return true; };
+        c().SelDir = [&] { LoadedSet.TheLoadDir = other.string(); return true; };
         Click(*c().BitBtn_FromFile);
         fromOther = Actions();
-        c().SelDir = [&] { TheLoadDir = upper.string(); return true; };
+        c().SelDir = [&] { LoadedSet.TheLoadDir = upper.string(); return true; };
         Click(*c().BitBtn_FromFile);
         fromUpper = Actions();
         Click(*c().BitBtn_Exit);
@@ -259,8 +259,8 @@ TEST_F(Compare, FromTheReceiverOverFtp)
     WriteEditedCopy();
     Receiver r;
     fs::copy_file(other / "lamedb", r.root / "etc/enigma2/lamedb");
-    Profiles = {r.Profile(3)};
-    SelectedProfile = 0;
+    Session.Profiles = {r.Profile(3)};
+    Session.SelectedProfile = 0;
     Form_Network->Link().Timeouts.FtpConnect = 2000;
     Form_Network->Link().Timeouts.FtpRead = 2000;
     WhileModal(c(), [&] { Click(*m->BitBtn_Compare); }, [&] {
@@ -270,7 +270,7 @@ TEST_F(Compare, FromTheReceiverOverFtp)
         Click(*c().BitBtn_Exit);
     });
     EXPECT_TRUE(messages.Log().empty());
-    EXPECT_EQ(EnigmaVersion, VER_ENIGMA2_4);
+    EXPECT_EQ(LoadedSet.EnigmaVersion, VER_ENIGMA2_4);
 
     // A receiver without the file: its message, and no transfer folder left.
     fs::remove(r.root / "etc/enigma2/lamedb");
@@ -293,8 +293,8 @@ TEST_F(Compare, ADeadReceiverIsSaidSo)
     p.FtpPort = port.port();
     p.Type = 3;
     p.PRO_Sdir = "/etc/enigma2";
-    Profiles = {p};
-    SelectedProfile = 0;
+    Session.Profiles = {p};
+    Session.SelectedProfile = 0;
     Form_Network->Link().Timeouts.FtpConnect = 1000;
     messages.PressEnter();
     WhileModal(c(), [&] { Click(*m->BitBtn_Compare); }, [&] {
@@ -350,10 +350,10 @@ TEST_F(Compare, AFileThatCannotBeReadGivesAMessageAndNoRows)
         messages.Clear();
         messages.PressEnter();
         WhileModal(c(), [&] { Click(*m->BitBtn_Compare); }, [&] {
-            c().SelDir = [&] { TheLoadDir = other.string(); return true; };
+            c().SelDir = [&] { LoadedSet.TheLoadDir = other.string(); return true; };
             Click(*c().BitBtn_FromFile);
             ASSERT_GT(c().LV_Serv->RowCount(), 0);
-            c().SelDir = [&] { TheLoadDir = folder.string(); return true; };
+            c().SelDir = [&] { LoadedSet.TheLoadDir = folder.string(); return true; };
             Click(*c().BitBtn_FromFile);
             EXPECT_EQ(c().LV_Serv->RowCount() == 0, !k.message.empty()) << k.name;
             EXPECT_EQ(c().Rows.empty(), !k.message.empty()) << k.name;
@@ -363,7 +363,7 @@ TEST_F(Compare, AFileThatCannotBeReadGivesAMessageAndNoRows)
         EXPECT_EQ(messages.Log()[0].Text,
                   k.message.empty() ? Refusal(folder, k.missing, k.folders) : folder.string() + k.message);
     }
-    EXPECT_EQ(EnigmaVersion, VER_ENIGMA2_4);
+    EXPECT_EQ(LoadedSet.EnigmaVersion, VER_ENIGMA2_4);
 }
 
 // A folder chosen in the folder dialog for a compare is only compared: the
@@ -382,7 +382,7 @@ TEST_F(Compare, ExportAfterCompareWritesIntoTheLoadFolder)
         EXPECT_EQ(c().LV_Serv->RowCount(), 6) << "the copy was compared";
         Click(*c().BitBtn_Exit);
     });
-    EXPECT_EQ(TheLoadDir, set.string());
+    EXPECT_EQ(LoadedSet.TheLoadDir, set.string());
     messages.PressEnter(); // "exported to"
     Click(*m->BitBtn_Export);
     ASSERT_EQ(messages.Log().size(), 1u);

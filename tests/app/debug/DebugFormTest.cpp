@@ -138,10 +138,10 @@ TEST(DebugForm, ButtonExportsTheLoadedSatellites)
     std::ifstream in(RealSet("enigma2-v4-multisat") / "satellites.xml", std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    Satellites.clear();
+    LoadedSet.Satellites.clear();
     std::vector<std::string> problems;
-    ParseSatellitesXml(ss.str(), Satellites, problems);
-    ASSERT_EQ(Satellites.size(), 45u);
+    ParseSatellitesXml(ss.str(), LoadedSet.Satellites, problems);
+    ASSERT_EQ(LoadedSet.Satellites.size(), 45u);
 
     WriteSettings(kPassNew, "cf_form");
     TForm_Debug f;
@@ -159,7 +159,7 @@ TEST(DebugForm, ButtonExportsTheLoadedSatellites)
     cf::SetMessageService(nullptr);
     EXPECT_TRUE(messages.Texts().empty());
     ASSERT_EQ(f.RE->Lines().Count(), 45);
-    EXPECT_EQ(f.RE->Lines()[0], Satellites[0].PositionText);
+    EXPECT_EQ(f.RE->Lines()[0], LoadedSet.Satellites[0].PositionText);
 
     TMySQLDataset check;
     check.SetServer(&admin);
@@ -169,7 +169,7 @@ TEST(DebugForm, ButtonExportsTheLoadedSatellites)
     EXPECT_EQ(check.Fields[1]->AsInteger(), 1156);
     check.Close();
     admin.Execute("drop database cf_form");
-    Satellites.clear();
+    LoadedSet.Satellites.clear();
 }
 
 // The windows with a fixed border ask the window manager for no resizing,
@@ -227,7 +227,7 @@ TEST(DebugForm, ExportShowsTheWaitCursorInTheProgram)
         " polarity varchar(1), symbolrate int, fec varchar(10), inversion varchar(10), system varchar(10),"
         " modulation varchar(10), rolloff varchar(12), pilot varchar(10));"});
     WriteSettings(kPassNew, "cf_form_cursor");
-    Satellites.assign(1, TY_ENIG_SAT{"Astra", 0, "019.2E", 192, {TY_ENIG_SAT_DATA{}}});
+    LoadedSet.Satellites.assign(1, TY_ENIG_SAT{"Astra", 0, "019.2E", 192, {TY_ENIG_SAT_DATA{}}});
     {
         TAppForms forms;
         ASSERT_NE(Form_Debug, nullptr);
@@ -251,7 +251,7 @@ TEST(DebugForm, ExportShowsTheWaitCursorInTheProgram)
         EXPECT_EQ(cf::ScreenCursor(), cf::crDefault);
     }
     admin.Execute("drop database cf_form_cursor");
-    Satellites.clear();
+    LoadedSet.Satellites.clear();
     ClearSettings();
 }
 
@@ -260,7 +260,7 @@ TEST(DebugForm, FailureIsShownWithoutThePassword)
     UseOwnConfig();
     WriteSettings("not-the-secret-123", "cf_db");
     TForm_Debug f;
-    Satellites.assign(1, TY_ENIG_SAT{"Astra", 0, "019.2E", 192, {}});
+    LoadedSet.Satellites.assign(1, TY_ENIG_SAT{"Astra", 0, "019.2E", 192, {}});
     cf::TScriptedMessages messages;
     cf::SetMessageService(&messages);
     f.Button1Click();
@@ -272,7 +272,7 @@ TEST(DebugForm, FailureIsShownWithoutThePassword)
     EXPECT_EQ(messages.Log()[0].Type, cf::mtError);
     EXPECT_FALSE(f.MySQLServer1->Connected());
     EXPECT_EQ(f.RE->Lines().Count(), 1); // the position line went out before the failure
-    Satellites.clear();
+    LoadedSet.Satellites.clear();
     ClearSettings();
 }
 
@@ -303,7 +303,7 @@ TEST(DebugForm, TheErrorBoxStandsAboveTheForm)
         reg.WriteInteger(DebugDbPortValue, ClosedPort());
     }
     TForm_Debug f;
-    Satellites.assign(1, TY_ENIG_SAT{"Astra", 0, "019.2E", 192, {}});
+    LoadedSet.Satellites.assign(1, TY_ENIG_SAT{"Astra", 0, "019.2E", 192, {}});
     cf::TDialogMessages dialogs;
     cf::TMessageServiceScope scope(dialogs);
     f.Show();
@@ -332,7 +332,7 @@ TEST(DebugForm, TheErrorBoxStandsAboveTheForm)
     EXPECT_EQ(transientFor, f.windowHandle());
     EXPECT_TRUE(onTop) << "the box stays on top as the form does";
     f.Hide();
-    Satellites.clear();
+    LoadedSet.Satellites.clear();
     ClearSettings();
 }
 

@@ -32,7 +32,7 @@ std::vector<std::uint8_t> Bytes(std::initializer_list<int> v)
 
 TEST_F(EditingTest, ServiceLineHasTheTwentyNineFieldsInOrder)
 {
-    EXPECT_EQ(ServiceLine(Services[0], Transponders[0], 0), kLine200);
+    EXPECT_EQ(ServiceLine(LoadedSet.Services[0], LoadedSet.Transponders[0], 0), kLine200);
 }
 
 TEST_F(EditingTest, BlockLayoutIsOwnerCountAndLengthPrefixedSlots)
@@ -89,8 +89,8 @@ TEST_F(EditingTest, LineOverSlotSizeIsShortenedInTheNameKeepingEveryField)
     // The fixed part of service 200's line without the name.
     const std::string head = "00C00000|0437|0001|S|11836500|27500000|1|3|019.2E|2|0|1|2|0|2|6DCA|0|1|200|";
     const std::string tail = "|ARD|0065|0066|0068|0065||0|0|0";
-    Services[0].Name = std::string(200, 'N');
-    const std::string line = ServiceLine(Services[0], Transponders[0], 0);
+    LoadedSet.Services[0].Name = std::string(200, 'N');
+    const std::string line = ServiceLine(LoadedSet.Services[0], LoadedSet.Transponders[0], 0);
     ASSERT_EQ(line.size(), 255u);
     EXPECT_EQ(line, head + std::string(255 - head.size() - tail.size(), 'N') + tail);
 
@@ -120,9 +120,9 @@ TEST_F(EditingTest, ShorteningNeverSplitsACharacterOrAnEscape)
         {"name and provider both long", std::string(150, 'n'), std::string(150, 'p')},
     };
     for (const Case& c : cases) {
-        Services[0].Name = c.name;
-        Services[0].Provider = c.provider;
-        const std::string line = ServiceLine(Services[0], Transponders[0], 0);
+        LoadedSet.Services[0].Name = c.name;
+        LoadedSet.Services[0].Provider = c.provider;
+        const std::string line = ServiceLine(LoadedSet.Services[0], LoadedSet.Transponders[0], 0);
         EXPECT_LE(line.size(), 255u) << c.what;
         const TLineSlot slot = ParseLine(line);
         ASSERT_EQ(slot.Kind, TLineSlot::TKind::Service) << c.what;
@@ -134,9 +134,9 @@ TEST_F(EditingTest, ShorteningNeverSplitsACharacterOrAnEscape)
     }
     // The name goes first: a provider is cut only once the name could not
     // give enough.
-    Services[0].Name = std::string(150, 'n');
-    Services[0].Provider = "ARD";
-    EXPECT_EQ(ParseLine(ServiceLine(Services[0], Transponders[0], 0)).Ch.Provider, "ARD");
+    LoadedSet.Services[0].Name = std::string(150, 'n');
+    LoadedSet.Services[0].Provider = "ARD";
+    EXPECT_EQ(ParseLine(ServiceLine(LoadedSet.Services[0], LoadedSet.Transponders[0], 0)).Ch.Provider, "ARD");
 }
 
 TEST_F(EditingTest, BarsAndPercentsInTextsTravelIntact)
@@ -149,9 +149,9 @@ TEST_F(EditingTest, BarsAndPercentsInTextsTravelIntact)
         {"News | Sport", "A|B"}, {"100%", "%7C"}, {"|", "|"}, {"%25 off", "50% | more"},
     };
     for (const Case& c : cases) {
-        Services[0].Name = c.name;
-        Services[0].Provider = c.provider;
-        const TLineSlot slot = ParseLine(ServiceLine(Services[0], Transponders[0], 0));
+        LoadedSet.Services[0].Name = c.name;
+        LoadedSet.Services[0].Provider = c.provider;
+        const TLineSlot slot = ParseLine(ServiceLine(LoadedSet.Services[0], LoadedSet.Transponders[0], 0));
         ASSERT_EQ(slot.Kind, TLineSlot::TKind::Service) << c.name;
         EXPECT_EQ(slot.Ch.Name, c.name);
         EXPECT_EQ(slot.Ch.Provider, c.provider);

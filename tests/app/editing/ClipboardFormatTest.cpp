@@ -104,7 +104,7 @@ TEST_F(TwoInstances, AppClipboardOwnerIsTheFirstFourBytesLittleEndian) {
     ASSERT_TRUE(paste.Present && !paste.Damaged);
     EXPECT_EQ(paste.OtherCopy, c.other) << int(c.head[0]) << " " << int(c.head[3]);
   }
-  Modified = false;
+  LoadedSet.Modified = false;
 }
 
 TEST_F(TwoInstances, AppClipboardNegativeOwnerHandle) {

@@ -45,7 +45,7 @@ inline TY_ENIG_CH FixtureCh(std::int32_t number, const std::string& sid, std::in
     ch.Sid = sid;
     ch.TpIndex = tp;
     ch.ServiceType = type;
-    ch.Key = sid + Transponders[static_cast<std::size_t>(tp)].Key + std::to_string(type);
+    ch.Key = sid + LoadedSet.Transponders[static_cast<std::size_t>(tp)].Key + std::to_string(type);
     ch.Name = name;
     ch.Provider = provider;
     ch.Pids = {"0065", "0066", "0068", "0065", ""};
@@ -62,14 +62,14 @@ protected:
         ClearModel();
         SetSettingsView(nullptr);
         SetEnigmaVer(4);
-        Transponders = {
+        LoadedSet.Transponders = {
             FixtureTp("00C00000", "0437", "11836500", "019.2E"), // 0
             FixtureTp("00C00000", "0438", "11953500", "019.2E"), // 1
             FixtureTp("00820000", "0001", "10714000", "013.0E"), // 2
             FixtureTp("011A0000", "07D4", "10773000", "028.2E"), // 3
             FixtureTp("00C00000", "0441", "12187500", "019.2E"), // 4
         };
-        Services = {
+        LoadedSet.Services = {
             FixtureCh(200, "6DCA", 0, 1, "Das Erste", "ARD"),
             FixtureCh(201, "6D66", 1, 1, "ZDF", "ZDFvision"),
             FixtureCh(202, "0D49", 2, 1, "Rai 1", "RAI"),
@@ -77,30 +77,30 @@ protected:
             FixtureCh(204, "0080", 4, 2, "Bayern 3", "ARD"),
             FixtureCh(205, "2EE3", 3, 25, "ITV HD", "BSkyB"),
         };
-        ServiceCounter = 206;
-        Providers = {{1, "ARD", 0, 0, {200, 204}}, {2, "RAI", 0, 0, {202}}};
-        ProviderCounter = 3;
-        TvBouquets = {
+        LoadedSet.ServiceCounter = 206;
+        LoadedSet.Providers = {{1, "ARD", 0, 0, {200, 204}}, {2, "RAI", 0, 0, {202}}};
+        LoadedSet.ProviderCounter = 3;
+        LoadedSet.TvBouquets = {
             {"Favourites", "DBE00", 0, 0, 3, {{"S", "200", ""}, {"D", "News", ""}, {"S", "201", "Zweites"}, {"S", "202", ""}}, {}, {}},
             {"UK", "DBE01", 0, 0, 2, {{"S", "203", ""}, {"S", "200", ""}}, {}, {}},
         };
-        RadioBouquets = {{"Radio", "DBE00", 0, 0, 1, {{"S", "204", ""}}, {}, {}}};
-        TvBouquetCounter = 2;
-        RadioBouquetCounter = 1;
+        LoadedSet.RadioBouquets = {{"Radio", "DBE00", 0, 0, 1, {{"S", "204", ""}}, {}, {}}};
+        LoadedSet.TvBouquetCounter = 2;
+        LoadedSet.RadioBouquetCounter = 1;
         EmptyCutBuffers();
-        Modified = false;
+        LoadedSet.Modified = false;
     }
 
     void TearDown() override
     {
         ClearModel();
         cf::SetClipboard(nullptr);
-        Modified = false;
+        LoadedSet.Modified = false;
     }
 
     static TY_ENIG_CH* Service(std::int32_t number)
     {
-        for (auto& ch : Services)
+        for (auto& ch : LoadedSet.Services)
             if (ch.Number == number)
                 return &ch;
         return nullptr;

@@ -29,13 +29,13 @@ std::vector<std::string> Canonical()
 {
     std::map<std::int32_t, std::string> keyOf;
     std::vector<std::string> out;
-    for (const auto& ch : Services) {
+    for (const auto& ch : LoadedSet.Services) {
         keyOf.emplace(ch.Number, ch.Key);
-        const TY_ENIG_TP& tp = Transponders.at(static_cast<std::size_t>(ch.TpIndex));
+        const TY_ENIG_TP& tp = LoadedSet.Transponders.at(static_cast<std::size_t>(ch.TpIndex));
         out.push_back("ch " + ch.Key + "|" + ch.Name + "|" + ch.Provider + "|" + std::to_string(ch.Flags & 0x7F) +
                       "|" + tp.Key + "|" + tp.Frequency + "|" + tp.Position);
     }
-    for (const auto* list : {&TvBouquets, &RadioBouquets})
+    for (const auto* list : {&LoadedSet.TvBouquets, &LoadedSet.RadioBouquets})
         for (const auto& ub : *list) {
             out.push_back("ub " + ub.Name);
             for (const auto& e : ub.Entries)
@@ -94,39 +94,39 @@ TEST(EditingRoundTrip, EditsOnARealSetAreSavedAndLoadAgainEqual)
     cftest::ScratchDir dir;
     cftest::CopyTree(cftest::RealSet("enigma2-v4-multisat"), dir / "set");
     ASSERT_TRUE(cftest::LoadFolder(dir / "set"));
-    ASSERT_GE(TvBouquets.size(), 4u);
-    EXPECT_FALSE(Modified);
+    ASSERT_GE(LoadedSet.TvBouquets.size(), 4u);
+    EXPECT_FALSE(LoadedSet.Modified);
 
     // Lines "the other copy" will paste: two services of this set with new
     // ids (one on a transponder this set lacks), taken before any edit.
     std::vector<std::string> otherLines;
     {
-        TY_ENIG_CH a = Services[0];
+        TY_ENIG_CH a = LoadedSet.Services[0];
         a.Sid = "FFF1";
-        TY_ENIG_CH b = Services[1];
+        TY_ENIG_CH b = LoadedSet.Services[1];
         b.Sid = "FFF2";
         b.Name = "Pasted | two";
-        TY_ENIG_TP newTp = Transponders[static_cast<std::size_t>(b.TpIndex)];
+        TY_ENIG_TP newTp = LoadedSet.Transponders[static_cast<std::size_t>(b.TpIndex)];
         newTp.Tsid = "7777";
         newTp.Key = newTp.Namespace + newTp.Tsid + newTp.Onid;
-        otherLines = {ServiceLine(a, Transponders[static_cast<std::size_t>(a.TpIndex)], 0), MarkerLine("From afar"),
+        otherLines = {ServiceLine(a, LoadedSet.Transponders[static_cast<std::size_t>(a.TpIndex)], 0), MarkerLine("From afar"),
                       ServiceLine(b, newTp, 9)};
     }
 
     // Drag two services into bouquet 1 at row 2.
-    const std::int32_t dragA = Services[10].Number, dragB = Services[11].Number;
-    const std::string keyA = Services[10].Key, keyB = Services[11].Key;
+    const std::int32_t dragA = LoadedSet.Services[10].Number, dragB = LoadedSet.Services[11].Number;
+    const std::string keyA = LoadedSet.Services[10].Key, keyB = LoadedSet.Services[11].Key;
     ASSERT_EQ(InsertEntries(TListKind::TvBouquets, 1, 2,
                             {{"S", std::to_string(dragA)}, {"S", std::to_string(dragB)}}), 2u);
-    EXPECT_TRUE(Modified);
+    EXPECT_TRUE(LoadedSet.Modified);
     // Rename bouquet 1 and entry 0 of it; a marker before entry 1.
     RenameElement(TListKind::TvBouquets, 1, "Renamed Bouquet");
     RenameEntry(TListKind::TvBouquets, 1, 0, "My own name");
     InsertIntoDetails(TListKind::TvBouquets, 1, 1, "D", "--- News ---");
     // Delete a service that bouquet 0 holds (and the edited bouquet not).
     std::int32_t doomed = -1;
-    for (const auto& e : TvBouquets[0].Entries) {
-        const bool inEdited = std::any_of(TvBouquets[1].Entries.begin(), TvBouquets[1].Entries.end(),
+    for (const auto& e : LoadedSet.TvBouquets[0].Entries) {
+        const bool inEdited = std::any_of(LoadedSet.TvBouquets[1].Entries.begin(), LoadedSet.TvBouquets[1].Entries.end(),
                                           [&](const TY_TEXT_TRIPLE& f) { return f[0] == "S" && f[1] == e[1]; });
         if (e[0] == "S" && !inEdited) {
             doomed = std::stoi(e[1]);
@@ -135,25 +135,25 @@ TEST(EditingRoundTrip, EditsOnARealSetAreSavedAndLoadAgainEqual)
     }
     ASSERT_GE(doomed, 0);
     std::string doomedKey;
-    for (const auto& ch : Services)
+    for (const auto& ch : LoadedSet.Services)
         if (ch.Number == doomed)
             doomedKey = ch.Key;
     ASSERT_EQ(DeleteServices({doomed}), 1u);
     // Cut bouquet 3 and paste it before bouquet 0.
-    const std::string movedName = TvBouquets[3].Name;
+    const std::string movedName = LoadedSet.TvBouquets[3].Name;
     DeleteBouquet(TListKind::TvBouquets, {3});
     ASSERT_EQ(PasteCutElements(TListKind::TvBouquets, 0), 0);
     // Paste the other copy's block into the renamed bouquet (now index 2), at its top.
     other.SetBlock(ClipboardFormat, EncodeBlock(2, otherLines));
-    const std::size_t transpondersBefore = Transponders.size();
+    const std::size_t transpondersBefore = LoadedSet.Transponders.size();
     const TClipboardPaste paste = PasteFromClipboard(true);
     ASSERT_TRUE(paste.OtherCopy);
     EXPECT_EQ(paste.Result.NewServices.size(), 2u);
     EXPECT_EQ(paste.Result.TranspondersAdded, 1);
-    EXPECT_EQ(Transponders.size(), transpondersBefore + 1);
+    EXPECT_EQ(LoadedSet.Transponders.size(), transpondersBefore + 1);
     EXPECT_EQ(PasteCountMessage(paste.Result.NewServices.size(), paste.Result.TranspondersAdded),
               "2 channel(s) inserted in main list\r\n\r\n1 transponder inserted");
-    ASSERT_EQ(TvBouquets[2].Name, "Renamed Bouquet");
+    ASSERT_EQ(LoadedSet.TvBouquets[2].Name, "Renamed Bouquet");
     InsertEntries(TListKind::TvBouquets, 2, 0, paste.Result.Entries);
 
     const std::vector<std::string> edited = Canonical();

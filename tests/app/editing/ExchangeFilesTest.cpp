@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 std::vector<std::string> ByKey(const TY_ENIG_UB& ub)
 {
     std::map<std::int32_t, std::string> keyOf;
-    for (const auto& ch : Services)
+    for (const auto& ch : LoadedSet.Services)
         keyOf.emplace(ch.Number, ch.Key);
     std::vector<std::string> v;
     for (const auto& e : ub.Entries)
@@ -38,7 +38,7 @@ std::vector<std::string> ByKey(const TY_ENIG_UB& ub)
 
 TEST_F(EditingTest, ExportedTxtByteForByte)
 {
-    TvBouquets[0].Entries.push_back({"S", "999", "gone"}); // no service: no line
+    LoadedSet.TvBouquets[0].Entries.push_back({"S", "999", "gone"}); // no service: no line
     const std::string expected =
         "Type,Bouquet Name, Service Name,\tPackage, Satellite position, Frequency ,Polarization, Symbolrate, FEC, "
         "Service ID, TSID. ONID, Namespace, VPID,\tAPID,\tTXTPID,\tPCRPID,\tAC3 PID\t\r\n"
@@ -58,7 +58,7 @@ TEST_F(EditingTest, ExportedTxtByteForByte)
 
 TEST_F(EditingTest, ExchangeFileHoldsOneLinePerEntryWithCrLf)
 {
-    Services[2].Name = "Rai | Uno";
+    LoadedSet.Services[2].Name = "Rai | Uno";
     const std::string expected =
         "00C00000|0437|0001|S|11836500|27500000|1|3|019.2E|2|0|1|2|0|2|6DCA|0|1|200|Das Erste|ARD|0065|0066|0068|0065||0|0|0\r\n"
         "TITLE|News\r\n"
@@ -79,9 +79,9 @@ TEST_F(EditingTest, ExportAndImportLeaveTheUsersClipboardAlone)
     EXPECT_EQ(clipboard.Text(), "the user's own text");
     EXPECT_FALSE(ClipboardHasOwnFormat());
     ASSERT_EQ(imported.Index, 0);
-    EXPECT_EQ(RadioBouquets[0].Name, "Favourites");
+    EXPECT_EQ(LoadedSet.RadioBouquets[0].Name, "Favourites");
     EXPECT_TRUE(imported.Paste.NewServices.empty()) << "every service is already there";
-    EXPECT_EQ(RadioBouquets[0].Entries,
+    EXPECT_EQ(LoadedSet.RadioBouquets[0].Entries,
               (ARR_ARR_OF_STRING{{"S", "200", ""}, {"D", "News", ""}, {"S", "201", ""}, {"S", "202", ""}}));
 }
 
@@ -92,16 +92,16 @@ TEST_F(EditingTest, ImportIntoProvidersSkipsMarkers)
     ExportUserBouquet(TListKind::TvBouquets, 0, path);
     const TImportResult imported = ImportUserBouquet(TListKind::Providers, 2, path);
     ASSERT_EQ(imported.Index, 2);
-    EXPECT_EQ(Providers[2].Name, "Mix");
-    EXPECT_EQ(Providers[2].Members, (ARR_OF_INTEGER{200, 201, 202}));
+    EXPECT_EQ(LoadedSet.Providers[2].Name, "Mix");
+    EXPECT_EQ(LoadedSet.Providers[2].Members, (ARR_OF_INTEGER{200, 201, 202}));
 }
 
 TEST_F(EditingTest, ImportOfAnUnreadableFileChangesNothing)
 {
     cftest::ScratchDir dir;
     EXPECT_THROW(ImportUserBouquet(TListKind::TvBouquets, 0, (dir / "missing.CBU").string()), EInOutError);
-    EXPECT_EQ(TvBouquets.size(), 2u);
-    EXPECT_FALSE(Modified);
+    EXPECT_EQ(LoadedSet.TvBouquets.size(), 2u);
+    EXPECT_FALSE(LoadedSet.Modified);
 }
 
 TEST_F(EditingTest, ImportedLinesAreCheckedOneByOne)
@@ -119,8 +119,8 @@ TEST_F(EditingTest, ImportedLinesAreCheckedOneByOne)
               (std::vector<std::string>{"line 2: not a service or description line", "line 3: not a service or description line"}));
     EXPECT_EQ(imported.Paste.NewServices, (std::vector<std::int32_t>{206}));
     EXPECT_EQ(imported.Paste.TranspondersAdded, 1);
-    EXPECT_EQ(TvBouquets[1].Name, "Odd");
-    EXPECT_EQ(TvBouquets[1].Entries, (ARR_ARR_OF_STRING{{"D", "A | B", ""}, {"S", "206", ""}}));
+    EXPECT_EQ(LoadedSet.TvBouquets[1].Name, "Odd");
+    EXPECT_EQ(LoadedSet.TvBouquets[1].Entries, (ARR_ARR_OF_STRING{{"D", "A | B", ""}, {"S", "206", ""}}));
 }
 
 TEST_F(EditingTest, BouquetNameFromTheFileName)
@@ -140,9 +140,9 @@ TEST(ExchangeRealSet, EveryTvBouquetExportedAndImportedAgainIsTheSame)
     cftest::ScratchDir dir;
     cftest::CopyTree(cftest::RealSet("enigma2-v4-multisat"), dir / "set");
     ASSERT_TRUE(cftest::LoadFolder(dir / "set"));
-    const std::size_t services = Services.size();
-    const std::size_t transponders = Transponders.size();
-    const std::size_t bouquets = TvBouquets.size();
+    const std::size_t services = LoadedSet.Services.size();
+    const std::size_t transponders = LoadedSet.Transponders.size();
+    const std::size_t bouquets = LoadedSet.TvBouquets.size();
     ASSERT_GT(bouquets, 10u);
     std::size_t markers = 0;
     for (std::size_t i = 0; i < bouquets; ++i) {
@@ -150,15 +150,15 @@ TEST(ExchangeRealSet, EveryTvBouquetExportedAndImportedAgainIsTheSame)
         ExportUserBouquet(TListKind::TvBouquets, static_cast<std::int32_t>(i), path);
         // Appended at the end, so the exported ones keep their indexes.
         const TImportResult imported = ImportUserBouquet(TListKind::TvBouquets, 100000, path);
-        ASSERT_EQ(imported.Index, static_cast<std::int32_t>(TvBouquets.size() - 1));
-        EXPECT_TRUE(imported.Paste.Skipped.empty()) << TvBouquets[i].Name;
-        EXPECT_EQ(TvBouquets.back().Name, "b" + std::to_string(i));
-        EXPECT_EQ(ByKey(TvBouquets.back()), ByKey(TvBouquets[i])) << TvBouquets[i].Name;
-        for (const auto& e : TvBouquets[i].Entries)
+        ASSERT_EQ(imported.Index, static_cast<std::int32_t>(LoadedSet.TvBouquets.size() - 1));
+        EXPECT_TRUE(imported.Paste.Skipped.empty()) << LoadedSet.TvBouquets[i].Name;
+        EXPECT_EQ(LoadedSet.TvBouquets.back().Name, "b" + std::to_string(i));
+        EXPECT_EQ(ByKey(LoadedSet.TvBouquets.back()), ByKey(LoadedSet.TvBouquets[i])) << LoadedSet.TvBouquets[i].Name;
+        for (const auto& e : LoadedSet.TvBouquets[i].Entries)
             markers += e[0] == "D";
     }
     EXPECT_GT(markers, 0u) << "the set has markers to carry";
-    EXPECT_EQ(Services.size(), services) << "no new services";
-    EXPECT_EQ(Transponders.size(), transponders);
+    EXPECT_EQ(LoadedSet.Services.size(), services) << "no new services";
+    EXPECT_EQ(LoadedSet.Transponders.size(), transponders);
     cftest::ResetModel();
 }

@@ -18,7 +18,7 @@ using cftest::EditingTest;
 std::vector<std::int32_t> Numbers()
 {
     std::vector<std::int32_t> n;
-    for (const auto& ch : Services)
+    for (const auto& ch : LoadedSet.Services)
         n.push_back(ch.Number);
     return n;
 }
@@ -37,8 +37,8 @@ TEST_F(EditingTest, InsertedServiceStandsOnTheFirstTransponder)
 {
     const std::int32_t n = AppendNewService();
     EXPECT_EQ(n, 206);
-    EXPECT_EQ(ServiceCounter, 207);
-    const TY_ENIG_CH& ch = Services.back();
+    EXPECT_EQ(LoadedSet.ServiceCounter, 207);
+    const TY_ENIG_CH& ch = LoadedSet.Services.back();
     EXPECT_EQ(ch.Number, 206);
     EXPECT_EQ(ch.Sid, "0000");
     EXPECT_EQ(ch.TpIndex, 0);
@@ -47,42 +47,42 @@ TEST_F(EditingTest, InsertedServiceStandsOnTheFirstTransponder)
     EXPECT_EQ(ch.Name, "!! Chanforge channel");
     EXPECT_EQ(ch.Provider, "Chanforge provider");
     EXPECT_EQ(ch.Flags, 0);
-    EXPECT_TRUE(Modified) << "a save writes the new service";
+    EXPECT_TRUE(LoadedSet.Modified) << "a save writes the new service";
 
-    Transponders.clear();
-    Modified = false;
+    LoadedSet.Transponders.clear();
+    LoadedSet.Modified = false;
     EXPECT_EQ(AppendNewService(), -1);
-    EXPECT_EQ(Services.size(), 7u);
-    EXPECT_FALSE(Modified);
+    EXPECT_EQ(LoadedSet.Services.size(), 7u);
+    EXPECT_FALSE(LoadedSet.Modified);
 }
 
 TEST_F(EditingTest, DeletedServicesLeaveTheServiceListAndEveryList)
 {
     EXPECT_EQ(DeleteServices({200, 204, 999}), 2u);
     EXPECT_EQ(Numbers(), (std::vector<std::int32_t>{201, 202, 203, 205}));
-    EXPECT_EQ(Providers[0].Members, (ARR_OF_INTEGER{}));
-    EXPECT_EQ(Providers[1].Members, (ARR_OF_INTEGER{202}));
-    EXPECT_EQ(EntryValues(TvBouquets[0]), (std::vector<std::string>{"DNews", "S201", "S202"}));
-    EXPECT_EQ(TvBouquets[0].ServiceCount, 2);
-    EXPECT_EQ(EntryValues(TvBouquets[1]), (std::vector<std::string>{"S203"}));
-    EXPECT_TRUE(RadioBouquets[0].Entries.empty());
-    EXPECT_EQ(Transponders.size(), 5u) << "transponders stay";
-    EXPECT_EQ(TvBouquets[0].Entries[1][2], "Zweites") << "the other entries keep their own names";
-    EXPECT_TRUE(Modified);
+    EXPECT_EQ(LoadedSet.Providers[0].Members, (ARR_OF_INTEGER{}));
+    EXPECT_EQ(LoadedSet.Providers[1].Members, (ARR_OF_INTEGER{202}));
+    EXPECT_EQ(EntryValues(LoadedSet.TvBouquets[0]), (std::vector<std::string>{"DNews", "S201", "S202"}));
+    EXPECT_EQ(LoadedSet.TvBouquets[0].ServiceCount, 2);
+    EXPECT_EQ(EntryValues(LoadedSet.TvBouquets[1]), (std::vector<std::string>{"S203"}));
+    EXPECT_TRUE(LoadedSet.RadioBouquets[0].Entries.empty());
+    EXPECT_EQ(LoadedSet.Transponders.size(), 5u) << "transponders stay";
+    EXPECT_EQ(LoadedSet.TvBouquets[0].Entries[1][2], "Zweites") << "the other entries keep their own names";
+    EXPECT_TRUE(LoadedSet.Modified);
 }
 
 TEST_F(EditingTest, DeletingUnknownNumbersChangesNothing)
 {
-    const ARR_ENIG_CH before = Services;
+    const ARR_ENIG_CH before = LoadedSet.Services;
     EXPECT_EQ(DeleteServices({999, -1}), 0u);
     DelCh(12345);
-    EXPECT_EQ(Services, before);
-    EXPECT_FALSE(Modified);
+    EXPECT_EQ(LoadedSet.Services, before);
+    EXPECT_FALSE(LoadedSet.Modified);
 }
 
 TEST_F(EditingTest, DeletingAlsoClearsCutBouquets)
 {
-    CutBouquets = {TvBouquets[1]};
+    CutBouquets = {LoadedSet.TvBouquets[1]};
     DeleteServices({203});
     EXPECT_EQ(EntryValues(CutBouquets[0]), (std::vector<std::string>{"S200"}));
 }
@@ -91,20 +91,20 @@ TEST_F(EditingTest, RemoveFromBouquetsKeepsTheServiceAndEveryMarker)
 {
     // 200 stands in two TV bouquets and in a provider; a marker whose text
     // is "200" is no reference to it.
-    TvBouquets[1].Entries.push_back({"D", "200", ""});
+    LoadedSet.TvBouquets[1].Entries.push_back({"D", "200", ""});
     DelFromBouquets(200);
     EXPECT_NE(Service(200), nullptr);
-    EXPECT_EQ(Providers[0].Members, (ARR_OF_INTEGER{204}));
-    EXPECT_EQ(EntryValues(TvBouquets[0]), (std::vector<std::string>{"DNews", "S201", "S202"}));
-    EXPECT_EQ(EntryValues(TvBouquets[1]), (std::vector<std::string>{"S203", "D200"}));
-    EXPECT_TRUE(Modified);
+    EXPECT_EQ(LoadedSet.Providers[0].Members, (ARR_OF_INTEGER{204}));
+    EXPECT_EQ(EntryValues(LoadedSet.TvBouquets[0]), (std::vector<std::string>{"DNews", "S201", "S202"}));
+    EXPECT_EQ(EntryValues(LoadedSet.TvBouquets[1]), (std::vector<std::string>{"S203", "D200"}));
+    EXPECT_TRUE(LoadedSet.Modified);
 }
 
 TEST_F(EditingTest, SingleDeleteRemovesOnlyThatService)
 {
     DelCh(202);
     EXPECT_EQ(Numbers(), (std::vector<std::int32_t>{200, 201, 203, 204, 205}));
-    EXPECT_EQ(Providers[1].Members, (ARR_OF_INTEGER{202})) << "DelCh alone leaves the lists to DelFromBouquets";
+    EXPECT_EQ(LoadedSet.Providers[1].Members, (ARR_OF_INTEGER{202})) << "DelCh alone leaves the lists to DelFromBouquets";
 }
 
 TEST_F(EditingTest, DeletingASatelliteKeepsOtherServicesOnTheirTransponders)
@@ -130,19 +130,19 @@ TEST_F(EditingTest, DeletingASatelliteKeepsOtherServicesOnTheirTransponders)
         DeleteSatellite(c.position);
         EXPECT_EQ(Numbers(), c.services) << c.position;
         std::vector<std::string> keys, positions;
-        for (const auto& tp : Transponders)
+        for (const auto& tp : LoadedSet.Transponders)
             keys.push_back(tp.Key);
-        for (const auto& ch : Services) {
-            positions.push_back(Transponders.at(static_cast<std::size_t>(ch.TpIndex)).Position);
-            EXPECT_EQ(ch.Key.substr(4, 16), Transponders[static_cast<std::size_t>(ch.TpIndex)].Key) << c.position;
+        for (const auto& ch : LoadedSet.Services) {
+            positions.push_back(LoadedSet.Transponders.at(static_cast<std::size_t>(ch.TpIndex)).Position);
+            EXPECT_EQ(ch.Key.substr(4, 16), LoadedSet.Transponders[static_cast<std::size_t>(ch.TpIndex)].Key) << c.position;
         }
         EXPECT_EQ(keys, c.tpKeys) << c.position;
         EXPECT_EQ(positions, c.positionsOfServices) << c.position;
     }
     SetUp();
     DeleteSatellite("019.2E");
-    EXPECT_EQ(EntryValues(TvBouquets[0]), (std::vector<std::string>{"DNews", "S202"}));
-    EXPECT_TRUE(RadioBouquets[0].Entries.empty());
+    EXPECT_EQ(EntryValues(LoadedSet.TvBouquets[0]), (std::vector<std::string>{"DNews", "S202"}));
+    EXPECT_TRUE(LoadedSet.RadioBouquets[0].Entries.empty());
 }
 
 TEST_F(EditingTest, FlagBitsOnAndOff)
@@ -160,12 +160,12 @@ TEST_F(EditingTest, FlagBitsOnAndOff)
         {0x04, FLAG_NOPMT, true, 0x04},
     };
     for (const Case& c : cases) {
-        Services[1].Flags = c.before;
-        Modified = false;
+        LoadedSet.Services[1].Flags = c.before;
+        LoadedSet.Modified = false;
         SetServiceFlag({201}, c.bit, c.on);
-        EXPECT_EQ(Services[1].Flags, c.after) << c.before << " bit " << c.bit << " on " << c.on;
-        EXPECT_TRUE(Modified);
-        EXPECT_EQ(Services[0].Flags, 0) << "other services untouched";
+        EXPECT_EQ(LoadedSet.Services[1].Flags, c.after) << c.before << " bit " << c.bit << " on " << c.on;
+        EXPECT_TRUE(LoadedSet.Modified);
+        EXPECT_EQ(LoadedSet.Services[0].Flags, 0) << "other services untouched";
     }
 }
 
@@ -178,7 +178,7 @@ TEST_F(EditingTest, EntryCommandsSkipMarkersAndReachTheEntriesServices)
     EXPECT_EQ(Service(200)->Flags, 1);
     EXPECT_EQ(Service(201)->Flags, 1);
     EXPECT_EQ(Service(202)->Flags, 0);
-    EXPECT_EQ(TvBouquets[0].Entries[1], (TY_TEXT_TRIPLE{"D", "News", ""}));
+    EXPECT_EQ(LoadedSet.TvBouquets[0].Entries[1], (TY_TEXT_TRIPLE{"D", "News", ""}));
     // Providers name their services by member.
     EXPECT_EQ(EntryServiceNumbers(TListKind::Providers, 0, {1, 7}), (std::vector<std::int32_t>{204}));
     EXPECT_TRUE(EntryServiceNumbers(TListKind::RadioBouquets, 3, {0}).empty());
@@ -214,12 +214,12 @@ TEST_F(EditingTest, LockCommandsSetTheChosenListsMark)
     SetListLock(TListKind::Providers, {1}, TLockList::Black, 1);
     SetListLock(TListKind::RadioBouquets, {0}, TLockList::White, 1);
     SetListLock(TListKind::TvBouquets, {1, 9}, TLockList::Black, 1);
-    EXPECT_EQ(Providers[1].Black, 1);
-    EXPECT_EQ(Providers[0].Black, 0);
-    EXPECT_EQ(RadioBouquets[0].White, 1);
-    EXPECT_EQ(TvBouquets[1].Black, 1);
-    EXPECT_EQ(TvBouquets[0].Black, 0);
-    EXPECT_TRUE(Modified);
+    EXPECT_EQ(LoadedSet.Providers[1].Black, 1);
+    EXPECT_EQ(LoadedSet.Providers[0].Black, 0);
+    EXPECT_EQ(LoadedSet.RadioBouquets[0].White, 1);
+    EXPECT_EQ(LoadedSet.TvBouquets[1].Black, 1);
+    EXPECT_EQ(LoadedSet.TvBouquets[0].Black, 0);
+    EXPECT_TRUE(LoadedSet.Modified);
 }
 
 TEST_F(EditingTest, SharedHandlersToldApartByItemName)
@@ -257,38 +257,38 @@ TEST_F(EditingTest, SharedHandlersToldApartByItemName)
 
 TEST_F(EditingTest, NewMarkIsHeldInMemoryOnly)
 {
-    NewChannels = {{"6D66", 1, "00C00000", "0438", "0001", "", "ZDF", ""},
+    LoadedSet.NewChannels = {{"6D66", 1, "00C00000", "0438", "0001", "", "ZDF", ""},
                    {"6D66", 1, "00C00000", "0438", "0001", "", "ZDF", ""},
                    {"6D66", 2, "00C00000", "0438", "0001", "", "wrong type", ""}};
     AddNewFlag();
     EXPECT_EQ(Service(201)->Flags, 0x80) << "reported twice, marked once";
-    EXPECT_FALSE(Modified);
+    EXPECT_FALSE(LoadedSet.Modified);
 
     Service(201)->Flags = 0x81;
     EXPECT_TRUE(RemoveNewFlag(1));
     EXPECT_EQ(Service(201)->Flags, 0x01);
     EXPECT_FALSE(RemoveNewFlag(1)) << "no mark to remove";
     EXPECT_FALSE(RemoveNewFlag(99));
-    EXPECT_FALSE(Modified) << "the NEW mark is never saved";
+    EXPECT_FALSE(LoadedSet.Modified) << "the NEW mark is never saved";
 }
 
 TEST_F(EditingTest, CapitalizeNamesOfServicesListsAndEntries)
 {
-    Services[0].Name = "das ERSTE hd";
+    LoadedSet.Services[0].Name = "das ERSTE hd";
     CapitalizeServices({200});
     EXPECT_EQ(Service(200)->Name, "Das Erste Hd");
 
-    Providers[1].Name = "rai way";
+    LoadedSet.Providers[1].Name = "rai way";
     CapitalizeList(TListKind::Providers, {1});
-    EXPECT_EQ(Providers[1].Name, "Rai Way");
+    EXPECT_EQ(LoadedSet.Providers[1].Name, "Rai Way");
 
     Service(201)->Name = "zdf info";
-    TvBouquets[0].Entries[1][1] = "news AND sport";
+    LoadedSet.TvBouquets[0].Entries[1][1] = "news AND sport";
     CapitalizeEntries(TListKind::TvBouquets, 0, {1, 2});
-    EXPECT_EQ(TvBouquets[0].Entries[1][1], "News And Sport");
+    EXPECT_EQ(LoadedSet.TvBouquets[0].Entries[1][1], "News And Sport");
     EXPECT_EQ(Service(201)->Name, "Zdf Info");
-    EXPECT_EQ(TvBouquets[0].Entries[2][2], "Zweites") << "the own name is not the service's";
-    EXPECT_TRUE(Modified);
+    EXPECT_EQ(LoadedSet.TvBouquets[0].Entries[2][2], "Zweites") << "the own name is not the service's";
+    EXPECT_TRUE(LoadedSet.Modified);
 }
 
 TEST_F(EditingTest, ClearPidsKeepsTeletextAndAc3)
@@ -297,7 +297,7 @@ TEST_F(EditingTest, ClearPidsKeepsTeletextAndAc3)
     ClearPids(EntryServiceNumbers(TListKind::TvBouquets, 1, {0}));
     const decltype(TY_ENIG_CH::Pids) expected = {"0000", "0000", "3456", "0000", "5678"};
     EXPECT_EQ(Service(203)->Pids, expected);
-    EXPECT_TRUE(Modified) << "the cleared PIDs are saved";
+    EXPECT_TRUE(LoadedSet.Modified) << "the cleared PIDs are saved";
 }
 
 TEST_F(EditingTest, EveryChangeASaveWritesSetsModified)
@@ -319,6 +319,6 @@ TEST_F(EditingTest, EveryChangeASaveWritesSetsModified)
     for (const Case& c : cases) {
         SetUp();
         c.run();
-        EXPECT_TRUE(Modified) << c.what;
+        EXPECT_TRUE(LoadedSet.Modified) << c.what;
     }
 }

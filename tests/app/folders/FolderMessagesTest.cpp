@@ -60,7 +60,7 @@ TEST_F(FolderMessages, AFolderWithoutSettingsIsRefusedInTheErrorBox)
 {
     fs::create_directory(tmp / "empty");
     WriteBytes(tmp / "empty" / "services", "x\n"); // no bouquets, no lamedb
-    TheLoadDir = (tmp / "empty").string();
+    LoadedSet.TheLoadDir = (tmp / "empty").string();
     messages.PressEnter();
     EXPECT_FALSE(VerFile());
     ASSERT_EQ(messages.Log().size(), 1u);
@@ -144,9 +144,9 @@ TEST_F(FolderMessages, NoToTheFormatQuestionWritesNothing)
     ASSERT_TRUE(LoadFolder(Copy("v4", "in")));
     fs::path out = Copy("v2", "out");
     const auto before = FolderContents(out);
-    Modified = true;
-    TheSaveDir = out.string();
-    SaveProfile = 0; // an Enigma 1 receiver, while an Enigma 2.4 set is loaded
+    LoadedSet.Modified = true;
+    Session.TheSaveDir = out.string();
+    Session.SaveProfile = 0; // an Enigma 1 receiver, while an Enigma 2.4 set is loaded
 
     messages.Answer(7);
     EXPECT_FALSE(SaveForProfile());
@@ -162,8 +162,8 @@ TEST_F(FolderMessages, NoToTheFormatQuestionWritesNothing)
                                       "roll-off and pilot : 2\n"
                                       "- FECs that ENIGMA cannot write, written as Auto : 1");
     EXPECT_EQ(FolderContents(out), before);
-    EXPECT_EQ(EnigmaVersion, 4);
-    EXPECT_TRUE(Modified);
+    EXPECT_EQ(LoadedSet.EnigmaVersion, 4);
+    EXPECT_TRUE(LoadedSet.Modified);
 
     // Esc on the question is No as well.
     messages.PressEscape();
@@ -173,8 +173,8 @@ TEST_F(FolderMessages, NoToTheFormatQuestionWritesNothing)
     // Yes writes the receiver's format.
     messages.Answer(6);
     EXPECT_TRUE(SaveForProfile());
-    EXPECT_EQ(EnigmaVersion, 2);
-    EXPECT_FALSE(Modified);
+    EXPECT_EQ(LoadedSet.EnigmaVersion, 2);
+    EXPECT_FALSE(LoadedSet.Modified);
     EXPECT_TRUE(fs::exists(out / "services"));
     EXPECT_FALSE(fs::exists(out / "lamedb"));
     EXPECT_TRUE(messages.ScriptDone());
@@ -195,10 +195,10 @@ TEST_F(FolderMessages, SavingForTheLoadedFormatAsksNothing)
         ASSERT_TRUE(LoadFolder(Copy("v" + std::to_string(c.loaded), "in" + std::to_string(c.profile))));
         fs::path out = tmp / ("out" + std::to_string(c.profile));
         fs::create_directory(out);
-        TheSaveDir = out.string();
-        SaveProfile = c.profile;
+        Session.TheSaveDir = out.string();
+        Session.SaveProfile = c.profile;
         EXPECT_TRUE(SaveForProfile());
-        EXPECT_EQ(EnigmaVersion, c.written);
+        EXPECT_EQ(LoadedSet.EnigmaVersion, c.written);
         EXPECT_TRUE(fs::exists(out / c.servicesFile));
     }
     EXPECT_TRUE(messages.Log().empty());
@@ -208,8 +208,8 @@ TEST_F(FolderMessages, NothingToSaveWithoutServices)
 {
     fs::path out = tmp / "out";
     fs::create_directory(out);
-    TheSaveDir = out.string();
-    SaveProfile = 0;
+    Session.TheSaveDir = out.string();
+    Session.SaveProfile = 0;
     SetEnigmaVer(4);
     EXPECT_FALSE(SaveForProfile());
     EXPECT_TRUE(fs::is_empty(out));
@@ -219,25 +219,25 @@ TEST_F(FolderMessages, NothingToSaveWithoutServices)
 TEST_F(FolderMessages, AFailedSaveIsReportedAndTheVersionKept)
 {
     ASSERT_TRUE(LoadFolder(Copy("v4", "in")));
-    TheSaveDir = (tmp / "gone").string();
-    SaveProfile = 1; // Enigma 2.3: the version would change for the save
+    Session.TheSaveDir = (tmp / "gone").string();
+    Session.SaveProfile = 1; // Enigma 2.3: the version would change for the save
     messages.Answer(6).PressEnter();
     EXPECT_FALSE(SaveForProfile());
     ASSERT_EQ(messages.Log().size(), 2u);
     EXPECT_TRUE(IsErrorBox(messages.Log()[1]));
     EXPECT_EQ(messages.Log()[1].Text, "The folder " + (tmp / "gone").string() + " does not exist : nothing was saved");
-    EXPECT_EQ(EnigmaVersion, 4);
-    EXPECT_EQ(ServicesFileName, "lamedb");
+    EXPECT_EQ(LoadedSet.EnigmaVersion, 4);
+    EXPECT_EQ(LoadedSet.ServicesFileName, "lamedb");
 }
 
 TEST_F(FolderMessages, UnsavedChangesAreConfirmedBeforeTheyAreLost)
 {
     // Nothing to lose: no question.
-    Modified = false;
+    LoadedSet.Modified = false;
     EXPECT_TRUE(ConfirmLosingChanges());
     EXPECT_TRUE(messages.Log().empty());
 
-    Modified = true;
+    LoadedSet.Modified = true;
     messages.Answer(7).PressEscape().Answer(6);
     EXPECT_FALSE(ConfirmLosingChanges());
     EXPECT_FALSE(ConfirmLosingChanges());
@@ -247,13 +247,13 @@ TEST_F(FolderMessages, UnsavedChangesAreConfirmedBeforeTheyAreLost)
         EXPECT_EQ(e.Text, "Your changes have not been saved : Proceeed anyway ?");
         EXPECT_TRUE(IsYesNoQuestion(e));
     }
-    EXPECT_TRUE(Modified) << "asking changes nothing";
+    EXPECT_TRUE(LoadedSet.Modified) << "asking changes nothing";
 }
 
 TEST_F(FolderMessages, WithoutDialogsNothingIsAskedAndNothingLost)
 {
     SetFolderUi({});
-    Modified = true;
+    LoadedSet.Modified = true;
     EXPECT_FALSE(ConfirmLosingChanges());
     SetEnigmaVer(4);
     EXPECT_FALSE(ConfirmSaveFormat(0));

@@ -61,8 +61,8 @@ protected:
         ClearModel();
         TY_PROFILES p;
         p.Name = "Enigma 2.4 (Qbox-HD)";
-        Profiles.push_back(p);
-        TheSaveDir = "/";
+        Session.Profiles.push_back(p);
+        Session.TheSaveDir = "/";
         SetApplicationDialogLook();
     }
     void TearDown() override

@@ -107,7 +107,7 @@ TEST_F(FolderUi, ALoadShowsEveryStepCentredOverTheMainWindow)
 {
     fs::path dir = tmp / "v4";
     cftest::CopyTree(Fixture("v4"), dir);
-    TheLoadDir = dir.string();
+    LoadedSet.TheLoadDir = dir.string();
     ASSERT_TRUE(VerFile());
     ASSERT_TRUE(OpenFile());
     EXPECT_EQ(sink.shownSteps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
@@ -126,14 +126,14 @@ TEST_F(FolderUi, ALoadShowsEveryStepCentredOverTheMainWindow)
     EXPECT_EQ(sink.maxima[0], 4) << "the services step drives the bar";
     EXPECT_FALSE(progress.Visible());
     EXPECT_TRUE(main.isEnabled());
-    EXPECT_EQ(main.windowTitle().toStdString(), "Chanforge " + VersionText + " - " + dir.string());
+    EXPECT_EQ(main.windowTitle().toStdString(), "Chanforge " + Session.VersionText + " - " + dir.string());
 }
 
 TEST_F(FolderUi, AnErrorClosesTheProgressWindowAndFreesTheMainWindow)
 {
     fs::path dir = tmp / "v3";
     cftest::CopyTree(Fixture("v3"), dir);
-    TheLoadDir = dir.string();
+    LoadedSet.TheLoadDir = dir.string();
     ASSERT_TRUE(VerFile());
     sink.failAt = 4;
     EXPECT_FALSE(OpenFile());
@@ -142,7 +142,7 @@ TEST_F(FolderUi, AnErrorClosesTheProgressWindowAndFreesTheMainWindow)
 
     // A save into a folder that is not there: the same.
     sink.failAt = 0;
-    TheSaveDir = (tmp / "missing").string();
+    Session.TheSaveDir = (tmp / "missing").string();
     EXPECT_FALSE(SaveFile());
     EXPECT_FALSE(progress.Visible());
     EXPECT_TRUE(main.isEnabled());
@@ -180,7 +180,7 @@ TEST_F(FolderUi, TheErrorReportComesOnceTheProgressWindowIsGone)
 
     fs::path dir = tmp / "v2";
     cftest::CopyTree(Fixture("v2"), dir);
-    TheLoadDir = dir.string();
+    LoadedSet.TheLoadDir = dir.string();
     messages.PressEnter();
     ASSERT_TRUE(VerFile());
     ASSERT_TRUE(OpenFile());
@@ -211,7 +211,7 @@ TEST_F(FolderUi, TheRealErrorBoxShowsTheReportUntilTheUserClosesIt)
 
     fs::path dir = tmp / "v2";
     cftest::CopyTree(Fixture("v2"), dir);
-    TheLoadDir = dir.string();
+    LoadedSet.TheLoadDir = dir.string();
     ASSERT_TRUE(VerFile());
     // The load serves the event queue itself, so the keys wait for the box.
     std::string shown;
@@ -272,7 +272,7 @@ TEST_F(FolderUi, ALongReportFitsTheScreenAndScrolls)
     for (const TRect& area : {screen, panels}) {
         SCOPED_TRACE(n);
         SetWorkAreaOverride(area);
-        TheLoadDir = SetWithMissingBouquets(tmp / ("gone" + std::to_string(n++)), 60).string();
+        LoadedSet.TheLoadDir = SetWithMissingBouquets(tmp / ("gone" + std::to_string(n++)), 60).string();
         ASSERT_TRUE(VerFile());
         QRect box, ok;
         std::string caption, text;
@@ -306,7 +306,7 @@ TEST_F(FolderUi, ALongReportFitsTheScreenAndScrolls)
         EXPECT_GT(scrollRange, 0) << "the text is taller than its box and scrolls";
         // The whole report is there to scroll through, 60 lines between its
         // title and its end.
-        ASSERT_EQ(text, ErrorReport);
+        ASSERT_EQ(text, LoadedSet.ErrorReport);
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 60 + 2);
         EXPECT_TRUE(text.starts_with(" Error report"));
         std::string lower = text;

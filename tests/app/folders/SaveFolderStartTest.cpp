@@ -39,7 +39,7 @@ TEST_F(SaveFolderStart, TheSaveDialogStartsWhereTheSetCameFrom)
     const fs::path mine = tmp / "mine", other = tmp / "other";
     cftest::CopyTree(set, mine);
     fs::create_directories(other);
-    TheSaveDir = (tmp / "home").string(); // where the last save went, before this set
+    Session.TheSaveDir = (tmp / "home").string(); // where the last save went, before this set
 
     // Open: the folder typed into the dialog.
     WithFolderDialog(*m->BitBtn_Open, [&](TForm_SelDir& f) {
@@ -47,7 +47,7 @@ TEST_F(SaveFolderStart, TheSaveDialogStartsWhereTheSetCameFrom)
         Type(f.Edir->NativeEdit(), mine.string());
         Click(*f.BitBtn1);
     });
-    ASSERT_EQ(TheLoadDir, mine.string());
+    ASSERT_EQ(LoadedSet.TheLoadDir, mine.string());
     EXPECT_EQ(SaveDialogStart(), mine.string());
 
     // Saved into another folder: the next save starts there.

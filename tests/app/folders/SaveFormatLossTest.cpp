@@ -19,9 +19,9 @@ protected:
     {
         DialogFixture::SetUp();
         cftest::WriteDvbs2Set(tmp / "dvbs2");
-        TheLoadDir = (tmp / "dvbs2").string();
+        LoadedSet.TheLoadDir = (tmp / "dvbs2").string();
         ASSERT_TRUE(VerFile() && OpenFile());
-        ASSERT_EQ(EnigmaVersion, 4);
+        ASSERT_EQ(LoadedSet.EnigmaVersion, 4);
         messages.Clear();
     }
 
@@ -113,7 +113,7 @@ TEST_F(SaveFormatLoss, TheQuestionTellsWhatTheWrittenFormatLoses)
         EXPECT_EQ(asked, expected) << c.profile;
         EXPECT_EQ(fs::exists(folder / "services"), c.written && std::string(c.written) == "services") << c.profile;
         EXPECT_EQ(fs::exists(folder / "lamedb"), c.written && std::string(c.written) == "lamedb") << c.profile;
-        EXPECT_EQ(EnigmaVersion, c.written && std::string(c.written) == "services" ? 2 : 4) << c.profile;
+        EXPECT_EQ(LoadedSet.EnigmaVersion, c.written && std::string(c.written) == "services" ? 2 : 4) << c.profile;
         SetEnigmaVer(4);
     }
 
@@ -202,9 +202,9 @@ void WriteLossSet(const fs::path& folder)
 TEST_F(SaveFormatLoss, TheWhiteListPilotScanFlagsFurtherFieldsAndStreamsAreNamed)
 {
     WriteLossSet(tmp / "loss");
-    TheLoadDir = (tmp / "loss").string();
+    LoadedSet.TheLoadDir = (tmp / "loss").string();
     ASSERT_TRUE(VerFile() && OpenFile());
-    ASSERT_EQ(EnigmaVersion, 4);
+    ASSERT_EQ(LoadedSet.EnigmaVersion, 4);
     messages.Clear();
     const std::string nbsp = "\xC2\xA0";
     struct Case {
@@ -269,7 +269,7 @@ TEST_F(SaveFormatLoss, TheWhiteListPilotScanFlagsFurtherFieldsAndStreamsAreNamed
             EXPECT_NE(all.find("1:0:19:0101:0001:0001:00C00000:0:0:0:"), std::string::npos) << "the service entry stays";
         }
         // The next profile is asked about the set as loaded.
-        TheLoadDir = (tmp / "loss").string();
+        LoadedSet.TheLoadDir = (tmp / "loss").string();
         ASSERT_TRUE(VerFile() && OpenFile());
         messages.Clear();
     }

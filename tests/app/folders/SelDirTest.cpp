@@ -49,16 +49,16 @@ protected:
         for (const char* n : {"Enigma 2.4 (Qbox-HD)", "Enigma 1 (Qbox-One)", "Enigma 1 (Box 7000)"}) {
             TY_PROFILES p;
             p.Name = n;
-            Profiles.push_back(p);
+            Session.Profiles.push_back(p);
         }
-        SelectedProfile = 1;
-        SaveProfile = 0;
+        Session.SelectedProfile = 1;
+        Session.SaveProfile = 0;
         fs::create_directories(tmp / "box" / "enigma2");
         fs::create_directories(tmp / "box" / "Backup");
         std::ofstream(tmp / "box" / "lamedb") << "x";
         std::ofstream(tmp / "box" / "bouquets.tv") << "x";
-        TheLoadDir = (tmp / "box").string();
-        TheSaveDir = (tmp / "box" / "enigma2").string();
+        LoadedSet.TheLoadDir = (tmp / "box").string();
+        Session.TheSaveDir = (tmp / "box" / "enigma2").string();
         messages.Unscripted = TScriptedMessages::TUnscripted::Fail;
     }
     void TearDown() override { ClearModel(); }
@@ -145,12 +145,12 @@ TEST_F(SelDir, SaveModeOffersTheProfilesAndTheCreateMenu)
 
 TEST_F(SelDir, AGoneFolderShowsItsNearestParent)
 {
-    TheLoadDir = (tmp / "box" / "gone" / "deeper").string();
+    LoadedSet.TheLoadDir = (tmp / "box" / "gone" / "deeper").string();
     form.Tag = 0;
     form.FormShow();
     EXPECT_EQ(form.dlb->Directory(), (tmp / "box").string());
     EXPECT_EQ(Edir(), (tmp / "box").string());
-    TheLoadDir = "C:\\";
+    LoadedSet.TheLoadDir = "C:\\";
     form.FormShow();
     EXPECT_TRUE(fs::is_directory(form.dlb->Directory()));
 }
@@ -183,7 +183,7 @@ TEST_F(SelDir, OkInLoadModeTakesTheTypedFolder)
     form.Edir->SetText("/some/folder/never/shown");
     form.bOKClick();
     EXPECT_EQ(form.ModalResult(), mrOk);
-    EXPECT_EQ(TheLoadDir, "/some/folder/never/shown");
+    EXPECT_EQ(LoadedSet.TheLoadDir, "/some/folder/never/shown");
     EXPECT_TRUE(messages.Log().empty());
 }
 
@@ -199,16 +199,16 @@ TEST_F(SelDir, OkInSaveModeWarnsFirst)
     EXPECT_EQ(Questions(), std::vector<std::string>{warning});
     EXPECT_EQ(messages.Log()[0].Buttons, (TMsgDlgButtons{mbYes, mbNo}));
     EXPECT_EQ(form.ModalResult(), mrCancel);
-    EXPECT_EQ(TheSaveDir, (tmp / "box" / "enigma2").string());
-    EXPECT_EQ(SaveProfile, 0);
+    EXPECT_EQ(Session.TheSaveDir, (tmp / "box" / "enigma2").string());
+    EXPECT_EQ(Session.SaveProfile, 0);
 
     form.SetModalResult(mrNone);
     form.Edir->SetText((tmp / "box").string());
     messages.Answer(mrYes);
     form.bOKClick();
     EXPECT_EQ(form.ModalResult(), mrOk);
-    EXPECT_EQ(TheSaveDir, (tmp / "box").string());
-    EXPECT_EQ(SaveProfile, 2);
+    EXPECT_EQ(Session.TheSaveDir, (tmp / "box").string());
+    EXPECT_EQ(Session.SaveProfile, 2);
 }
 
 TEST_F(SelDir, ASaveFolderThatIsNotThereIsRefusedBeforeAnyQuestion)
@@ -221,7 +221,7 @@ TEST_F(SelDir, ASaveFolderThatIsNotThereIsRefusedBeforeAnyQuestion)
     EXPECT_TRUE(Questions().empty());
     EXPECT_EQ(Errors(), std::vector<std::string>{"The folder " + (tmp / "nowhere").string() + " does not exist"});
     EXPECT_EQ(form.ModalResult(), mrNone) << "the dialog stays open";
-    EXPECT_EQ(TheSaveDir, (tmp / "box" / "enigma2").string());
+    EXPECT_EQ(Session.TheSaveDir, (tmp / "box" / "enigma2").string());
     EXPECT_FALSE(fs::exists(tmp / "nowhere"));
 }
 
@@ -310,7 +310,7 @@ TEST_F(SelDir, CreateDirReportsWhatTheFileSystemRefuses)
 TEST_F(SelDir, OkWithoutAFolderNameIsRefused)
 {
     // An empty name would mean the working folder.
-    const std::string loadBefore = TheLoadDir, saveBefore = TheSaveDir;
+    const std::string loadBefore = LoadedSet.TheLoadDir, saveBefore = Session.TheSaveDir;
     for (int tag : {0, 1}) {
         SCOPED_TRACE(tag);
         messages.Clear();
@@ -323,8 +323,8 @@ TEST_F(SelDir, OkWithoutAFolderNameIsRefused)
         EXPECT_EQ(Errors(), std::vector<std::string>{"Enter the name of a folder"});
         EXPECT_TRUE(Questions().empty());
         EXPECT_EQ(form.ModalResult(), mrNone) << "the dialog stays open";
-        EXPECT_EQ(TheLoadDir, loadBefore);
-        EXPECT_EQ(TheSaveDir, saveBefore);
+        EXPECT_EQ(LoadedSet.TheLoadDir, loadBefore);
+        EXPECT_EQ(Session.TheSaveDir, saveBefore);
     }
 }
 
@@ -352,7 +352,7 @@ TEST_F(SelDir, ATypedFolderAndAClickOnOkLoadFromIt)
     EXPECT_EQ(Edir(), "/typed/by/hand");
     Click(*form.BitBtn1);
     EXPECT_EQ(form.ModalResult(), mrOk);
-    EXPECT_EQ(TheLoadDir, "/typed/by/hand");
+    EXPECT_EQ(LoadedSet.TheLoadDir, "/typed/by/hand");
     form.hide();
 }
 
@@ -366,7 +366,7 @@ TEST_F(SelDir, TheProfileChosenByKeyboardIsTheOneSaved)
     messages.Answer(mrYes);
     Click(*form.BitBtn1);
     EXPECT_EQ(form.ModalResult(), mrOk);
-    EXPECT_EQ(SaveProfile, 2);
+    EXPECT_EQ(Session.SaveProfile, 2);
     form.hide();
 }
 
@@ -383,8 +383,8 @@ TEST_F(SelDir, CancelAndEscLeaveEverythingAsItWas)
     PressKeysLater({Qt::Key_Escape});
     CloseModalsAfter(3000);
     EXPECT_EQ(form.ShowModal(), mrCancel);
-    EXPECT_EQ(TheSaveDir, (tmp / "box" / "enigma2").string());
-    EXPECT_EQ(SaveProfile, 0);
+    EXPECT_EQ(Session.TheSaveDir, (tmp / "box" / "enigma2").string());
+    EXPECT_EQ(Session.SaveProfile, 0);
     EXPECT_TRUE(messages.Log().empty());
 }
 
@@ -433,7 +433,7 @@ TEST_F(SelDir, EnterInTheFolderEditIsOk)
     });
     CloseModalsAfter(3000);
     EXPECT_EQ(form.ShowModal(), mrOk);
-    EXPECT_EQ(TheLoadDir, "/by/keyboard");
+    EXPECT_EQ(LoadedSet.TheLoadDir, "/by/keyboard");
 }
 
 TEST_F(SelDir, ARightClickOnTheFoldersOffersCreateDir)
@@ -482,7 +482,7 @@ TEST_F(SelDir, LongListsScrollByTheirBars)
         fs::create_directories(deep / ("sub" + std::to_string(100 + i)));
         std::ofstream(deep / ("file" + std::to_string(100 + i))) << "x";
     }
-    TheLoadDir = deep.string();
+    LoadedSet.TheLoadDir = deep.string();
     form.Tag = 0;
     form.show();
     form.FormShow();
@@ -535,7 +535,7 @@ static fs::path DeepFolder(const fs::path& under)
 // the folder opened, though the rows moved under the mouse.
 TEST_F(SelDir, ADoubleClickHighlightsTheFolderItOpens)
 {
-    TheLoadDir = DeepFolder(tmp.path()).string();
+    LoadedSet.TheLoadDir = DeepFolder(tmp.path()).string();
     form.Tag = 0;
     form.show();
     form.FormShow();
@@ -606,5 +606,5 @@ TEST_F(SelDir, TypingAtOnceNamesTheFolder)
     CloseModalsAfter(3000);
     EXPECT_EQ(form.ShowModal(), mrOk);
     EXPECT_EQ(focused, form.Edir->NativeEdit());
-    EXPECT_EQ(TheLoadDir, "/typed/first");
+    EXPECT_EQ(LoadedSet.TheLoadDir, "/typed/first");
 }

@@ -257,8 +257,8 @@ TEST_F(DialogLanguages, LinkAndSaveMessagesComeFromTheModuleWithTheirValues)
     box.Name = "Box";
     box.Address = "127.0.0.1";
     box.FtpPort = ntohs(a.sin_port);
-    Profiles = {box};
-    SelectedProfile = 0;
+    Session.Profiles = {box};
+    Session.SelectedProfile = 0;
     messages.Answer(mrOk);
     Form_Network->BitBtn_FTP_ReadClick();
     const std::string log = Form_Network->Memo1->Text();
@@ -269,7 +269,7 @@ TEST_F(DialogLanguages, LinkAndSaveMessagesComeFromTheModuleWithTheirValues)
     EXPECT_NE(messages.Log().back().Text.find("Impossibile connettersi al ricevitore"), std::string::npos);
 
     // The folder save: a folder that is gone, named where the translation puts it.
-    TheSaveDir = (tmp / "gone").string();
+    Session.TheSaveDir = (tmp / "gone").string();
     messages.Answer(mrOk);
     EXPECT_FALSE(SaveFile());
     ASSERT_FALSE(messages.Log().empty());

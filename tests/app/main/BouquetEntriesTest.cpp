@@ -74,19 +74,19 @@ protected:
             << "#NAME Short\n#SERVICE 1:0:19:283d:3fb:1:c00000:0:0:0:\n#SERVICE 1:0:19:2b66:3f3:1:c00000:0:0:0:\n"
                "#SERVICE 1:64:1:0:0:0:0:0:0:0:\n#DESCRIPTION Spacer\n#SERVICE 1:0:19:ef10:421:1:c00000:0:0:0:\n";
         ASSERT_NO_FATAL_FAILURE(LoadSet(set));
-        for (std::size_t i = 0; i < TvBouquets.size(); ++i)
-            if (TvBouquets[i].FileId == "DBE02")
+        for (std::size_t i = 0; i < LoadedSet.TvBouquets.size(); ++i)
+            if (LoadedSet.TvBouquets[i].FileId == "DBE02")
                 kept = static_cast<std::int32_t>(i);
         ASSERT_GE(kept, 1) << "not the first bouquet, so another is shown at the load";
-        ASSERT_EQ(TvBouquets.back().Name, "Short");
-        ASSERT_EQ(TvBouquets.back().Entries.size(), 4u);
+        ASSERT_EQ(LoadedSet.TvBouquets.back().Name, "Short");
+        ASSERT_EQ(LoadedSet.TvBouquets.back().Entries.size(), 4u);
         for (const auto& e : Entries(kept))
             keptServices += e[0] == "S" ? 1 : 0;
     }
 
     const ARR_ARR_OF_STRING& Entries(std::int32_t list) const
     {
-        return TvBouquets[static_cast<std::size_t>(list)].Entries;
+        return LoadedSet.TvBouquets[static_cast<std::size_t>(list)].Entries;
     }
     static std::size_t KeptCount(const ARR_ARR_OF_STRING& entries)
     {
@@ -193,7 +193,7 @@ protected:
 TEST_F(BouquetEntries, KeptEntriesAreListedByTheirDescriptionAndNumberedAsOnTheReceiver)
 {
     ASSERT_EQ(KeptCount(Entries(kept)), 5u);
-    EXPECT_EQ(TvBouquets[static_cast<std::size_t>(kept)].ServiceCount, keptServices);
+    EXPECT_EQ(LoadedSet.TvBouquets[static_cast<std::size_t>(kept)].ServiceCount, keptServices);
     ASSERT_LT(TypeRowOf(kept) + 1, static_cast<int>(m->TypeRows.size()));
     // The bouquet below, before this one was ever shown.
     ClickRow(*m->LV_TypeOfList, TypeRowOf(kept) + 1);
@@ -224,7 +224,7 @@ TEST_F(BouquetEntries, KeptEntriesAreListedByTheirDescriptionAndNumberedAsOnTheR
         }
     }
     EXPECT_EQ(expected - m->ChannelBase, keptServices + 4);
-    EXPECT_EQ(TvBouquets[static_cast<std::size_t>(kept)].ServiceCount, keptServices) << "the same after showing";
+    EXPECT_EQ(LoadedSet.TvBouquets[static_cast<std::size_t>(kept)].ServiceCount, keptServices) << "the same after showing";
 
     // The entry menu on the stream: no service commands; its place is its number.
     const int stream = DetailRowNamed("La 1 HD");
@@ -286,8 +286,8 @@ TEST_F(BouquetEntries, EveryEntryCommandCarriesKeptEntries)
     Press(*m->LV_Details, 'V', ssCtrl);
     ASSERT_EQ(Entries(other).size(), otherBefore.size() + original.size());
     EXPECT_TRUE(ARR_ARR_OF_STRING(Entries(other).begin(), Entries(other).begin() + static_cast<std::ptrdiff_t>(original.size())) == original);
-    EXPECT_EQ(TvBouquets[static_cast<std::size_t>(other)].ServiceCount,
-              TvBouquets[static_cast<std::size_t>(kept)].ServiceCount +
+    EXPECT_EQ(LoadedSet.TvBouquets[static_cast<std::size_t>(other)].ServiceCount,
+              LoadedSet.TvBouquets[static_cast<std::size_t>(kept)].ServiceCount +
                   static_cast<std::int32_t>(std::count_if(otherBefore.begin(), otherBefore.end(),
                                                           [](const TY_TEXT_TRIPLE& t) { return t[0] == "S"; })));
 
@@ -312,7 +312,7 @@ TEST_F(BouquetEntries, EveryEntryCommandCarriesKeptEntries)
 
     // Saved and loaded again: the kept references are in the files.
     fs::create_directories(tmp / "saved");
-    TheSaveDir = (tmp / "saved").string();
+    Session.TheSaveDir = (tmp / "saved").string();
     ASSERT_TRUE(SaveFile());
     std::string all;
     for (auto& f : fs::directory_iterator(tmp / "saved"))
@@ -355,7 +355,7 @@ TEST_F(BouquetEntries, ExchangeFileCarriesKeptEntries)
 // moved within the bouquet.
 TEST_F(BouquetEntries, DropBelowTheLastEntryAppends)
 {
-    const auto shortList = static_cast<std::int32_t>(TvBouquets.size() - 1);
+    const auto shortList = static_cast<std::int32_t>(LoadedSet.TvBouquets.size() - 1);
     ClickRow(*m->LV_TypeOfList, TypeRowOf(shortList));
     ASSERT_EQ(m->LV_Details->RowCount(), 4);
 
@@ -401,9 +401,9 @@ TEST_F(BouquetEntries, DropBelowTheLastBouquet)
     Press(*m->LV_TypeOfList, VK_END, ssShift);
     messages.Answer(mrYes);
     Press(*m->LV_TypeOfList, VK_DELETE);
-    ASSERT_EQ(RadioBouquets.size(), 2u);
-    ASSERT_GT(RadioBouquets[1].Entries.size(), 0u);
-    const TY_ENIG_UB first = RadioBouquets[0], second = RadioBouquets[1];
+    ASSERT_EQ(LoadedSet.RadioBouquets.size(), 2u);
+    ASSERT_GT(LoadedSet.RadioBouquets[1].Entries.size(), 0u);
+    const TY_ENIG_UB first = LoadedSet.RadioBouquets[0], second = LoadedSet.RadioBouquets[1];
 
     // Entries of the second bouquet let go below the last bouquet: nothing
     // asked, nothing moved.
@@ -416,8 +416,8 @@ TEST_F(BouquetEntries, DropBelowTheLastBouquet)
     Mouse(*m->LV_Details, QEvent::MouseMove, below, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(m->LV_TypeOfList->DropRow(), -1) << "no marker where no bouquet is";
     Mouse(*m->LV_Details, QEvent::MouseButtonRelease, below, Qt::LeftButton, Qt::NoButton);
-    EXPECT_TRUE(RadioBouquets[0] == first);
-    EXPECT_TRUE(RadioBouquets[1] == second);
+    EXPECT_TRUE(LoadedSet.RadioBouquets[0] == first);
+    EXPECT_TRUE(LoadedSet.RadioBouquets[1] == second);
 
     // The first bouquet dragged below the last: it comes last, the marker
     // under the last row shows where.
@@ -428,9 +428,9 @@ TEST_F(BouquetEntries, DropBelowTheLastBouquet)
     Mouse(*m->LV_TypeOfList, QEvent::MouseMove, below, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(m->LV_TypeOfList->DropRow(), 2);
     Mouse(*m->LV_TypeOfList, QEvent::MouseButtonRelease, below, Qt::LeftButton, Qt::NoButton);
-    ASSERT_EQ(RadioBouquets.size(), 2u);
-    EXPECT_EQ(RadioBouquets[0].Name, second.Name);
-    EXPECT_EQ(RadioBouquets[1].Name, first.Name);
+    ASSERT_EQ(LoadedSet.RadioBouquets.size(), 2u);
+    EXPECT_EQ(LoadedSet.RadioBouquets[0].Name, second.Name);
+    EXPECT_EQ(LoadedSet.RadioBouquets[1].Name, first.Name);
     EXPECT_EQ(m->LV_TypeOfList->Cells(TypeColName, m->LV_TypeOfList->SelectedRow()), first.Name);
 }
 
@@ -440,7 +440,7 @@ TEST_F(BouquetEntries, ADropOnTheBouquetHeaderLandsNowhere)
 {
     ClickRow(*m->LV_TypeOfList, 1);
     ASSERT_GT(m->LV_Details->RowCount(), 0);
-    const ARR_ENIG_UB before = TvBouquets;
+    const ARR_ENIG_UB before = LoadedSet.TvBouquets;
     m->LV_TypeOfList->ScrollToRow(0);
     QApplication::processEvents();
     const TRect first = m->LV_TypeOfList->CellRect(1, 0);
@@ -457,7 +457,7 @@ TEST_F(BouquetEntries, ADropOnTheBouquetHeaderLandsNowhere)
     EXPECT_EQ(m->LV_TypeOfList->DropRow(), -1) << "no marker on the header";
     Mouse(*m->LV_Details, QEvent::MouseButtonRelease, header, Qt::LeftButton, Qt::NoButton);
     EXPECT_TRUE(messages.Log().empty()) << "nothing to confirm";
-    EXPECT_TRUE(TvBouquets == before);
+    EXPECT_TRUE(LoadedSet.TvBouquets == before);
 
     ClickRow(*m->LV_TypeOfList, 2);
     const QPoint bouquet = RowPoint(*m->LV_TypeOfList, 2);
@@ -466,7 +466,7 @@ TEST_F(BouquetEntries, ADropOnTheBouquetHeaderLandsNowhere)
     Mouse(*m->LV_TypeOfList, QEvent::MouseMove, header, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(m->LV_TypeOfList->DropRow(), -1);
     Mouse(*m->LV_TypeOfList, QEvent::MouseButtonRelease, header, Qt::LeftButton, Qt::NoButton);
-    EXPECT_TRUE(TvBouquets == before);
+    EXPECT_TRUE(LoadedSet.TvBouquets == before);
 }
 
 // The marks change only as each click's modifiers say: Ctrl+click takes one
@@ -522,13 +522,13 @@ TEST_F(BouquetEntries, PastedPositionsReachTheSatelliteFilter)
     const std::string chosen = before[1];
     m->CB_Sat->SetItemIndex(1);
     auto lineAt = [&](const std::string& position, const std::string& ns, const std::string& name) {
-        TY_ENIG_TP tp = Transponders[0];
+        TY_ENIG_TP tp = LoadedSet.Transponders[0];
         tp.Namespace = ns;
         tp.Tsid = "0777";
         tp.Onid = "0099";
         tp.Key = tp.Namespace + tp.Tsid + tp.Onid;
         tp.Position = position;
-        TY_ENIG_CH ch = Services[0];
+        TY_ENIG_CH ch = LoadedSet.Services[0];
         ch.Sid = "4321";
         ch.Name = name;
         return ServiceLine(ch, tp, 0);
@@ -588,7 +588,7 @@ TEST_F(BouquetEntries, BouquetListPasteIsEnabledOnlyWhereItActs)
     // provider list cannot take it, and its paste would do nothing.
     messages.AnswerQuery("A provider");
     Press(*m->LV_TypeOfList, VK_INSERT);
-    ASSERT_EQ(Providers.size(), 1u);
+    ASSERT_EQ(LoadedSet.Providers.size(), 1u);
     EXPECT_TRUE(pasteEnabled()) << "nothing cut: the clipboard's entries go into the provider";
     m->RB_UB_TV->SetChecked(true);
     ClickRow(*m->LV_TypeOfList, 1);
@@ -597,9 +597,9 @@ TEST_F(BouquetEntries, BouquetListPasteIsEnabledOnlyWhereItActs)
     EXPECT_TRUE(pasteEnabled());
     m->RB_PROV->SetChecked(true);
     EXPECT_FALSE(pasteEnabled());
-    const auto providers = Providers;
+    const auto providers = LoadedSet.Providers;
     Press(*m->LV_TypeOfList, 'V', ssCtrl);
-    EXPECT_TRUE(Providers == providers);
+    EXPECT_TRUE(LoadedSet.Providers == providers);
 }
 
 } // namespace

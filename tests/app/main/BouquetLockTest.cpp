@@ -69,9 +69,9 @@ protected:
         fs::create_directories(folder);
         for (const auto& [name, text] : kSet)
             std::ofstream(folder / name, std::ios::binary) << text;
-        TheLoadDir = folder.string();
+        LoadedSet.TheLoadDir = folder.string();
         ASSERT_TRUE(VerFile() && OpenFile());
-        ASSERT_EQ(EnigmaVersion, 4);
+        ASSERT_EQ(LoadedSet.EnigmaVersion, 4);
         messages.Clear();
     }
 
@@ -167,9 +167,9 @@ TEST_F(BouquetLock, LocksSetWithTheMenuAreTheLocksTheReceiverReads)
     ClickAt(*m->RB_UB_RADIO, QPoint(8, m->RB_UB_RADIO->height() / 2));
     ASSERT_EQ(m->LV_TypeOfList->RowCount(), 1);
     LockWithTheMenu("Radio");
-    EXPECT_EQ(TvBouquets[0].Black + TvBouquets[1].Black + TvBouquets[2].Black + TvBouquets[3].Black, 3);
-    EXPECT_EQ(TvBouquets[2].Black, 0) << "Sport";
-    EXPECT_EQ(RadioBouquets[0].Black, 1);
+    EXPECT_EQ(LoadedSet.TvBouquets[0].Black + LoadedSet.TvBouquets[1].Black + LoadedSet.TvBouquets[2].Black + LoadedSet.TvBouquets[3].Black, 3);
+    EXPECT_EQ(LoadedSet.TvBouquets[2].Black, 0) << "Sport";
+    EXPECT_EQ(LoadedSet.RadioBouquets[0].Black, 1);
 
     Save(folder);
 

@@ -52,41 +52,41 @@ TEST(ClipboardBetweenCopies, ServicesCopiedInOneCopyArePastedInTheOther)
     TAppForms forms;
     TForm_Main& m = forms.Main();
     m.Show();
-    TheLoadDir = set.string();
+    LoadedSet.TheLoadDir = set.string();
     ASSERT_TRUE(VerFile() && OpenFile());
 
     // Two services on one transponder that this copy then loses, with that
     // transponder: the other copy still has them.
     std::int32_t a = -1, b = -1;
     std::string name_a, name_b, tpKey;
-    for (std::size_t i = 0; i + 1 < Services.size() && a < 0; ++i) {
-        const TY_ENIG_CH& s = Services[i];
-        const TY_ENIG_CH& t = Services[i + 1];
+    for (std::size_t i = 0; i + 1 < LoadedSet.Services.size() && a < 0; ++i) {
+        const TY_ENIG_CH& s = LoadedSet.Services[i];
+        const TY_ENIG_CH& t = LoadedSet.Services[i + 1];
         if (s.TpIndex == t.TpIndex && !s.Name.empty() && !t.Name.empty() && s.Name != t.Name) {
             std::size_t sharing = 0;
-            for (const auto& o : Services)
+            for (const auto& o : LoadedSet.Services)
                 sharing += o.TpIndex == s.TpIndex ? 1 : 0;
             if (sharing == 2) {
                 a = s.Number, b = t.Number;
                 name_a = s.Name, name_b = t.Name;
-                tpKey = Transponders[static_cast<std::size_t>(s.TpIndex)].Key;
+                tpKey = LoadedSet.Transponders[static_cast<std::size_t>(s.TpIndex)].Key;
             }
         }
     }
     ASSERT_GE(a, 0) << "a transponder with exactly two services";
     DeleteServices({a, b});
     // Leave the transponder behind too, as a set that never had it.
-    for (std::size_t i = 0; i < Transponders.size(); ++i)
-        if (Transponders[i].Key == tpKey) {
-            Transponders.erase(Transponders.begin() + static_cast<std::ptrdiff_t>(i));
-            for (auto& s : Services)
+    for (std::size_t i = 0; i < LoadedSet.Transponders.size(); ++i)
+        if (LoadedSet.Transponders[i].Key == tpKey) {
+            LoadedSet.Transponders.erase(LoadedSet.Transponders.begin() + static_cast<std::ptrdiff_t>(i));
+            for (auto& s : LoadedSet.Services)
                 if (s.TpIndex > static_cast<std::int32_t>(i))
                     --s.TpIndex;
             break;
         }
     m.FillSat();
     m.FillChannel();
-    const std::size_t services = Services.size(), transponders = Transponders.size();
+    const std::size_t services = LoadedSet.Services.size(), transponders = LoadedSet.Transponders.size();
 
     QProcess helper;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -107,13 +107,13 @@ TEST(ClipboardBetweenCopies, ServicesCopiedInOneCopyArePastedInTheOther)
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier);
     QApplication::sendEvent(m.LV_Serv, &release);
 
-    EXPECT_EQ(Services.size(), services + 2);
-    EXPECT_EQ(Transponders.size(), transponders + 1);
+    EXPECT_EQ(LoadedSet.Services.size(), services + 2);
+    EXPECT_EQ(LoadedSet.Transponders.size(), transponders + 1);
     ASSERT_FALSE(messages.Log().empty());
     EXPECT_EQ(messages.Log().back().Text, "2 channel(s) inserted in main list\r\n\r\n1 transponder inserted");
     std::vector<std::string> names;
-    for (std::size_t i = services; i < Services.size(); ++i)
-        names.push_back(Services[i].Name);
+    for (std::size_t i = services; i < LoadedSet.Services.size(); ++i)
+        names.push_back(LoadedSet.Services[i].Name);
     // In the order the other copy's list showed them (sorted by name there).
     std::vector<std::string> want = {name_a, name_b};
     std::sort(want.begin(), want.end(), [](const std::string& x, const std::string& y) {
@@ -124,7 +124,7 @@ TEST(ClipboardBetweenCopies, ServicesCopiedInOneCopyArePastedInTheOther)
 
     helper.write("quit\n");
     helper.waitForFinished(10000);
-    Modified = false;
+    LoadedSet.Modified = false;
     ClearModel();
 }
 

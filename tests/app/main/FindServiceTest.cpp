@@ -42,7 +42,7 @@ protected:
                                             {25, "ПЕРВЫЙ HD"},
                                             {1, "Ελληνική Τηλεόραση"}});
         messages.Unscripted = TScriptedMessages::TUnscripted::PressEnter; // missing bouquet files, if reported
-        TheLoadDir = (tmp / "set").string();
+        LoadedSet.TheLoadDir = (tmp / "set").string();
         ASSERT_TRUE(VerFile() && OpenFile());
         ASSERT_EQ(m->LV_Serv->RowCount(), 8);
         messages.Clear();
@@ -50,7 +50,7 @@ protected:
     }
     void TearDown() override
     {
-        Modified = false;
+        LoadedSet.Modified = false;
         forms.reset();
         OwnConfigTest::TearDown();
     }

@@ -64,10 +64,10 @@ protected:
 
 TEST_F(InsertService, LeavingTheDetailsTakesTheInsertBack)
 {
-    const ARR_ENIG_CH before = Services;
-    const std::int32_t counter = ServiceCounter;
+    const ARR_ENIG_CH before = LoadedSet.Services;
+    const std::int32_t counter = LoadedSet.ServiceCounter;
     const int rows = m->LV_Serv->RowCount();
-    ASSERT_FALSE(Modified);
+    ASSERT_FALSE(LoadedSet.Modified);
 
     // Ins, Esc: nothing was changed, so nothing is asked.
     InsertWith([](TForm_ChDetails& d) {
@@ -75,12 +75,12 @@ TEST_F(InsertService, LeavingTheDetailsTakesTheInsertBack)
         Key(QApplication::focusWidget(), Qt::Key_Escape, QString(QChar(27)));
     });
     EXPECT_TRUE(messages.Log().empty());
-    EXPECT_EQ(Services, before);
-    EXPECT_EQ(ServiceCounter, counter);
+    EXPECT_EQ(LoadedSet.Services, before);
+    EXPECT_EQ(LoadedSet.ServiceCounter, counter);
     EXPECT_EQ(m->LV_Serv->RowCount(), rows);
     EXPECT_EQ(RowsNamed("!! Chanforge channel"), 0);
     EXPECT_EQ(m->Tx_No_Of_Item->Text(), std::to_string(rows));
-    EXPECT_FALSE(Modified);
+    EXPECT_FALSE(LoadedSet.Modified);
 
     // A name typed, then Exit and Yes to losing it: taken back as well.
     messages.Answer(mrYes);
@@ -90,10 +90,10 @@ TEST_F(InsertService, LeavingTheDetailsTakesTheInsertBack)
     });
     ASSERT_EQ(messages.Log().size(), 1u);
     EXPECT_EQ(messages.Log()[0].Text, ChangesLostText);
-    EXPECT_EQ(Services, before);
-    EXPECT_EQ(ServiceCounter, counter);
+    EXPECT_EQ(LoadedSet.Services, before);
+    EXPECT_EQ(LoadedSet.ServiceCounter, counter);
     EXPECT_EQ(m->LV_Serv->RowCount(), rows);
-    EXPECT_FALSE(Modified);
+    EXPECT_FALSE(LoadedSet.Modified);
 }
 
 TEST_F(InsertService, TwoInsertsNeverShareAReference)
@@ -102,13 +102,13 @@ TEST_F(InsertService, TwoInsertsNeverShareAReference)
     // taken on the transponder and takes 0004.
     for (int i = 0; i < 2; ++i)
         InsertWith([](TForm_ChDetails& d) { Click(*d.CfButt_Save); });
-    ASSERT_EQ(Services.size(), 5u);
-    EXPECT_EQ(Services[3].Sid, "0000");
-    EXPECT_EQ(Services[4].Sid, "0004");
-    EXPECT_EQ(Services[3].Key, "000000C0000004410001" "1");
-    EXPECT_EQ(Services[4].Key, "000400C0000004410001" "1");
+    ASSERT_EQ(LoadedSet.Services.size(), 5u);
+    EXPECT_EQ(LoadedSet.Services[3].Sid, "0000");
+    EXPECT_EQ(LoadedSet.Services[4].Sid, "0004");
+    EXPECT_EQ(LoadedSet.Services[3].Key, "000000C0000004410001" "1");
+    EXPECT_EQ(LoadedSet.Services[4].Key, "000400C0000004410001" "1");
     EXPECT_EQ(RowsNamed("!! Chanforge channel"), 2);
-    EXPECT_TRUE(Modified);
+    EXPECT_TRUE(LoadedSet.Modified);
     EXPECT_TRUE(messages.Log().empty());
 }
 

@@ -121,19 +121,19 @@ protected:
 // the cut bouquets (the provider cut buffer alone goes).
 TEST_F(MainEditing, CutTvBouquetPastesIntoTheRadioList)
 {
-    ASSERT_GT(TvBouquets.size(), 3u);
+    ASSERT_GT(LoadedSet.TvBouquets.size(), 3u);
     ClickRow(*m->LV_TypeOfList, 2);
-    const TY_ENIG_UB cut = TvBouquets[static_cast<std::size_t>(m->ShownListIndex())];
-    const std::size_t tv = TvBouquets.size(), radio = RadioBouquets.size();
+    const TY_ENIG_UB cut = LoadedSet.TvBouquets[static_cast<std::size_t>(m->ShownListIndex())];
+    const std::size_t tv = LoadedSet.TvBouquets.size(), radio = LoadedSet.RadioBouquets.size();
     Press(*m->LV_TypeOfList, 'X', ssCtrl);
-    EXPECT_EQ(TvBouquets.size(), tv - 1);
-    EXPECT_TRUE(Modified);
+    EXPECT_EQ(LoadedSet.TvBouquets.size(), tv - 1);
+    EXPECT_TRUE(LoadedSet.Modified);
     m->RB_UB_RADIO->SetChecked(true);
     ASSERT_EQ(m->LV_TypeOfList->RowCount(), static_cast<int>(radio));
     Press(*m->LV_TypeOfList, 'V', ssCtrl);
-    ASSERT_EQ(RadioBouquets.size(), radio + 1);
-    EXPECT_EQ(RadioBouquets[0].Name, cut.Name) << "before the selected radio bouquet (the first)";
-    EXPECT_EQ(RadioBouquets[0].Entries, cut.Entries);
+    ASSERT_EQ(LoadedSet.RadioBouquets.size(), radio + 1);
+    EXPECT_EQ(LoadedSet.RadioBouquets[0].Name, cut.Name) << "before the selected radio bouquet (the first)";
+    EXPECT_EQ(LoadedSet.RadioBouquets[0].Entries, cut.Entries);
     EXPECT_TRUE(CutBouquets.empty());
 }
 
@@ -144,7 +144,7 @@ TEST_F(MainEditing, DragAndDropBetweenTheLists)
 {
     ClickRow(*m->LV_TypeOfList, 1);
     const std::int32_t list = m->ShownListIndex();
-    const std::size_t entries = TvBouquets[static_cast<std::size_t>(list)].Entries.size();
+    const std::size_t entries = LoadedSet.TvBouquets[static_cast<std::size_t>(list)].Entries.size();
     // Two services: a click and a Ctrl-click, then a drag onto entry row 3.
     ClickRow(*m->LV_Serv, 10);
     const QPoint second = RowPoint(*m->LV_Serv, 12);
@@ -153,28 +153,28 @@ TEST_F(MainEditing, DragAndDropBetweenTheLists)
     const std::int32_t a = m->NumberOfRow(10), b = m->NumberOfRow(12);
     Drag(*m->LV_Serv, 12, *m->LV_Details, 3); // pressing on a marked row keeps the marks
     // The bouquet's entries as they are now (a load replaces the arrays).
-    auto E = [list]() -> const ARR_ARR_OF_STRING& { return TvBouquets[static_cast<std::size_t>(list)].Entries; };
+    auto E = [list]() -> const ARR_ARR_OF_STRING& { return LoadedSet.TvBouquets[static_cast<std::size_t>(list)].Entries; };
     ASSERT_EQ(E().size(), entries + 2);
     EXPECT_EQ(E()[3], (TY_TEXT_TRIPLE{"S", std::to_string(a), ""}));
     EXPECT_EQ(E()[4], (TY_TEXT_TRIPLE{"S", std::to_string(b), ""}));
-    EXPECT_TRUE(Modified);
+    EXPECT_TRUE(LoadedSet.Modified);
     EXPECT_EQ(m->LV_Details->RowCount(), static_cast<int>(entries + 2));
     EXPECT_EQ(m->LV_Details->SelectedRow(), 3) << "the first dropped entry is selected";
     {
         // Saved and loaded again, the two references stand at the drop rows.
-        const std::string keyA = Services[static_cast<std::size_t>(TChNumberIndex(Services).Find(a))].Key;
-        const std::string keyB = Services[static_cast<std::size_t>(TChNumberIndex(Services).Find(b))].Key;
-        const std::string name = TvBouquets[static_cast<std::size_t>(list)].Name;
+        const std::string keyA = LoadedSet.Services[static_cast<std::size_t>(TChNumberIndex(LoadedSet.Services).Find(a))].Key;
+        const std::string keyB = LoadedSet.Services[static_cast<std::size_t>(TChNumberIndex(LoadedSet.Services).Find(b))].Key;
+        const std::string name = LoadedSet.TvBouquets[static_cast<std::size_t>(list)].Name;
         fs::create_directories(tmp / "dropped");
-        TheSaveDir = (tmp / "dropped").string();
+        Session.TheSaveDir = (tmp / "dropped").string();
         ASSERT_TRUE(SaveFile());
-        TheLoadDir = TheSaveDir;
+        LoadedSet.TheLoadDir = Session.TheSaveDir;
         ASSERT_TRUE(VerFile() && OpenFile());
-        const TChNumberIndex byNumber(Services);
+        const TChNumberIndex byNumber(LoadedSet.Services);
         auto keyAt = [&](std::size_t i) {
-            return Services[static_cast<std::size_t>(byNumber.Find(std::stoi(TvBouquets[static_cast<std::size_t>(list)].Entries[i][1])))].Key;
+            return LoadedSet.Services[static_cast<std::size_t>(byNumber.Find(std::stoi(LoadedSet.TvBouquets[static_cast<std::size_t>(list)].Entries[i][1])))].Key;
         };
-        ASSERT_EQ(TvBouquets[static_cast<std::size_t>(list)].Name, name);
+        ASSERT_EQ(LoadedSet.TvBouquets[static_cast<std::size_t>(list)].Name, name);
         EXPECT_EQ(keyAt(3), keyA);
         EXPECT_EQ(keyAt(4), keyB);
         SelectBouquetRow(1);
@@ -193,13 +193,13 @@ TEST_F(MainEditing, DragAndDropBetweenTheLists)
     ClickRow(*m->LV_Details, 0);
     messages.Answer(mrYes);
     Drag(*m->LV_Details, 0, *m->LV_TypeOfList, 0);
-    EXPECT_EQ(TvBouquets[static_cast<std::size_t>(m->TypeRows[0].Index)].Entries[0], moving);
+    EXPECT_EQ(LoadedSet.TvBouquets[static_cast<std::size_t>(m->TypeRows[0].Index)].Entries[0], moving);
     EXPECT_EQ(E().size(), entries + 1);
 
     // Services never go onto the bouquet list.
-    const auto before = TvBouquets;
+    const auto before = LoadedSet.TvBouquets;
     Drag(*m->LV_Serv, 10, *m->LV_TypeOfList, 2);
-    EXPECT_TRUE(TvBouquets == before);
+    EXPECT_TRUE(LoadedSet.TvBouquets == before);
 }
 
 // A clipboard that lets a test look in, or fail, at the moment a paste
@@ -222,11 +222,11 @@ public:
 // are shown and the user is told.
 TEST_F(MainEditing, ServicePasteShowsTheProgressWindowAndAlwaysClosesIt)
 {
-    TY_ENIG_TP tp = Transponders[0];
+    TY_ENIG_TP tp = LoadedSet.Transponders[0];
     auto lines = [&](int n, const std::string& name, int sidBase) {
         std::vector<std::string> out;
         for (int i = 0; i < n; ++i) {
-            TY_ENIG_CH ch = Services[0];
+            TY_ENIG_CH ch = LoadedSet.Services[0];
             char sid[8];
             std::snprintf(sid, sizeof sid, "%04X", sidBase + i);
             ch.Sid = sid;
@@ -262,14 +262,14 @@ TEST_F(MainEditing, ServicePasteShowsTheProgressWindowAndAlwaysClosesIt)
         };
         TMemoryClipboard other(clipboard, 0x22);
         other.SetBlock("Kestro software", c.block);
-        const std::size_t before = Services.size();
+        const std::size_t before = LoadedSet.Services.size();
         messages.Clear();
         messages.Answer(mrOk);
         Press(*m->LV_Serv, 'V', ssCtrl);
         SetClipboard(&clipboard);
         EXPECT_FALSE(m->CfProgress.Visible()) << "the window is closed afterwards";
-        EXPECT_EQ(Services.size(), before + c.added);
-        EXPECT_EQ(m->LV_Serv->RowCount(), static_cast<int>(Services.size())) << "every service is listed";
+        EXPECT_EQ(LoadedSet.Services.size(), before + c.added);
+        EXPECT_EQ(m->LV_Serv->RowCount(), static_cast<int>(LoadedSet.Services.size())) << "every service is listed";
         if (c.added > 0 && !c.failOnClear) {
             // The list stays sorted by the service name, case-blind, with
             // each new service once, and the last one pasted is selected.
@@ -296,7 +296,7 @@ TEST_F(MainEditing, ServicePasteShowsTheProgressWindowAndAlwaysClosesIt)
         if (c.added == 0)
             continue;
         EXPECT_TRUE(shownWhilePasting) << "the window is up while the block goes in";
-        EXPECT_EQ(m->CfProgress.Caption(), TheLoadDir);
+        EXPECT_EQ(m->CfProgress.Caption(), LoadedSet.TheLoadDir);
         EXPECT_EQ(m->CfProgress.Title(), "Chanforge is performing following tasks ");
         EXPECT_EQ(m->CfProgress.Lines(), std::vector<std::string>{"Pasting channel(s) from clipboard"});
         EXPECT_EQ(m->CfProgress.FormHeight(), 200);
@@ -370,7 +370,7 @@ TEST_F(MainEditing, DropMarkerShowsWhereTheDropLands)
     const std::int32_t number = m->NumberOfRow(10);
     Mouse(*m->LV_Serv, QEvent::MouseMove, row5, Qt::NoButton, Qt::LeftButton);
     Mouse(*m->LV_Serv, QEvent::MouseButtonRelease, row5, Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(TvBouquets[static_cast<std::size_t>(m->ShownListIndex())].Entries[5][1], std::to_string(number))
+    EXPECT_EQ(LoadedSet.TvBouquets[static_cast<std::size_t>(m->ShownListIndex())].Entries[5][1], std::to_string(number))
         << "the drop landed where the marker stood";
     EXPECT_EQ(m->LV_Details->DropRow(), -1);
     for (int row = 0; row < 8; ++row)
@@ -461,15 +461,15 @@ TEST_F(MainEditing, EditSaveAndLoadTheRealSet)
     const std::int32_t renamed = m->ShownListIndex();
     messages.AnswerQuery("Renamed by hand");
     Press(*m->LV_TypeOfList, VK_RETURN);
-    EXPECT_EQ(TvBouquets[static_cast<std::size_t>(renamed)].Name, "Renamed by hand");
+    EXPECT_EQ(LoadedSet.TvBouquets[static_cast<std::size_t>(renamed)].Name, "Renamed by hand");
     EXPECT_EQ(m->LV_TypeOfList->Cells(TypeColName, m->LV_TypeOfList->SelectedRow()), "Renamed by hand");
 
     // A marker before the third entry (Ins on the entries).
     ClickRow(*m->LV_Details, 2);
-    const std::size_t entries = TvBouquets[static_cast<std::size_t>(renamed)].Entries.size();
+    const std::size_t entries = LoadedSet.TvBouquets[static_cast<std::size_t>(renamed)].Entries.size();
     messages.AnswerQuery("--- inserted by hand ---");
     Press(*m->LV_Details, VK_INSERT);
-    const auto& e = TvBouquets[static_cast<std::size_t>(renamed)].Entries;
+    const auto& e = LoadedSet.TvBouquets[static_cast<std::size_t>(renamed)].Entries;
     ASSERT_EQ(e.size(), entries + 1);
     EXPECT_EQ(e[2], (TY_TEXT_TRIPLE{"D", "--- inserted by hand ---", ""}));
 
@@ -477,8 +477,8 @@ TEST_F(MainEditing, EditSaveAndLoadTheRealSet)
     ClickRow(*m->LV_Details, 0);
     messages.AnswerQuery("Own name");
     ASSERT_TRUE(m->Pop_lvdetails.Invoke("pop_det_rename"));
-    const std::int32_t ownNamed = std::stoi(TvBouquets[static_cast<std::size_t>(renamed)].Entries[0][1]);
-    EXPECT_EQ(TvBouquets[static_cast<std::size_t>(renamed)].Entries[0][2], "Own name");
+    const std::int32_t ownNamed = std::stoi(LoadedSet.TvBouquets[static_cast<std::size_t>(renamed)].Entries[0][1]);
+    EXPECT_EQ(LoadedSet.TvBouquets[static_cast<std::size_t>(renamed)].Entries[0][2], "Own name");
     EXPECT_EQ(m->LV_Details->Cells(DetColName, 0), "Own name");
 
     // Delete two services shown in that bouquet (Del on the service list).
@@ -492,73 +492,73 @@ TEST_F(MainEditing, EditSaveAndLoadTheRealSet)
     }();
     ASSERT_GE(row2, 0);
     m->LV_Serv->SetSelected(row2, true);
-    const std::size_t before = Services.size();
+    const std::size_t before = LoadedSet.Services.size();
     messages.Answer(mrYes);
     Press(*m->LV_Serv, VK_DELETE);
-    EXPECT_EQ(Services.size(), before - 2);
+    EXPECT_EQ(LoadedSet.Services.size(), before - 2);
     EXPECT_EQ(m->LV_Serv->RowCount(), static_cast<int>(before - 2));
-    for (const auto& b : TvBouquets)
+    for (const auto& b : LoadedSet.TvBouquets)
         for (const auto& entry : b.Entries)
             ASSERT_FALSE(entry[0] == "S" && (std::stoi(entry[1]) == gone1 || std::stoi(entry[1]) == gone2));
 
     // Cut the fourth bouquet and paste it before the first.
     ClickRow(*m->LV_TypeOfList, 3);
-    const std::string moved = TvBouquets[static_cast<std::size_t>(m->ShownListIndex())].Name;
+    const std::string moved = LoadedSet.TvBouquets[static_cast<std::size_t>(m->ShownListIndex())].Name;
     Press(*m->LV_TypeOfList, 'X', ssCtrl);
     ClickRow(*m->LV_TypeOfList, 0);
     Press(*m->LV_TypeOfList, 'V', ssCtrl);
-    EXPECT_EQ(TvBouquets[0].Name, moved);
+    EXPECT_EQ(LoadedSet.TvBouquets[0].Name, moved);
 
     // Another running copy copies a service on a transponder this set lacks.
-    TY_ENIG_TP tp = Transponders[0];
+    TY_ENIG_TP tp = LoadedSet.Transponders[0];
     tp.Namespace = "0ABC0000";
     tp.Tsid = "0777";
     tp.Onid = "0099";
     tp.Key = tp.Namespace + tp.Tsid + tp.Onid;
-    TY_ENIG_CH ch = Services[0];
+    TY_ENIG_CH ch = LoadedSet.Services[0];
     ch.Sid = "4321";
     ch.Name = "From the other copy";
     ch.Provider = "Other | provider";
     TMemoryClipboard other(clipboard, 0x22);
     other.SetBlock("Kestro software", EncodeBlock(0x22, {ServiceLine(ch, tp, 0)}));
-    const std::size_t tps = Transponders.size();
+    const std::size_t tps = LoadedSet.Transponders.size();
     messages.Answer(mrOk);
     Press(*m->LV_Serv, 'V', ssCtrl);
-    ASSERT_EQ(Services.size(), before - 1);
-    EXPECT_EQ(Transponders.size(), tps + 1);
-    EXPECT_EQ(Services.back().Name, "From the other copy");
-    EXPECT_EQ(Services.back().Provider, "Other | provider");
+    ASSERT_EQ(LoadedSet.Services.size(), before - 1);
+    EXPECT_EQ(LoadedSet.Transponders.size(), tps + 1);
+    EXPECT_EQ(LoadedSet.Services.back().Name, "From the other copy");
+    EXPECT_EQ(LoadedSet.Services.back().Provider, "Other | provider");
     EXPECT_EQ(messages.Log().back().Text, "1 channel(s) inserted in main list\r\n\r\n1 transponder inserted");
     EXPECT_EQ(m->LV_Serv->RowCount(), static_cast<int>(before - 1));
-    EXPECT_EQ(m->NumberOfRow(m->LV_Serv->SelectedRow()), Services.back().Number);
+    EXPECT_EQ(m->NumberOfRow(m->LV_Serv->SelectedRow()), LoadedSet.Services.back().Number);
 
     // Save into a new folder: the files show each edit.
     // What a service is, apart from its number (a load numbers the services
     // afresh) and where its transponder stands in the array.
     auto described = [] {
         std::vector<std::string> r;
-        for (const auto& s : Services)
+        for (const auto& s : LoadedSet.Services)
             r.push_back(s.Key + "|" + s.Name + "|" + s.Provider + "|" +
-                        std::to_string(s.Flags) + "|" + Transponders[static_cast<std::size_t>(s.TpIndex)].Key);
+                        std::to_string(s.Flags) + "|" + LoadedSet.Transponders[static_cast<std::size_t>(s.TpIndex)].Key);
         return r;
     };
     const auto services = described();
     // A bouquet as its name and entries, a service entry by its service's key.
     auto bouquets = [] {
-        const TChNumberIndex byNumber(Services);
+        const TChNumberIndex byNumber(LoadedSet.Services);
         std::vector<std::string> r;
-        for (const auto& b : TvBouquets) {
+        for (const auto& b : LoadedSet.TvBouquets) {
             r.push_back("#" + b.Name);
             for (const auto& e : b.Entries) {
                 const std::int32_t i = e[0] == "S" ? byNumber.Find(std::stoi(e[1])) : -1;
-                r.push_back(e[0] + ":" + (i >= 0 ? Services[static_cast<std::size_t>(i)].Key.str() : e[1].str()) + ":" + e[2]);
+                r.push_back(e[0] + ":" + (i >= 0 ? LoadedSet.Services[static_cast<std::size_t>(i)].Key.str() : e[1].str()) + ":" + e[2]);
             }
         }
         return r;
     };
     const auto tv = bouquets();
     fs::create_directories(tmp / "saved");
-    TheSaveDir = (tmp / "saved").string();
+    Session.TheSaveDir = (tmp / "saved").string();
     ASSERT_TRUE(SaveFile());
     const std::string lamedb = Read(tmp / "saved" / "lamedb");
     EXPECT_NE(lamedb.find("From the other copy"), std::string::npos);
@@ -575,7 +575,7 @@ TEST_F(MainEditing, EditSaveAndLoadTheRealSet)
     EXPECT_NE(all.find("DESCRIPTION: Own name"), std::string::npos);
     (void)ownNamed;
 
-    TheLoadDir = TheSaveDir;
+    LoadedSet.TheLoadDir = Session.TheSaveDir;
     ASSERT_TRUE(VerFile() && OpenFile());
     EXPECT_EQ(described(), services);
     EXPECT_EQ(bouquets(), tv);
@@ -587,12 +587,12 @@ TEST_F(MainEditing, ExportAndImportAUserBouquet)
 {
     int row = -1;
     for (std::size_t r = 0; r < m->TypeRows.size() && row < 0; ++r)
-        for (const auto& entry : TvBouquets[static_cast<std::size_t>(m->TypeRows[r].Index)].Entries)
+        for (const auto& entry : LoadedSet.TvBouquets[static_cast<std::size_t>(m->TypeRows[r].Index)].Entries)
             if (entry[0] == "D")
                 row = static_cast<int>(r);
     ASSERT_GE(row, 0) << "a bouquet with a marker";
     ClickRow(*m->LV_TypeOfList, row);
-    const ARR_ARR_OF_STRING entries = TvBouquets[static_cast<std::size_t>(m->ShownListIndex())].Entries;
+    const ARR_ARR_OF_STRING entries = LoadedSet.TvBouquets[static_cast<std::size_t>(m->ShownListIndex())].Entries;
     const std::string path = (tmp / "exchange.CBU").string();
     files.Answers.push_back(path);
     ASSERT_TRUE(m->Pop_Lv_TypeOfList.Invoke("save1"));
@@ -601,13 +601,13 @@ TEST_F(MainEditing, ExportAndImportAUserBouquet)
     EXPECT_NE(text.find("TITLE|"), std::string::npos);
     EXPECT_NE(text.find("\r\n"), std::string::npos);
 
-    const std::size_t services = Services.size(), bouquets = TvBouquets.size();
+    const std::size_t services = LoadedSet.Services.size(), bouquets = LoadedSet.TvBouquets.size();
     files.Answers.push_back(path);
     messages.Answer(mrOk);
     ASSERT_TRUE(m->Pop_Lv_TypeOfList.Invoke("ImportUserBouquet1"));
-    EXPECT_EQ(Services.size(), services);
-    ASSERT_EQ(TvBouquets.size(), bouquets + 1);
-    const TY_ENIG_UB& made = TvBouquets[static_cast<std::size_t>(m->ShownListIndex())];
+    EXPECT_EQ(LoadedSet.Services.size(), services);
+    ASSERT_EQ(LoadedSet.TvBouquets.size(), bouquets + 1);
+    const TY_ENIG_UB& made = LoadedSet.TvBouquets[static_cast<std::size_t>(m->ShownListIndex())];
     EXPECT_EQ(made.Name, "exchange");
     ASSERT_EQ(made.Entries.size(), entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -622,7 +622,7 @@ TEST_F(MainEditing, ExportButtonWritesExportedTxt)
 {
     messages.Answer(mrOk);
     Click(*m->BitBtn_Export);
-    const fs::path file = fs::path(TheLoadDir) / "exported.txt";
+    const fs::path file = fs::path(LoadedSet.TheLoadDir) / "exported.txt";
     ASSERT_TRUE(fs::exists(file));
     EXPECT_EQ(messages.Log().back().Text, "Settings exported (CSV) ordered by Bouquet on \r\n" + file.string());
     const std::string text = Read(file);
@@ -635,11 +635,11 @@ TEST_F(MainEditing, DeclinedEntryCutLeavesTheClipboardAsItWas)
 {
     ClickRow(*m->LV_TypeOfList, 0);
     ClickRow(*m->LV_Details, 0);
-    const std::size_t entries = TvBouquets[static_cast<std::size_t>(m->ShownListIndex())].Entries.size();
+    const std::size_t entries = LoadedSet.TvBouquets[static_cast<std::size_t>(m->ShownListIndex())].Entries.size();
     messages.Answer(mrNo);
     Press(*m->LV_Details, 'X', ssCtrl);
     EXPECT_FALSE(clipboard.HasFormat("Kestro software")) << "its own block withdrawn";
-    EXPECT_EQ(TvBouquets[static_cast<std::size_t>(m->ShownListIndex())].Entries.size(), entries);
+    EXPECT_EQ(LoadedSet.TvBouquets[static_cast<std::size_t>(m->ShownListIndex())].Entries.size(), entries);
 
     clipboard.SetText("the user's own text");
     Press(*m->LV_Details, 'C', ssCtrl);
@@ -657,9 +657,9 @@ namespace {
 void SmallSet(TForm_Main& m, const std::vector<std::tuple<std::int32_t, std::int32_t, std::string>>& services,
               const std::vector<std::int32_t>& entries)
 {
-    const TY_ENIG_TP tp = Transponders[0];
-    Transponders = {tp};
-    Services.clear();
+    const TY_ENIG_TP tp = LoadedSet.Transponders[0];
+    LoadedSet.Transponders = {tp};
+    LoadedSet.Services.clear();
     for (const auto& [number, type, name] : services) {
         TY_ENIG_CH s;
         s.Sid = "0" + std::to_string(1000 + number % 1000).substr(1);
@@ -668,10 +668,10 @@ void SmallSet(TForm_Main& m, const std::vector<std::tuple<std::int32_t, std::int
         s.Number = number;
         s.Name = name;
         s.Key = std::string(s.Sid.str()) + tp.Key.str() + std::to_string(type);
-        Services.push_back(s);
+        LoadedSet.Services.push_back(s);
     }
-    Providers.clear();
-    RadioBouquets.clear();
+    LoadedSet.Providers.clear();
+    LoadedSet.RadioBouquets.clear();
     TY_ENIG_UB ub;
     ub.Name = "Mixed";
     ub.FileId = "ED00";
@@ -681,7 +681,7 @@ void SmallSet(TForm_Main& m, const std::vector<std::tuple<std::int32_t, std::int
         e[1] = std::to_string(n);
         ub.Entries.push_back(e);
     }
-    TvBouquets = {ub};
+    LoadedSet.TvBouquets = {ub};
     m.FillSat();
     m.FillChannel();
     m.FillListType();
@@ -744,7 +744,7 @@ TEST_F(MainEditing, TheServiceListShowsAndSortsNamesWithoutTheEmphasisCodes)
 {
     SmallSet(*m, {{200, 1, "ZDF"}, {201, 1, "\xC2\x86" "Das\xC2\x87 Erste"}, {202, 1, "Arte"}}, {});
     EXPECT_EQ(ShownColumn(*m->LV_Serv, ServColService), (std::vector<std::string>{"Arte", "Das Erste", "ZDF"}));
-    EXPECT_EQ(Services[1].Name, "\xC2\x86" "Das\xC2\x87 Erste") << "the model keeps the codes";
+    EXPECT_EQ(LoadedSet.Services[1].Name, "\xC2\x86" "Das\xC2\x87 Erste") << "the model keeps the codes";
 }
 
 // A block from another running copy whose service stands on a transponder at
@@ -762,7 +762,7 @@ TEST_F(MainEditing, PastesThatAddTranspondersListTheirPositions)
         ASSERT_EQ(std::find(items.begin(), items.end(), position), items.end());
         m->CB_Sat->SetItemIndex(1);
         const std::string chosen = m->CB_Sat->Text();
-        const std::size_t before = Transponders.size();
+        const std::size_t before = LoadedSet.Transponders.size();
         ClickRow(*m->LV_TypeOfList, 0);
         messages.Answer(mrOk); // the count of services and transponders added
         if (import) {
@@ -776,7 +776,7 @@ TEST_F(MainEditing, PastesThatAddTranspondersListTheirPositions)
             ClickRow(*m->LV_Details, 0);
             Press(*m->LV_Details, 'V', ssCtrl);
         }
-        ASSERT_EQ(Transponders.size(), before + 1);
+        ASSERT_EQ(LoadedSet.Transponders.size(), before + 1);
         ASSERT_EQ(messages.Log().size(), 1u);
         EXPECT_EQ(messages.Log()[0].Text, "1 channel(s) inserted in main list\r\n\r\n1 transponder inserted");
         messages.Clear();
@@ -806,7 +806,7 @@ TEST_F(MainEditing, EveryPasteEndsOnTheLastPastedService)
         {"an imported bouquet file", TBy::Import, false, true},
         {"entries of services the set has", TBy::Entries, false, false},
     };
-    const TY_ENIG_TP tp = Transponders[0];
+    const TY_ENIG_TP tp = LoadedSet.Transponders[0];
     int sidBase = 0x7B00;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -824,7 +824,7 @@ TEST_F(MainEditing, EveryPasteEndsOnTheLastPastedService)
         if (c.newServices) {
             names = {"Kestrel Pasted " + std::to_string(sidBase), "kestrel pasted " + std::to_string(sidBase + 1)};
             for (const std::string& name : names) {
-                TY_ENIG_CH ch = Services[0];
+                TY_ENIG_CH ch = LoadedSet.Services[0];
                 char sid[16];
                 std::snprintf(sid, sizeof sid, "%04X", sidBase++);
                 ch.Sid = sid;
@@ -833,9 +833,9 @@ TEST_F(MainEditing, EveryPasteEndsOnTheLastPastedService)
             }
         } else {
             for (std::size_t i : {std::size_t(1), std::size_t(2)}) {
-                lines.push_back(ServiceLine(Services[i], Transponders[static_cast<std::size_t>(Services[i].TpIndex)],
-                                            Services[i].TpIndex));
-                names.push_back(Services[i].Name.str());
+                lines.push_back(ServiceLine(LoadedSet.Services[i], LoadedSet.Transponders[static_cast<std::size_t>(LoadedSet.Services[i].TpIndex)],
+                                            LoadedSet.Services[i].TpIndex));
+                names.push_back(LoadedSet.Services[i].Name.str());
             }
         }
         // The user's place in the bouquets and in the service list (a click
@@ -846,7 +846,7 @@ TEST_F(MainEditing, EveryPasteEndsOnTheLastPastedService)
             ClickRow(*m->LV_Serv, 3);
         ASSERT_GE(m->LV_Serv->SelectedRow(), 0);
         const std::string selectedBefore = m->LV_Serv->Cells(ServColNumber, m->LV_Serv->SelectedRow());
-        const std::size_t services = Services.size();
+        const std::size_t services = LoadedSet.Services.size();
         messages.Clear();
         if (c.by == TBy::Import) {
             const fs::path cbu = tmp / "kestrel.CBU";
@@ -863,7 +863,7 @@ TEST_F(MainEditing, EveryPasteEndsOnTheLastPastedService)
             messages.Answer(mrOk);
             Press(c.by == TBy::Entries ? *m->LV_Details : *m->LV_Serv, 'V', ssCtrl);
         }
-        ASSERT_EQ(Services.size(), services + (c.newServices ? 2 : 0));
+        ASSERT_EQ(LoadedSet.Services.size(), services + (c.newServices ? 2 : 0));
 
         TCfGrid& list = *m->LV_Serv;
         for (int r = 1; r < list.RowCount(); ++r) {

@@ -50,7 +50,7 @@ protected:
     // the test.
     void LoadSet(const std::filesystem::path& set)
     {
-        TheLoadDir = set.string();
+        LoadedSet.TheLoadDir = set.string();
         ASSERT_TRUE(VerFile() && OpenFile());
         messages.Clear();
         messages.Unscripted = cf::TScriptedMessages::TUnscripted::Fail;
@@ -58,7 +58,7 @@ protected:
 
     void TearDown() override
     {
-        Modified = false;
+        LoadedSet.Modified = false;
         messages.Unscripted = cf::TScriptedMessages::TUnscripted::PressEnter;
         forms.reset();
         cf::SetFileDialogs(nullptr);

@@ -187,19 +187,19 @@ TEST_F(MainWindow, FirstStartOpenShowSaveAndReload)
     const fs::path set = CopyOfMultisat();
     messages.Unscripted = TScriptedMessages::TUnscripted::PressEnter; // the load's error report, if any
     Open(m, set);
-    EXPECT_EQ(TheLoadDir, set.string());
+    EXPECT_EQ(LoadedSet.TheLoadDir, set.string());
     EXPECT_EQ(StoredString("TheLoadDir"), set.string());
-    ASSERT_GT(Services.size(), 1000u);
+    ASSERT_GT(LoadedSet.Services.size(), 1000u);
     EXPECT_TRUE(m.FillEnabled);
     EXPECT_EQ(m.SortColumn, 4);
     EXPECT_EQ(m.Panel_Version->Caption(), "ENIGMA 2.4");
     EXPECT_TRUE(m.CB_ListControl->Visible());
 
     // Every service, one row each, with the columns as the files give them.
-    ASSERT_EQ(m.LV_Serv->RowCount(), static_cast<int>(Services.size()));
-    EXPECT_EQ(m.Tx_No_Of_Item->Text(), std::to_string(Services.size()));
+    ASSERT_EQ(m.LV_Serv->RowCount(), static_cast<int>(LoadedSet.Services.size()));
+    EXPECT_EQ(m.Tx_No_Of_Item->Text(), std::to_string(LoadedSet.Services.size()));
     std::vector<std::int32_t> all;
-    for (const auto& s : Services)
+    for (const auto& s : LoadedSet.Services)
         all.push_back(s.Number);
     std::sort(all.begin(), all.end());
     EXPECT_EQ(ShownNumbers(*m.LV_Serv), all);
@@ -217,8 +217,8 @@ TEST_F(MainWindow, FirstStartOpenShowSaveAndReload)
     }
 
     // Every TV bouquet; a bouquet's entries as its file lists them, in order.
-    ASSERT_EQ(m.LV_TypeOfList->RowCount(), static_cast<int>(TvBouquets.size()));
-    EXPECT_EQ(m.Panel_Dx_t->Caption(), TvListName + " : " + std::to_string(TvBouquets.size()) + " items");
+    ASSERT_EQ(m.LV_TypeOfList->RowCount(), static_cast<int>(LoadedSet.TvBouquets.size()));
+    EXPECT_EQ(m.Panel_Dx_t->Caption(), LoadedSet.TvListName + " : " + std::to_string(LoadedSet.TvBouquets.size()) + " items");
     std::string fileName;
     const auto lines = UserbouquetLines(set / "userbouquet.dbe01.tv", fileName);
     int row = -1;
@@ -231,7 +231,7 @@ TEST_F(MainWindow, FirstStartOpenShowSaveAndReload)
         std::vector<std::string> shown;
         for (const auto& d : m.DetailRows)
             shown.push_back(d.Marker ? "D:" + d.Name
-                                     : "S:" + (d.ServiceIndex >= 0 ? Services[static_cast<std::size_t>(d.ServiceIndex)].Sid.str() : std::string("?")));
+                                     : "S:" + (d.ServiceIndex >= 0 ? LoadedSet.Services[static_cast<std::size_t>(d.ServiceIndex)].Sid.str() : std::string("?")));
         EXPECT_EQ(shown, lines);
     }
     ASSERT_EQ(m.LV_Details->RowCount(), static_cast<int>(lines.size()));
@@ -244,7 +244,7 @@ TEST_F(MainWindow, FirstStartOpenShowSaveAndReload)
             EXPECT_EQ(Image(*m.LV_Details, DetColImage, r), ImgMarker);
         } else {
             ASSERT_GE(d.ServiceIndex, 0) << r;
-            EXPECT_EQ("S:" + Services[static_cast<std::size_t>(d.ServiceIndex)].Sid, lines[r]) << r;
+            EXPECT_EQ("S:" + LoadedSet.Services[static_cast<std::size_t>(d.ServiceIndex)].Sid, lines[r]) << r;
             EXPECT_EQ(Text(*m.LV_Details, DetColRunning, r), std::to_string(++running));
         }
     }
@@ -276,10 +276,10 @@ TEST_F(MainWindow, FirstStartOpenShowSaveAndReload)
     EXPECT_EQ(modified, std::vector<std::int32_t>{selected});
 
     // Save into a new folder with the loaded format, load it again: equal.
-    const ARR_ENIG_CH services = Services;
-    const ARR_ENIG_TP transponders = Transponders;
-    const ARR_ENIG_PR providers = Providers;
-    const ARR_ENIG_UB tv = TvBouquets, radio = RadioBouquets;
+    const ARR_ENIG_CH services = LoadedSet.Services;
+    const ARR_ENIG_TP transponders = LoadedSet.Transponders;
+    const ARR_ENIG_PR providers = LoadedSet.Providers;
+    const ARR_ENIG_UB tv = LoadedSet.TvBouquets, radio = LoadedSet.RadioBouquets;
     fs::create_directories(tmp / "saved");
     messages.Answer(mrYes); // "All settings file in the target directory will be deleted"
     TypeIntoFolderDialog(tmp / "saved");
@@ -287,17 +287,17 @@ TEST_F(MainWindow, FirstStartOpenShowSaveAndReload)
     EXPECT_EQ(StoredString("TheSaveDir"), (tmp / "saved").string());
     ASSERT_TRUE(fs::exists(tmp / "saved" / "lamedb"));
     Open(m, tmp / "saved");
-    EXPECT_EQ(Services, services);
-    EXPECT_EQ(Transponders, transponders);
-    EXPECT_EQ(Providers, providers);
+    EXPECT_EQ(LoadedSet.Services, services);
+    EXPECT_EQ(LoadedSet.Transponders, transponders);
+    EXPECT_EQ(LoadedSet.Providers, providers);
     // The writer numbers the userbouquet files itself: all else is kept.
     auto withoutFileIds = [](ARR_ENIG_UB list) {
         for (auto& b : list)
             b.FileId.clear();
         return list;
     };
-    EXPECT_TRUE(withoutFileIds(TvBouquets) == withoutFileIds(tv));
-    EXPECT_TRUE(withoutFileIds(RadioBouquets) == withoutFileIds(radio));
+    EXPECT_TRUE(withoutFileIds(LoadedSet.TvBouquets) == withoutFileIds(tv));
+    EXPECT_TRUE(withoutFileIds(LoadedSet.RadioBouquets) == withoutFileIds(radio));
     EXPECT_EQ(m.LV_Serv->RowCount(), static_cast<int>(services.size()));
     EXPECT_EQ(m.SortColumn, 4) << "each load sorts by name again";
 
@@ -314,7 +314,7 @@ TEST_F(MainWindow, FilterAndListChoices)
     m.Show();
     messages.Unscripted = TScriptedMessages::TUnscripted::PressEnter; // the load's error report, if any
     Open(m, CopyOfMultisat());
-    ASSERT_FALSE(Services.empty());
+    ASSERT_FALSE(LoadedSet.Services.empty());
 
     // Television and radio as the receivers' own lists take them.
     const std::set<std::int32_t> tv = {1, 4, 17, 22, 25, 31, 134, 195}, radio = {2, 10};
@@ -344,8 +344,8 @@ TEST_F(MainWindow, FilterAndListChoices)
         m.CB_Sat->SetItemIndex(satIndex);
         m.CB_Type->SetItemIndex(c.type);
         std::vector<std::int32_t> want;
-        for (const auto& s : Services) {
-            const std::string& pos = Transponders[static_cast<std::size_t>(s.TpIndex)].Position;
+        for (const auto& s : LoadedSet.Services) {
+            const std::string& pos = LoadedSet.Transponders[static_cast<std::size_t>(s.TpIndex)].Position;
             if (typeOk(s.ServiceType, c.type) && (satIndex == 0 || pos == c.sat))
                 want.push_back(s.Number);
         }
@@ -357,37 +357,37 @@ TEST_F(MainWindow, FilterAndListChoices)
 
     // The provider list, sorted by name (an Enigma 2 folder has no providers
     // file, so two are set up here); the radio bouquets.
-    Providers.resize(2);
-    Providers[0].Name = "zeta";
-    Providers[0].Members = {Services[5].Number};
-    Providers[1].Name = "Alpha";
-    Providers[1].Members = {Services[0].Number, Services[1].Number, 99999};
+    LoadedSet.Providers.resize(2);
+    LoadedSet.Providers[0].Name = "zeta";
+    LoadedSet.Providers[0].Members = {LoadedSet.Services[5].Number};
+    LoadedSet.Providers[1].Name = "Alpha";
+    LoadedSet.Providers[1].Members = {LoadedSet.Services[0].Number, LoadedSet.Services[1].Number, 99999};
     m.RB_PROV->SetChecked(true);
-    ASSERT_EQ(m.LV_TypeOfList->RowCount(), static_cast<int>(Providers.size()));
-    EXPECT_EQ(m.Panel_Dx_t->Caption(), "Provider : " + std::to_string(Providers.size()) + " items");
+    ASSERT_EQ(m.LV_TypeOfList->RowCount(), static_cast<int>(LoadedSet.Providers.size()));
+    EXPECT_EQ(m.Panel_Dx_t->Caption(), "Provider : " + std::to_string(LoadedSet.Providers.size()) + " items");
     for (int r = 1; r < m.LV_TypeOfList->RowCount(); ++r)
         ASSERT_LE(Lower(Text(*m.LV_TypeOfList, 1, r - 1)), Lower(Text(*m.LV_TypeOfList, 1, r)));
-    const TY_ENIG_PR& first = Providers[static_cast<std::size_t>(std::stoi(Text(*m.LV_TypeOfList, 2, 0)))];
+    const TY_ENIG_PR& first = LoadedSet.Providers[static_cast<std::size_t>(std::stoi(Text(*m.LV_TypeOfList, 2, 0)))];
     EXPECT_EQ(first.Name, Text(*m.LV_TypeOfList, 1, 0));
     EXPECT_EQ(first.Name, "Alpha");
     ASSERT_EQ(m.LV_Details->RowCount(), 3);
-    EXPECT_EQ(Text(*m.LV_Details, DetColName, 1), Services[1].Name);
+    EXPECT_EQ(Text(*m.LV_Details, DetColName, 1), LoadedSet.Services[1].Name);
     EXPECT_EQ(Text(*m.LV_Details, DetColName, 2), MissingServiceName("99999"));
     EXPECT_EQ(m.Panel_List_Details->Caption(), std::to_string(first.Members.size()) + " items");
     m.RB_UB_RADIO->SetChecked(true);
-    EXPECT_EQ(m.LV_TypeOfList->RowCount(), static_cast<int>(RadioBouquets.size()));
+    EXPECT_EQ(m.LV_TypeOfList->RowCount(), static_cast<int>(LoadedSet.RadioBouquets.size()));
 
     // Lock images follow the chosen list: with the white list every service
     // missing from it shows locked.
-    Services[3].Black = 1;
-    Services[4].White = 1;
+    LoadedSet.Services[3].Black = 1;
+    LoadedSet.Services[4].White = 1;
     m.CB_Type->SetItemIndex(0);
     m.CB_Sat->SetItemIndex(0);
     m.CB_ListControl->SetItemIndex(1);
     int locked = 0, notWhite = 0, black = 0;
     for (int r = 0; r < m.LV_Serv->RowCount(); ++r)
         locked += Image(*m.LV_Serv, ServColLock, r);
-    for (const auto& s : Services) {
+    for (const auto& s : LoadedSet.Services) {
         notWhite += s.White == 0;
         black += s.Black != 0;
     }
@@ -415,7 +415,7 @@ TEST_F(MainWindow, CloseWithChangesAndNoKeepsTheWindowAndWritesNothing)
         std::ifstream in(tmp / "config.ini");
         return std::string(std::istreambuf_iterator<char>(in), {});
     }();
-    Modified = true;
+    LoadedSet.Modified = true;
     messages.Answer(mrNo);
     m.Close();
     ASSERT_EQ(messages.Log().size(), 1u);
@@ -427,7 +427,7 @@ TEST_F(MainWindow, CloseWithChangesAndNoKeepsTheWindowAndWritesNothing)
     EXPECT_EQ(fs::last_write_time(tmp / "config.ini"), before);
     EXPECT_EQ(StoredInteger("MainW_Width"), 1070);
 
-    Modified = false;
+    LoadedSet.Modified = false;
     messages.Answer(mrYes);
     m.Close();
     EXPECT_EQ(messages.Log().back().Text, "Program will be halted : Are you sure ?");
@@ -497,7 +497,7 @@ TEST_F(MainWindow, StartRecoversASaveThatDiedInTheRememberedFolder)
 
     messages.Answer(mrOk); // the recovery is told once
     TAppForms forms;
-    EXPECT_EQ(TheLoadDir, set.string());
+    EXPECT_EQ(LoadedSet.TheLoadDir, set.string());
     EXPECT_TRUE(StagingAreasOf(set).empty());
     ASSERT_TRUE(fs::exists(set / "lamedb")) << "one whole set again, old or new";
     EXPECT_EQ(messages.Log().size(), 1u);

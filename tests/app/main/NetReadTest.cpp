@@ -20,7 +20,7 @@ protected:
         DialogFixture::SetUp();
         fs::create_directories(tmp / "transfers");
         Form_Network->Link().TransferSpace = (tmp / "transfers").string();
-        ReadNew = false;
+        Session.ReadNew = false;
     }
 };
 
@@ -30,28 +30,28 @@ TEST_F(NetRead, TheCaptionNamesTheReceiverNotTheRemovedTransferFolder)
     cftest::CopyTree(cftest::RealSet("enigma2-v4-astra-bouquets"), r.root / "etc/enigma2");
     TY_PROFILES p = r.Profile(3);
     p.Name = "Living room";
-    Profiles = {p};
-    SelectedProfile = 0;
+    Session.Profiles = {p};
+    Session.SelectedProfile = 0;
     Form_Network->Link().Timeouts.FtpConnect = 2000;
     Form_Network->Link().Timeouts.FtpRead = 2000;
-    const std::size_t before = Services.size();
+    const std::size_t before = LoadedSet.Services.size();
 
     messages.PressEnter(); // the load's report of what the set lacks
     WhileModal(*Form_Network, [&] { Click(*m->BitBtn_Net); }, [&] { Click(*Form_Network->BitBtn_FTP_Read); });
 
-    EXPECT_NE(Services.size(), before) << "the receiver's set is loaded";
+    EXPECT_NE(LoadedSet.Services.size(), before) << "the receiver's set is loaded";
     EXPECT_TRUE(fs::is_empty(tmp / "transfers")) << "the transfer folder went";
-    EXPECT_EQ(m->Caption(), "Chanforge " + VersionText + " - Living room (127.0.0.1)");
+    EXPECT_EQ(m->Caption(), "Chanforge " + Session.VersionText + " - Living room (127.0.0.1)");
     EXPECT_EQ(m->Caption().find(Form_Network->Link().TempDir), std::string::npos);
-    EXPECT_EQ(TheLoadDir, set.string()) << "the user's load folder is kept";
+    EXPECT_EQ(LoadedSet.TheLoadDir, set.string()) << "the user's load folder is kept";
 }
 
 TEST_F(NetRead, AWriteLeavesTheCaptionAsItWas)
 {
     Receiver r;
     TY_PROFILES p = r.Profile(3);
-    Profiles = {p};
-    SelectedProfile = 0;
+    Session.Profiles = {p};
+    Session.SelectedProfile = 0;
     Form_Network->Link().Timeouts.FtpConnect = 2000;
     Form_Network->Link().Timeouts.FtpRead = 2000;
     const std::string before = m->Caption();

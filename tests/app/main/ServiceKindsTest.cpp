@@ -56,9 +56,9 @@ TEST_F(ServiceKinds, TypeFilterAndColumnFollowTheReceiversLists)
         services.emplace_back(type, "type " + std::to_string(type));
     cftest::WriteSmallSet(set, services);
     messages.Unscripted = TScriptedMessages::TUnscripted::PressEnter; // missing bouquet files, if reported
-    TheLoadDir = set.string();
+    LoadedSet.TheLoadDir = set.string();
     ASSERT_TRUE(VerFile() && OpenFile());
-    ASSERT_EQ(Services.size(), KindOfType.size());
+    ASSERT_EQ(LoadedSet.Services.size(), KindOfType.size());
 
     // "All" shows every service, each with the kind its type stands for.
     ASSERT_EQ(m.CB_Type->Text(), "All");
@@ -85,7 +85,7 @@ TEST_F(ServiceKinds, TypeFilterAndColumnFollowTheReceiversLists)
     EXPECT_EQ(m.CB_Type->Text(), "Data");
 
     // The types are shown by kind only; what the set stores stays.
-    for (const auto& s : Services)
+    for (const auto& s : LoadedSet.Services)
         EXPECT_EQ(s.Name, "type " + std::to_string(s.ServiceType));
     m.Close();
 }

@@ -142,13 +142,13 @@ TEST_F(ShownMarks, DeleteRemovesTheServiceDrawnMarked)
     ClickRow(list, 2, Qt::ControlModifier);
     ClickRow(list, 4);
     ASSERT_EQ(DrawnMarked(list, 6), std::vector<int>{4});
-    const std::size_t before = Services.size();
+    const std::size_t before = LoadedSet.Services.size();
     messages.Answer(mrYes);
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(&list, &del);
-    ASSERT_EQ(Services.size(), before - 1);
+    ASSERT_EQ(LoadedSet.Services.size(), before - 1);
     std::set<std::int32_t> left;
-    for (const auto& s : Services)
+    for (const auto& s : LoadedSet.Services)
         left.insert(s.Number);
     EXPECT_TRUE(left.count(numbers[0]) && left.count(numbers[1]));
     EXPECT_FALSE(left.count(numbers[2])) << numbers[2];

@@ -70,7 +70,7 @@ protected:
             << Service(1) << "#SERVICE 1:0:19:2B66:3F9:1:C00000:0:0:0:\n" << Stream("e.example", "Live")
             << "#SERVICE 1:0:1:6F:2:85:FFFF0000:0:0:0:\n#DESCRIPTION Old Channel\n" << Service(2);
         ASSERT_NO_FATAL_FAILURE(LoadSet(set));
-        ASSERT_EQ(TvBouquets.size(), 3u);
+        ASSERT_EQ(LoadedSet.TvBouquets.size(), 3u);
     }
 
     void ShowBouquet(int row)
@@ -207,7 +207,7 @@ TEST_F(StreamEntries, AnEntryOfAServiceLamedbLacksIsNumberedAndShownAsWhatItIs)
     EXPECT_EQ(messages.Log()[0].Text,
               "This entry names a service that lamedb does not hold : 1:0:19:2B66:3F9:1:C00000:0:0:0:\n"
               "The bouquet keeps it as it is: the receiver plays it when it finds the service.");
-    EXPECT_EQ(TvBouquets[2].Entries[1][1], "1:0:19:2B66:3F9:1:C00000:0:0:0:") << "left as it was";
+    EXPECT_EQ(LoadedSet.TvBouquets[2].Entries[1][1], "1:0:19:2B66:3F9:1:C00000:0:0:0:") << "left as it was";
 }
 
 } // namespace

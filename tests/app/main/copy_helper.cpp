@@ -33,7 +33,7 @@ int main(int argc, char** argv)
     main.setWindowState(Qt::WindowNoState);
     main.SetBounds(0, 0, 1000, 700);
     main.Show();
-    TheLoadDir = argv[1];
+    LoadedSet.TheLoadDir = argv[1];
     if (!VerFile() || !OpenFile())
         return 3;
     std::cout << "ready" << std::endl;

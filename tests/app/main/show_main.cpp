@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     main.SetBounds(0, 0, 1270, 760);
     main.Show();
     if (argc > 1) {
-        TheLoadDir = argv[1];
+        LoadedSet.TheLoadDir = argv[1];
         if (VerFile())
             OpenFile();
     }
@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     if (what == "debug")
         QTimer::singleShot(300, [] {
             Form_Debug->Show();
-            for (const auto& sat : Satellites)
+            for (const auto& sat : LoadedSet.Satellites)
                 Form_Debug->AddAline(sat.PositionText + "  " + sat.Name);
         });
     if (what == "about")

@@ -107,24 +107,24 @@ TEST_F(Configuration, FirstStartWritesEveryValueAndTheSixProfiles)
     EXPECT_EQ(check.ReadInteger("MainW_Width"), 1070);
 
     // In memory: the defaults of the table; the folders are the home folder.
-    ASSERT_EQ(Profiles.size(), 6u);
-    EXPECT_EQ(Profiles[0].Name, "Enigma 2.4 (Qbox-HD)");
-    EXPECT_EQ(Profiles[0].Password, "fenrak");
-    EXPECT_EQ(Profiles[1].Type, 4);
-    EXPECT_EQ(Profiles[1].PRO_Xdir, "/var/etc");
-    EXPECT_EQ(Profiles[3].Name, "Enigma 2.3 (Box 7025)");
-    EXPECT_EQ(Profiles[3].Type, 2);
-    for (const auto& p : Profiles) {
+    ASSERT_EQ(Session.Profiles.size(), 6u);
+    EXPECT_EQ(Session.Profiles[0].Name, "Enigma 2.4 (Qbox-HD)");
+    EXPECT_EQ(Session.Profiles[0].Password, "fenrak");
+    EXPECT_EQ(Session.Profiles[1].Type, 4);
+    EXPECT_EQ(Session.Profiles[1].PRO_Xdir, "/var/etc");
+    EXPECT_EQ(Session.Profiles[3].Name, "Enigma 2.3 (Box 7025)");
+    EXPECT_EQ(Session.Profiles[3].Type, 2);
+    for (const auto& p : Session.Profiles) {
         EXPECT_EQ(p.Address, "127.0.0.1");
         EXPECT_EQ(p.User, "root");
         EXPECT_EQ(p.HttpPort, 80);
         EXPECT_EQ(p.FtpPort, 21);
         EXPECT_TRUE(p.Passive);
     }
-    EXPECT_EQ(TheLoadDir, home);
-    EXPECT_EQ(TheSaveDir, home);
+    EXPECT_EQ(LoadedSet.TheLoadDir, home);
+    EXPECT_EQ(Session.TheSaveDir, home);
     EXPECT_FALSE(RememberW);
-    EXPECT_TRUE(ReadNew);
+    EXPECT_TRUE(Session.ReadNew);
     EXPECT_TRUE(LanguageName.empty());
     EXPECT_EQ(MainGeometry, TMainGeometry{});
     EXPECT_TRUE(Errors().empty());
@@ -147,15 +147,15 @@ const StoredCase StoredCases[] = {
          r.WriteString("TheSaveDir", (tmp / "kept").string());
      },
      [](TRegistry& r, const auto& msgs, const std::string& home) {
-         EXPECT_EQ(TheLoadDir, home);
+         EXPECT_EQ(LoadedSet.TheLoadDir, home);
          EXPECT_EQ(r.ReadString("TheLoadDir"), home);
-         EXPECT_EQ(fs::path(TheSaveDir).filename(), "kept");
+         EXPECT_EQ(fs::path(Session.TheSaveDir).filename(), "kept");
          EXPECT_TRUE(msgs.empty());
      }},
     {"windows folder of an old configuration",
      [](TRegistry& r, const fs::path&) { r.WriteString("TheSaveDir", "C:\\"); },
      [](TRegistry& r, const auto&, const std::string& home) {
-         EXPECT_EQ(TheSaveDir, home);
+         EXPECT_EQ(Session.TheSaveDir, home);
          EXPECT_EQ(r.ReadString("TheSaveDir"), home);
      }},
     {"eleven profiles",
@@ -165,8 +165,8 @@ const StoredCase StoredCases[] = {
              WriteProfile(r, i, NumberedProfile(i));
      },
      [](TRegistry& r, const auto& msgs, const std::string&) {
-         ASSERT_EQ(Profiles.size(), 11u);
-         EXPECT_EQ(Profiles[10], NumberedProfile(10));
+         ASSERT_EQ(Session.Profiles.size(), 11u);
+         EXPECT_EQ(Session.Profiles[10], NumberedProfile(10));
          EXPECT_EQ(r.ReadString("0A_PRO_Name"), "Box 10");
          EXPECT_FALSE(r.ValueExists("10_PRO_Name"));
          EXPECT_TRUE(msgs.empty());
@@ -174,7 +174,7 @@ const StoredCase StoredCases[] = {
     {"no profiles",
      [](TRegistry& r, const fs::path&) { r.WriteInteger("NoOfProfiles", 0); },
      [](TRegistry& r, const auto& msgs, const std::string&) {
-         EXPECT_TRUE(Profiles.empty());
+         EXPECT_TRUE(Session.Profiles.empty());
          EXPECT_EQ(r.ReadInteger("NoOfProfiles"), 0);
          EXPECT_TRUE(msgs.empty());
      }},
@@ -191,9 +191,9 @@ const StoredCase StoredCases[] = {
          EXPECT_TRUE(RememberW);
          EXPECT_EQ(MainGeometry.Width, 800);
          EXPECT_EQ(MainGeometry.PanelDX_T_Height, 222);
-         EXPECT_FALSE(ReadNew);
+         EXPECT_FALSE(Session.ReadNew);
          EXPECT_EQ(LanguageName, "Deutsch");
-         EXPECT_EQ(SelectedProfile, 3);
+         EXPECT_EQ(Session.SelectedProfile, 3);
      }},
     {"damaged values read as their defaults and are written back",
      [](TRegistry& r, const fs::path&) {
@@ -207,7 +207,7 @@ const StoredCase StoredCases[] = {
          EXPECT_EQ(r.ReadInteger("MainW_Width"), 1070);
          EXPECT_FALSE(RememberW);
          EXPECT_FALSE(r.ReadBool("RememberW"));
-         EXPECT_EQ(TheLoadDir, home);
+         EXPECT_EQ(LoadedSet.TheLoadDir, home);
          EXPECT_EQ(r.ReadString("TheLoadDir"), home);
          EXPECT_EQ(r.ReadString("Languages"), "English (United States)");
          EXPECT_TRUE(msgs.empty());
@@ -215,14 +215,14 @@ const StoredCase StoredCases[] = {
     {"negative profile count counts as none",
      [](TRegistry& r, const fs::path&) { r.WriteInteger("NoOfProfiles", -4); },
      [](TRegistry&, const auto& msgs, const std::string&) {
-         EXPECT_TRUE(Profiles.empty());
+         EXPECT_TRUE(Session.Profiles.empty());
          EXPECT_TRUE(msgs.empty());
      }},
     {"a count beyond the stored profiles reads only those",
      [](TRegistry& r, const fs::path&) { r.WriteInteger("NoOfProfiles", 2000000000); },
      [](TRegistry&, const auto& msgs, const std::string&) {
-         ASSERT_EQ(Profiles.size(), 6u);
-         EXPECT_EQ(Profiles[5].Name, "Box 600");
+         ASSERT_EQ(Session.Profiles.size(), 6u);
+         EXPECT_EQ(Session.Profiles[5].Name, "Box 600");
          EXPECT_TRUE(msgs.empty());
      }},
     {"a profile with a missing number is skipped with one message",
@@ -232,12 +232,12 @@ const StoredCase StoredCases[] = {
          r.DeleteValue("01_PRO_Name"); // a missing text reads as empty
      },
      [](TRegistry&, const auto& msgs, const std::string&) {
-         ASSERT_EQ(Profiles.size(), 4u);
-         EXPECT_EQ(Profiles[0].Name, "Enigma 2.4 (Qbox-HD)");
-         EXPECT_EQ(Profiles[1].Name, "");
-         EXPECT_EQ(Profiles[1].Type, 4);
-         EXPECT_EQ(Profiles[2].Name, "Enigma 1 (Box 7000)");
-         EXPECT_EQ(Profiles[3].Name, "Box 600");
+         ASSERT_EQ(Session.Profiles.size(), 4u);
+         EXPECT_EQ(Session.Profiles[0].Name, "Enigma 2.4 (Qbox-HD)");
+         EXPECT_EQ(Session.Profiles[1].Name, "");
+         EXPECT_EQ(Session.Profiles[1].Type, 4);
+         EXPECT_EQ(Session.Profiles[2].Name, "Enigma 1 (Box 7000)");
+         EXPECT_EQ(Session.Profiles[3].Name, "Box 600");
          ASSERT_EQ(msgs.size(), 1u);
          EXPECT_NE(msgs[0].find("03, 04"), std::string::npos) << msgs[0];
      }},

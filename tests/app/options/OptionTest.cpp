@@ -148,7 +148,7 @@ TEST_F(Options, ProfilesAndOptionsReachTheConfigurationAndComeBackAfterARestart)
 
         ClickRow(*o.GV_Profiles, 6);
         Click(*o.CfBu_profile_def);
-        EXPECT_EQ(SelectedProfile, 6);
+        EXPECT_EQ(Session.SelectedProfile, 6);
         ClickRow(*o.GV_Profiles, 6);
         Click(*o.BitBtn_Save);
 
@@ -190,14 +190,14 @@ TEST_F(Options, ProfilesAndOptionsReachTheConfigurationAndComeBackAfterARestart)
     TRegistry reg;
     const auto report = GetConfiguration(reg);
     EXPECT_TRUE(report.SkippedProfiles.empty());
-    ASSERT_EQ(Profiles.size(), 7u);
-    EXPECT_EQ(Profiles[6].Name, "Living room");
-    EXPECT_EQ(Profiles[6].HttpPort, 8080);
-    EXPECT_TRUE(Profiles[6].Passive);
-    EXPECT_EQ(Profiles[5].Name, "Box 600");
-    EXPECT_EQ(SelectedProfile, 6);
+    ASSERT_EQ(Session.Profiles.size(), 7u);
+    EXPECT_EQ(Session.Profiles[6].Name, "Living room");
+    EXPECT_EQ(Session.Profiles[6].HttpPort, 8080);
+    EXPECT_TRUE(Session.Profiles[6].Passive);
+    EXPECT_EQ(Session.Profiles[5].Name, "Box 600");
+    EXPECT_EQ(Session.SelectedProfile, 6);
     EXPECT_TRUE(RememberW);
-    EXPECT_FALSE(ReadNew);
+    EXPECT_FALSE(Session.ReadNew);
 }
 
 TEST_F(Options, DeletingSixOfEightLeavesStoredValuesMatchingTheList)
@@ -205,11 +205,11 @@ TEST_F(Options, DeletingSixOfEightLeavesStoredValuesMatchingTheList)
     TRegistry reg;
     GetConfiguration(reg);
     AddProfile(reg);
-    Profiles[6].Name = "six";
-    WriteProfile(reg, 6, Profiles[6]);
+    Session.Profiles[6].Name = "six";
+    WriteProfile(reg, 6, Session.Profiles[6]);
     AddProfile(reg);
-    Profiles[7].Name = "seven";
-    WriteProfile(reg, 7, Profiles[7]);
+    Session.Profiles[7].Name = "seven";
+    WriteProfile(reg, 7, Session.Profiles[7]);
     reg.Flush();
     ASSERT_EQ(DeleteProfile(reg, 6), TDeleteProfile::Deleted);
     const auto stored = Stored();
@@ -220,8 +220,8 @@ TEST_F(Options, DeletingSixOfEightLeavesStoredValuesMatchingTheList)
     ClearModel();
     TRegistry again;
     GetConfiguration(again);
-    ASSERT_EQ(Profiles.size(), 7u);
-    EXPECT_EQ(Profiles[6].Name, "seven");
+    ASSERT_EQ(Session.Profiles.size(), 7u);
+    EXPECT_EQ(Session.Profiles[6].Name, "seven");
 }
 
 TEST_F(Options, DeletingKeepsTheDefaultProfileOnTheSameProfile)
@@ -238,11 +238,11 @@ TEST_F(Options, DeletingKeepsTheDefaultProfileOnTheSameProfile)
         GetConfiguration(reg);
         AddProfile(reg);
         AddProfile(reg);
-        SelectedProfile = c.selected;
+        Session.SelectedProfile = c.selected;
         ASSERT_EQ(DeleteProfile(reg, c.deleted), TDeleteProfile::Deleted);
-        EXPECT_EQ(SelectedProfile, c.after) << c.selected << " " << c.deleted;
+        EXPECT_EQ(Session.SelectedProfile, c.after) << c.selected << " " << c.deleted;
         EXPECT_EQ(Stored().at("SelectedProfile"), std::to_string(c.after));
-        EXPECT_LT(SelectedProfile, int(Profiles.size()));
+        EXPECT_LT(Session.SelectedProfile, int(Session.Profiles.size()));
     }
 }
 
@@ -259,7 +259,7 @@ TEST_F(Options, BuiltInProfilesAreNotDeleted)
     ASSERT_EQ(messages.Log().size(), 2u);
     EXPECT_EQ(messages.Log()[0].Text, "This profile is one of the default ones and cannot be delete ");
     EXPECT_EQ(messages.Log()[0].Type, mtError);
-    EXPECT_EQ(Profiles.size(), 6u);
+    EXPECT_EQ(Session.Profiles.size(), 6u);
     EXPECT_EQ(Stored().at("NoOfProfiles"), "6");
     o.Hide();
 }
@@ -290,16 +290,16 @@ TEST_F(Options, PortsAreCheckedBeforeAnythingIsStored)
         Click(*o.BitBtn_Save);
         const auto stored = Stored();
         EXPECT_EQ(stored.at("03_PRO_Name") == "changed", c.stored) << c.http << " / " << c.ftp;
-        EXPECT_EQ(Profiles[3].Name == "changed", c.stored) << c.http << " / " << c.ftp;
+        EXPECT_EQ(Session.Profiles[3].Name == "changed", c.stored) << c.http << " / " << c.ftp;
         EXPECT_EQ(messages.Log().size() - before, c.stored ? 0u : 1u) << c.http << " / " << c.ftp;
         if (!c.stored) {
             EXPECT_EQ(messages.Log().back().Text.rfind("The port must be a whole number from 1 to 65535 : ", 0), 0u);
         }
         // Put it back for the next case.
-        Profiles[3].Name = "Enigma 2.3 (Box 7025)";
+        Session.Profiles[3].Name = "Enigma 2.3 (Box 7025)";
         TRegistry reg;
         reg.OpenKey(ConfigurationKey, false);
-        WriteProfile(reg, 3, Profiles[3]);
+        WriteProfile(reg, 3, Session.Profiles[3]);
     }
     EXPECT_EQ(ParsePort("8080"), 8080);
     EXPECT_FALSE(ParsePort("8080.5"));
@@ -326,7 +326,7 @@ TEST_F(Options, DefaultRowIsPaintedRedAndKeptUntilTheProgramEnds)
     Open(o);
     ClickRow(*o.GV_Profiles, 3);
     Click(*o.CfBu_profile_def);
-    EXPECT_EQ(SelectedProfile, 3);
+    EXPECT_EQ(Session.SelectedProfile, 3);
     ClickRow(*o.GV_Profiles, 1);
     o.GV_Profiles->Render();
     const QImage& img = o.GV_Profiles->BackBuffer();
@@ -348,7 +348,7 @@ TEST_F(Options, DefaultRowIsPaintedRedAndKeptUntilTheProgramEnds)
     EXPECT_EQ(redPixels(1), 0);
     // Left with Exit: in memory until the end, not stored.
     Click(*o.BitBtn_Exit);
-    EXPECT_EQ(SelectedProfile, 3);
+    EXPECT_EQ(Session.SelectedProfile, 3);
     EXPECT_EQ(Stored().at("SelectedProfile"), "0");
 }
 
@@ -362,8 +362,8 @@ TEST_F(Options, AfterADamagedProfileWasLeftOutEveryProfileKeepsItsNumber)
         GetConfiguration(reg);
         for (const char* name : {"six", "seven"}) {
             const int i = AddProfile(reg);
-            Profiles[static_cast<std::size_t>(i)].Name = name;
-            WriteProfile(reg, i, Profiles[static_cast<std::size_t>(i)]);
+            Session.Profiles[static_cast<std::size_t>(i)].Name = name;
+            WriteProfile(reg, i, Session.Profiles[static_cast<std::size_t>(i)]);
         }
         reg.WriteInteger("SelectedProfile", 6);
         reg.DeleteValue("03_PRO_Type");
@@ -386,7 +386,7 @@ TEST_F(Options, AfterADamagedProfileWasLeftOutEveryProfileKeepsItsNumber)
         ASSERT_EQ(o.GV_Profiles->RowCount(), 7);
         EXPECT_EQ(o.GV_Profiles->Cells(0, 5), "six");
         // The default is still "six", now in row 5.
-        EXPECT_EQ(SelectedProfile, 5);
+        EXPECT_EQ(Session.SelectedProfile, 5);
         ClickRow(*o.GV_Profiles, 5);
         Retype(*o.TX_Name, "six saved");
         Click(*o.BitBtn_Save);
@@ -424,7 +424,7 @@ TEST_F(Options, AfterADamagedProfileWasLeftOutEveryProfileKeepsItsNumber)
     TRegistry reg;
     EXPECT_EQ(GetConfiguration(reg).SkippedProfiles, std::vector<std::string>{"03_"});
     std::vector<std::string> names;
-    for (const TY_PROFILES& p : Profiles)
+    for (const TY_PROFILES& p : Session.Profiles)
         names.push_back(p.Name);
     EXPECT_EQ(names, (std::vector<std::string>{"Enigma 2.4 (Qbox-HD)", "Enigma 1 (Qbox-One)", "Enigma 1 (Box 7000)",
                                                "Enigma 2.4 (Box 800)", "Box 600", "seven", "Enigma 1"}));
@@ -570,7 +570,7 @@ TEST_F(Languages, ChoosingItalianTranslatesEveryWindowAndEnglishPutsItBack)
     EXPECT_EQ(m.BitBtn_Open->Caption(), "Open");
 
     SetEnigmaVer(5);
-    FolderLoaded = true; // as after loading a set
+    LoadedSet.FolderLoaded = true; // as after loading a set
     cftest::ChooseLanguage(o, "Italian (Italy)");
     EXPECT_EQ(m.BitBtn_Open->Caption(), "Apri");
     EXPECT_EQ(m.BitBtn_Option->Caption(), "Opzioni");
@@ -641,7 +641,7 @@ TEST_F(Languages, VersionBoxReadsNoneUntilAFolderIsLoaded)
     const fs::path set = tmp / "set";
     cftest::CopyTree(cftest::RealSet("enigma2-v4-multisat"), set);
     messages.Unscripted = TScriptedMessages::TUnscripted::PressEnter;
-    TheLoadDir = set.string();
+    LoadedSet.TheLoadDir = set.string();
     ASSERT_TRUE(VerFile() && OpenFile());
     EXPECT_EQ(m.Panel_Version->Caption(), "ENIGMA 2.4");
     Key(list, Qt::Key_Down);

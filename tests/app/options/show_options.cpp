@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     main.SetBounds(0, 0, 1270, 760);
     main.Show();
     if (argc > 1) {
-        TheLoadDir = argv[1];
+        LoadedSet.TheLoadDir = argv[1];
         if (VerFile())
             OpenFile();
     }
@@ -95,7 +95,7 @@ int main(int argc, char** argv)
         o.CB_Languages->SetItemIndex(int(std::find(items.begin(), items.end(), "Italian (Italy)") - items.begin()));
         o.CB_LanguagesChange();
         if (what == "xml-italian")
-            QTimer::singleShot(300, [] { Form_Xml->Edit({{Satellites, Terrestrials}, EnigmaVersion}); });
+            QTimer::singleShot(300, [] { Form_Xml->Edit({{LoadedSet.Satellites, LoadedSet.Terrestrials}, LoadedSet.EnigmaVersion}); });
     } else {
         // "profiles-report" also writes "Settings type <index>" on every
         // change of that box, for combo_click_wm.sh.

@@ -110,14 +110,14 @@ TEST_F(ChDetails, PresentInNamesEachProviderAndBouquetOnceUnderRedSections)
     a.Entries = {{"S", std::to_string(number), ""}, {"D", "marker", ""}, {"S", std::to_string(number), ""}};
     b.Name = "Sport";
     b.Entries = {{"S", std::to_string(number), ""}};
-    TvBouquets.push_back(a);
-    TvBouquets.push_back(b);
+    LoadedSet.TvBouquets.push_back(a);
+    LoadedSet.TvBouquets.push_back(b);
     const std::vector<TPresentInRow> expected = {
-        {"     Provider    ", true}, {TvListName, true}, {"Films", false}, {"Sport", false}, {RadioListName, true}};
+        {"     Provider    ", true}, {LoadedSet.TvListName, true}, {"Films", false}, {"Sport", false}, {LoadedSet.RadioListName, true}};
     EXPECT_EQ(PresentInRows(number), expected);
 
     m->FillChannel();
-    OpenOn(static_cast<std::int32_t>(Services.size() - 1), [&] {
+    OpenOn(static_cast<std::int32_t>(LoadedSet.Services.size() - 1), [&] {
         ASSERT_EQ(d().GV_PresentIn->RowCount(), 5);
         EXPECT_EQ(d().GV_PresentIn->Cells(0, 2), "Films");
         EXPECT_EQ(d().GV_PresentIn->Cell(0, 0).Color(), clRed);
@@ -134,7 +134,7 @@ TEST_F(ChDetails, SaveStoresNameSidPidsAndTransponderAndTheFilesCarryExactlyThat
     const fs::path base = SaveAndReload("base");
     m->FillChannel();
     const std::int32_t index = 0;
-    const TY_ENIG_CH before = Services[index];
+    const TY_ENIG_CH before = LoadedSet.Services[index];
     const std::int32_t newTp = before.TpIndex == 0 ? 1 : 0;
     OpenOn(index, [&] {
         EXPECT_EQ(d().Tx_Ch_Name->Text(), before.Name);
@@ -146,18 +146,18 @@ TEST_F(ChDetails, SaveStoresNameSidPidsAndTransponderAndTheFilesCarryExactlyThat
         d().TX_CH_PID_AUD->SetText("2c");
         d().TX_Ch_Sid->SetText("abc");
         dlg::SelectRow(*d().GV_Tp_List, TpRowOf(newTp));
-        EXPECT_EQ(d().Tx_Ch_Tp_Freq->Text(), Transponders[newTp].Frequency);
+        EXPECT_EQ(d().Tx_Ch_Tp_Freq->Text(), LoadedSet.Transponders[newTp].Frequency);
         d().CfButt_Save->Click();
     });
     EXPECT_TRUE(messages.Log().empty());
-    const TY_ENIG_CH& s = Services[index];
+    const TY_ENIG_CH& s = LoadedSet.Services[index];
     EXPECT_EQ(s.Name, "Renamed Service");
     EXPECT_EQ(s.Sid, "0ABC");
     EXPECT_EQ(s.Pids[PID_VIDEO], "01FF");
     EXPECT_EQ(s.Pids[PID_AUDIO], "002C");
     EXPECT_EQ(s.TpIndex, newTp);
-    EXPECT_EQ(s.Key, "0ABC" + Transponders[newTp].Key + std::to_string(before.ServiceType));
-    EXPECT_TRUE(Modified);
+    EXPECT_EQ(s.Key, "0ABC" + LoadedSet.Transponders[newTp].Key + std::to_string(before.ServiceType));
+    EXPECT_TRUE(LoadedSet.Modified);
     const int row = m->JumpToChNo(before.Number);
     ASSERT_GE(row, 0);
     EXPECT_EQ(m->LV_Serv->Cells(ServColService, row), "Renamed Service");
@@ -179,8 +179,8 @@ TEST_F(ChDetails, SaveStoresNameSidPidsAndTransponderAndTheFilesCarryExactlyThat
     EXPECT_NE(std::find(added.begin(), added.end(), "Renamed Service"), added.end());
     const std::int32_t again = ServiceNamed("Renamed Service");
     ASSERT_GE(again, 0);
-    EXPECT_EQ(Services[again].Pids[PID_VIDEO], "01FF");
-    EXPECT_EQ(Transponders[Services[again].TpIndex].Key, Transponders[newTp].Key);
+    EXPECT_EQ(LoadedSet.Services[again].Pids[PID_VIDEO], "01FF");
+    EXPECT_EQ(LoadedSet.Transponders[LoadedSet.Services[again].TpIndex].Key, LoadedSet.Transponders[newTp].Key);
 }
 
 TEST_F(ChDetails, ARefusedFieldStoresNothing)
@@ -198,7 +198,7 @@ TEST_F(ChDetails, ARefusedFieldStoresNothing)
                           {true, "tv", "100", "100", "'tv' is not a valid integer value"}};
     for (const Case& c : cases) {
         Dec_Format = c.decimal;
-        const TY_ENIG_CH before = Services[3];
+        const TY_ENIG_CH before = LoadedSet.Services[3];
         OpenOn(3, [&] {
             d().Tx_Ch_Name->SetText("Should not be stored");
             d().Tx_Ch_Type->SetText(c.type);
@@ -213,7 +213,7 @@ TEST_F(ChDetails, ARefusedFieldStoresNothing)
         ASSERT_GE(messages.Log().size(), 2u);
         EXPECT_EQ(messages.Log()[0].Text, c.message);
         EXPECT_EQ(messages.Log()[1].Text, ChangesLostText);
-        EXPECT_EQ(Services[3], before) << c.type << " " << c.sid << " " << c.pid;
+        EXPECT_EQ(LoadedSet.Services[3], before) << c.type << " " << c.sid << " " << c.pid;
         messages.Clear();
     }
     Dec_Format = false;
@@ -221,18 +221,18 @@ TEST_F(ChDetails, ARefusedFieldStoresNothing)
 
 TEST_F(ChDetails, TypeTakenAsANumberAndTheNewMarkCleared)
 {
-    Services[5].Flags |= FLAG_NEW | FLAG_NOPMT;
-    Services[5].ServiceType = 1;
+    LoadedSet.Services[5].Flags |= FLAG_NEW | FLAG_NOPMT;
+    LoadedSet.Services[5].ServiceType = 1;
     m->FillChannel();
     OpenOn(5, [&] {
         EXPECT_TRUE(d().CB_NOPMT->Checked());
         d().Tx_Ch_Type->SetText("01");
         d().CfButt_Save->Click();
     });
-    EXPECT_EQ(Services[5].Flags, FLAG_NOPMT);
-    EXPECT_EQ(Services[5].ServiceType, 1);
-    EXPECT_EQ(Services[5].Key.back(), '1');
-    EXPECT_NE(Services[5].Key.substr(Services[5].Key.size() - 2), "01");
+    EXPECT_EQ(LoadedSet.Services[5].Flags, FLAG_NOPMT);
+    EXPECT_EQ(LoadedSet.Services[5].ServiceType, 1);
+    EXPECT_EQ(LoadedSet.Services[5].Key.back(), '1');
+    EXPECT_NE(LoadedSet.Services[5].Key.substr(LoadedSet.Services[5].Key.size() - 2), "01");
 }
 
 TEST_F(ChDetails, ChangingTheTypeUnderTheTvFilterRefillsTheList)
@@ -240,20 +240,20 @@ TEST_F(ChDetails, ChangingTheTypeUnderTheTvFilterRefillsTheList)
     m->CB_Type->SetItemIndex(1);
     m->ConditionFillChange();
     const std::int32_t index = m->ServiceIndexOfRow(0);
-    const std::int32_t number = Services[index].Number;
+    const std::int32_t number = LoadedSet.Services[index].Number;
     const int rows = m->LV_Serv->RowCount();
     OpenOn(index, [&] {
         d().Tx_Ch_Type->SetText("2");
         d().CfButt_Save->Click();
     });
-    EXPECT_TRUE(RefreshList);
+    EXPECT_TRUE(Session.RefreshList);
     EXPECT_EQ(m->LV_Serv->RowCount(), rows - 1);
     EXPECT_LT(m->JumpToChNo(number), 0);
 }
 
 TEST_F(ChDetails, ClosingWithoutSaveAsksAndNoKeepsTheDialogOpen)
 {
-    const TY_ENIG_CH before = Services[2];
+    const TY_ENIG_CH before = LoadedSet.Services[2];
     OpenOn(2, [&] {
         d().Tx_Ch_Name->SetText("Typed but not saved");
         messages.Answer(mrNo);
@@ -263,7 +263,7 @@ TEST_F(ChDetails, ClosingWithoutSaveAsksAndNoKeepsTheDialogOpen)
         d().CfButt_Exit->Click();
     });
     EXPECT_FALSE(d().Modal());
-    EXPECT_EQ(Services[2], before);
+    EXPECT_EQ(LoadedSet.Services[2], before);
 }
 
 // The SID and the PIDs are checked as the focus leaves them (Tab), in both
@@ -280,7 +280,7 @@ TEST_F(ChDetails, IdsAreCheckedAsTheFocusLeavesThem)
     const Case cases[] = {{false, true, "1ff", "01FF"}, {false, false, "abc", "0ABC"}, {false, true, "", ""},
                           {false, true, "10000", nullptr}, {false, false, "-", nullptr}, {false, true, "x1", nullptr},
                           {true, true, "8191", "8191"},   {true, false, "65536", nullptr}, {true, true, "1f", nullptr}};
-    const TY_ENIG_CH before = Services[3];
+    const TY_ENIG_CH before = LoadedSet.Services[3];
     for (const Case& c : cases) {
         Dec_Format = c.decimal;
         messages.Clear();
@@ -300,7 +300,7 @@ TEST_F(ChDetails, IdsAreCheckedAsTheFocusLeavesThem)
             EXPECT_EQ(messages.Log()[1].Text, messages.Log()[0].Text) << c.typed;
         }
         EXPECT_EQ(messages.Log().back().Text, ChangesLostText);
-        EXPECT_EQ(Services[3], before) << c.typed;
+        EXPECT_EQ(LoadedSet.Services[3], before) << c.typed;
     }
     Dec_Format = false;
 }
@@ -313,13 +313,13 @@ TEST_F(ChDetails, TheReferenceOfAnotherServiceIsRefused)
 {
     const std::int32_t a = 0;
     std::int32_t b = -1;
-    for (std::size_t i = 1; i < Services.size() && b < 0; ++i)
-        if (Services[i].TpIndex != Services[a].TpIndex && Services[i].Sid != Services[a].Sid)
+    for (std::size_t i = 1; i < LoadedSet.Services.size() && b < 0; ++i)
+        if (LoadedSet.Services[i].TpIndex != LoadedSet.Services[a].TpIndex && LoadedSet.Services[i].Sid != LoadedSet.Services[a].Sid)
             b = static_cast<std::int32_t>(i);
     ASSERT_GE(b, 0);
-    const TY_ENIG_CH other = Services[static_cast<std::size_t>(b)];
+    const TY_ENIG_CH other = LoadedSet.Services[static_cast<std::size_t>(b)];
     const std::int32_t freeType = 31;
-    for (const TY_ENIG_CH& s : Services)
+    for (const TY_ENIG_CH& s : LoadedSet.Services)
         ASSERT_FALSE(s.Sid == other.Sid && s.TpIndex == other.TpIndex && s.ServiceType == freeType);
     const std::string refusal = "The service " + other.Name.str() + " (number " + std::to_string(other.Number) +
                                 ") has this Service Id, transponder and type already : the receiver could not "
@@ -341,7 +341,7 @@ TEST_F(ChDetails, TheReferenceOfAnotherServiceIsRefused)
     for (const Case& c : cases) {
         Dec_Format = c.decimal;
         messages.Clear();
-        const TY_ENIG_CH before = Services[a];
+        const TY_ENIG_CH before = LoadedSet.Services[a];
         m->FillChannel();
         OpenOn(a, [&] {
             TypeInto(*d().TX_Ch_Sid, c.sid);
@@ -361,20 +361,20 @@ TEST_F(ChDetails, TheReferenceOfAnotherServiceIsRefused)
             ASSERT_EQ(messages.Log().size(), 2u) << c.sid;
             EXPECT_EQ(messages.Log()[0].Text, refusal);
             EXPECT_EQ(messages.Log()[0].Type, mtError);
-            EXPECT_EQ(Services[a], before) << c.sid;
+            EXPECT_EQ(LoadedSet.Services[a], before) << c.sid;
         } else {
             EXPECT_TRUE(messages.Log().empty()) << c.sid;
-            EXPECT_EQ(Services[a].Sid, other.Sid);
-            EXPECT_EQ(Services[a].TpIndex, other.TpIndex);
-            EXPECT_EQ(Services[a].ServiceType, freeType);
-            Services[a] = before;
+            EXPECT_EQ(LoadedSet.Services[a].Sid, other.Sid);
+            EXPECT_EQ(LoadedSet.Services[a].TpIndex, other.TpIndex);
+            EXPECT_EQ(LoadedSet.Services[a].ServiceType, freeType);
+            LoadedSet.Services[a] = before;
         }
     }
     Dec_Format = false;
 
     // A set that came with two services of one reference: the details of
     // either are still edited.
-    TY_ENIG_CH& twin = Services[a];
+    TY_ENIG_CH& twin = LoadedSet.Services[a];
     twin.Sid = other.Sid;
     twin.TpIndex = other.TpIndex;
     twin.ServiceType = other.ServiceType;
@@ -386,8 +386,8 @@ TEST_F(ChDetails, TheReferenceOfAnotherServiceIsRefused)
         Click(*d().CfButt_Save);
     });
     EXPECT_TRUE(messages.Log().empty());
-    EXPECT_EQ(Services[a].Name, "Renamed twin");
-    EXPECT_EQ(Services[a].Key, other.Key);
+    EXPECT_EQ(LoadedSet.Services[a].Name, "Renamed twin");
+    EXPECT_EQ(LoadedSet.Services[a].Key, other.Key);
 }
 
 // The package is written raw after "p:" in a data line whose fields are
@@ -396,7 +396,7 @@ TEST_F(ChDetails, TheReferenceOfAnotherServiceIsRefused)
 TEST_F(ChDetails, APackageNameTheDataLineCannotCarryIsRefused)
 {
     const std::int32_t index = 4;
-    const TY_ENIG_CH before = Services[index];
+    const TY_ENIG_CH before = LoadedSet.Services[index];
     const std::string refusal = "A package name cannot hold \",\" nor a line break : the receiver would cut it there";
     OpenOn(index, [&] {
         TypeInto(*d().TX_CH_Provider, "Canal+, Digital");
@@ -409,28 +409,28 @@ TEST_F(ChDetails, APackageNameTheDataLineCannotCarryIsRefused)
     });
     ASSERT_EQ(messages.Log().size(), 1u);
     EXPECT_EQ(messages.Log()[0].Text, refusal);
-    EXPECT_EQ(Services[index].Provider, "Canal+ Digital");
+    EXPECT_EQ(LoadedSet.Services[index].Provider, "Canal+ Digital");
 
     // Line breaks cannot be typed into the edit; the store refuses them too.
     for (const char* provider : {"Canal+,Digital", "Canal+\nDigital", "Canal+\r\nDigital", ","}) {
-        TServiceDetails details = DetailsOf(Services[index], false);
+        TServiceDetails details = DetailsOf(LoadedSet.Services[index], false);
         details.Provider = provider;
         const auto error = StoreServiceDetails(index, details, false);
         ASSERT_TRUE(error) << provider;
         EXPECT_EQ(error->Field, TDetailsField::Provider);
         EXPECT_EQ(error->Message, refusal);
     }
-    EXPECT_EQ(Services[index].Provider, "Canal+ Digital");
+    EXPECT_EQ(LoadedSet.Services[index].Provider, "Canal+ Digital");
 
     const std::int32_t number = before.Number;
     const fs::path saved = SaveAndReload("package");
     EXPECT_NE(Read(saved / "lamedb").find("\np:Canal+ Digital"), std::string::npos);
     std::int32_t again = -1;
-    for (std::size_t i = 0; i < Services.size(); ++i)
-        if (Services[i].Name == before.Name && Services[i].Sid == before.Sid && Services[i].Key == before.Key)
+    for (std::size_t i = 0; i < LoadedSet.Services.size(); ++i)
+        if (LoadedSet.Services[i].Name == before.Name && LoadedSet.Services[i].Sid == before.Sid && LoadedSet.Services[i].Key == before.Key)
             again = static_cast<std::int32_t>(i);
     ASSERT_GE(again, 0) << number;
-    EXPECT_EQ(Services[again].Provider, "Canal+ Digital");
+    EXPECT_EQ(LoadedSet.Services[again].Provider, "Canal+ Digital");
 }
 
 } // namespace

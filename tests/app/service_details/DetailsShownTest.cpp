@@ -91,12 +91,12 @@ TEST_F(DetailsShown, EmphasisCodesAreHiddenAndKeptWhileTheNameIsLeftAlone)
         EXPECT_EQ(d.Tx_Ch_Name->Text(), "Das Erste");
         Click(*d.CfButt_Save);
     });
-    EXPECT_EQ(Services[0].Name, EmphasisName) << "the file keeps its codes";
+    EXPECT_EQ(LoadedSet.Services[0].Name, EmphasisName) << "the file keeps its codes";
     Details("Das Erste", [](TForm_ChDetails& d) {
         d.Tx_Ch_Name->SetText("Das Zweite");
         Click(*d.CfButt_Save);
     });
-    EXPECT_EQ(Services[0].Name, "Das Zweite");
+    EXPECT_EQ(LoadedSet.Services[0].Name, "Das Zweite");
     EXPECT_TRUE(messages.Log().empty());
 }
 
@@ -120,7 +120,7 @@ TEST_F(DetailsShown, ACableTransponderHasNoPolarisation)
 
 TEST_F(DetailsShown, LeavingAsksOnlyWhenSomethingChanged)
 {
-    const ARR_ENIG_CH before = Services;
+    const ARR_ENIG_CH before = LoadedSet.Services;
     // Esc, and Exit after fields were visited and left as they were (the
     // id rewritten in capitals is the same id): nothing asked.
     Details("Kabel Eins", [](TForm_ChDetails&) { Esc(); });
@@ -141,7 +141,7 @@ TEST_F(DetailsShown, LeavingAsksOnlyWhenSomethingChanged)
     });
     ASSERT_EQ(messages.Log().size(), 2u);
     EXPECT_EQ(messages.Log()[0].Text, ChangesLostText);
-    EXPECT_EQ(Services, before);
+    EXPECT_EQ(LoadedSet.Services, before);
 }
 
 } // namespace

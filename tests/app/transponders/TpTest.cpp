@@ -58,7 +58,7 @@ TEST(TransponderEdit, SatelliteChoicesMergeTheXmlNames)
     TY_ENIG_SAT thor;
     thor.Name = "Thor";
     thor.PositionText = "000.8W";
-    Satellites = {astra, thor};
+    LoadedSet.Satellites = {astra, thor};
     EXPECT_EQ(TpSatItems({" All ", "019.2E", "013.0E", "Terrestrial"}),
               (std::vector<std::string>{"019.2E --> Astra 1", "013.0E", "Terrestrial", "000.8W Thor"}));
     ClearModel();
@@ -99,7 +99,7 @@ protected:
         t.Namespace = "EEEE0000";
         t.Position = "Terrestrial";
         t.Key = t.Namespace + t.Tsid + t.Onid;
-        Transponders = {s, c, t};
+        LoadedSet.Transponders = {s, c, t};
         for (int i = 0; i < 2; ++i) {
             TY_ENIG_CH ch;
             ch.Sid = i == 0 ? "0001" : "0002";
@@ -107,7 +107,7 @@ protected:
             ch.TpIndex = 0;
             ch.Number = 200 + i;
             ch.Key = ch.Sid + s.Key + "1";
-            Services.push_back(ch);
+            LoadedSet.Services.push_back(ch);
         }
     }
     void TearDown() override { ClearModel(); }
@@ -149,22 +149,22 @@ TEST_F(TpStore, NamespacesByKindAndPosition)
         SetUp();
         const auto r = StoreTransponder(c.tp, Fields(c.sat, c.tsid, c.onid), c.decimal);
         ASSERT_TRUE(std::holds_alternative<TTpStored>(r)) << c.sat;
-        EXPECT_EQ(Transponders[c.tp].Namespace, c.ns) << c.sat << " " << c.tp;
-        EXPECT_EQ(Transponders[c.tp].Key, std::string(c.ns) + Transponders[c.tp].Tsid + Transponders[c.tp].Onid);
+        EXPECT_EQ(LoadedSet.Transponders[c.tp].Namespace, c.ns) << c.sat << " " << c.tp;
+        EXPECT_EQ(LoadedSet.Transponders[c.tp].Key, std::string(c.ns) + LoadedSet.Transponders[c.tp].Tsid + LoadedSet.Transponders[c.tp].Onid);
     }
-    EXPECT_EQ(Transponders[1].Position, "Cable");
-    EXPECT_EQ(Transponders[2].Position, "Terrestrial");
+    EXPECT_EQ(LoadedSet.Transponders[1].Position, "Cable");
+    EXPECT_EQ(LoadedSet.Transponders[2].Position, "Terrestrial");
 }
 
 TEST_F(TpStore, HexIdsArePaddedAndTheServicesFollowTheNewKey)
 {
     const auto r = StoreTransponder(0, Fields("019.2E", "1a", "2"), false);
     ASSERT_TRUE(std::holds_alternative<TTpStored>(r));
-    EXPECT_EQ(Transponders[0].Tsid, "001A");
-    EXPECT_EQ(Transponders[0].Onid, "0002");
-    EXPECT_EQ(Transponders[0].Key, "00C00000001A0002");
-    EXPECT_EQ(Services[0].Key, "000100C00000001A00021");
-    EXPECT_EQ(Services[1].Key, "000200C00000001A00021");
+    EXPECT_EQ(LoadedSet.Transponders[0].Tsid, "001A");
+    EXPECT_EQ(LoadedSet.Transponders[0].Onid, "0002");
+    EXPECT_EQ(LoadedSet.Transponders[0].Key, "00C00000001A0002");
+    EXPECT_EQ(LoadedSet.Services[0].Key, "000100C00000001A00021");
+    EXPECT_EQ(LoadedSet.Services[1].Key, "000200C00000001A00021");
     EXPECT_FALSE(std::get<TTpStored>(r).ListChanged);
     const auto moved = StoreTransponder(0, Fields("019.2E", "1a", "2", "12000000"), false);
     EXPECT_TRUE(std::get<TTpStored>(moved).ListChanged);
@@ -188,36 +188,36 @@ TEST_F(TpStore, ARefusedFieldStoresNothing)
                           {Fields("019.2E", "0441", "-"), TTpField::Onid},
                           // the key of the transponder below
                           {Fields("019.2E", "0442", "0001"), TTpField::Tsid}};
-    TY_ENIG_TP other = Transponders[0];
+    TY_ENIG_TP other = LoadedSet.Transponders[0];
     other.Tsid = "0442";
     other.Key = other.Namespace + other.Tsid + other.Onid;
-    Transponders.push_back(other);
-    const ARR_ENIG_TP before = Transponders;
-    const ARR_ENIG_CH services = Services;
+    LoadedSet.Transponders.push_back(other);
+    const ARR_ENIG_TP before = LoadedSet.Transponders;
+    const ARR_ENIG_CH services = LoadedSet.Services;
     for (const Case& c : cases) {
         const auto r = StoreTransponder(0, c.fields, false);
         ASSERT_TRUE(std::holds_alternative<TTpError>(r));
         EXPECT_EQ(std::get<TTpError>(r).Field, c.field);
-        EXPECT_EQ(Transponders, before);
-        EXPECT_EQ(Services, services);
+        EXPECT_EQ(LoadedSet.Transponders, before);
+        EXPECT_EQ(LoadedSet.Services, services);
     }
 }
 
 TEST_F(TpStore, DeletingATransponderMovesLaterServicesDown)
 {
-    Services[1].TpIndex = 2;
+    LoadedSet.Services[1].TpIndex = 2;
     TY_ENIG_UB ub;
     ub.Name = "Fav";
     ub.Entries = {{"S", "200", ""}, {"S", "201", ""}};
-    TvBouquets = {ub};
+    LoadedSet.TvBouquets = {ub};
     EXPECT_EQ(DeleteTransponder(0, true), 1u);
-    ASSERT_EQ(Transponders.size(), 2u);
-    ASSERT_EQ(Services.size(), 1u);
-    EXPECT_EQ(Services[0].Number, 201);
-    EXPECT_EQ(Services[0].TpIndex, 1);
-    EXPECT_EQ(Transponders[1].Kind, "T");
-    ASSERT_EQ(TvBouquets[0].Entries.size(), 1u);
-    EXPECT_EQ(TvBouquets[0].Entries[0][1], "201");
+    ASSERT_EQ(LoadedSet.Transponders.size(), 2u);
+    ASSERT_EQ(LoadedSet.Services.size(), 1u);
+    EXPECT_EQ(LoadedSet.Services[0].Number, 201);
+    EXPECT_EQ(LoadedSet.Services[0].TpIndex, 1);
+    EXPECT_EQ(LoadedSet.Transponders[1].Kind, "T");
+    ASSERT_EQ(LoadedSet.TvBouquets[0].Entries.size(), 1u);
+    EXPECT_EQ(LoadedSet.TvBouquets[0].Entries[0][1], "201");
 }
 
 class TpDialog : public DialogFixture {
@@ -235,11 +235,11 @@ TEST_F(TpDialog, TheTpButtonEditsFrequencyAndTsidAndTheFilesCarryExactlyThat)
     const fs::path base = SaveAndReload("base");
     m->FillChannel();
     const std::int32_t service = m->ServiceIndexOfRow(3);
-    const std::int32_t number = Services[service].Number;
-    const std::int32_t tpIndex = Services[service].TpIndex;
-    const TY_ENIG_TP before = Transponders[tpIndex];
+    const std::int32_t number = LoadedSet.Services[service].Number;
+    const std::int32_t tpIndex = LoadedSet.Services[service].TpIndex;
+    const TY_ENIG_TP before = LoadedSet.Transponders[tpIndex];
     std::size_t onTp = 0;
-    for (const TY_ENIG_CH& s : Services)
+    for (const TY_ENIG_CH& s : LoadedSet.Services)
         onTp += s.TpIndex == tpIndex;
     m->SelectRowQuietly(*m->LV_Serv, 3);
     messages.Answer(mrYes);                 // modify: are you sure?
@@ -260,11 +260,11 @@ TEST_F(TpDialog, TheTpButtonEditsFrequencyAndTsidAndTheFilesCarryExactlyThat)
     ASSERT_EQ(messages.Log().size(), 2u);
     EXPECT_EQ(messages.Log()[0].Text, TpModifyQuestion);
     EXPECT_EQ(messages.Log()[1].Text, "After transponder changes service's list must be refresh ");
-    const TY_ENIG_TP& now = Transponders[tpIndex];
+    const TY_ENIG_TP& now = LoadedSet.Transponders[tpIndex];
     EXPECT_EQ(now.Frequency, "12345000");
     EXPECT_EQ(now.Tsid, "BEEF");
     EXPECT_EQ(now.Position, before.Position);
-    EXPECT_EQ(Services[service].Key, Services[service].Sid + now.Key + std::to_string(Services[service].ServiceType));
+    EXPECT_EQ(LoadedSet.Services[service].Key, LoadedSet.Services[service].Sid + now.Key + std::to_string(LoadedSet.Services[service].ServiceType));
     // The Tp button brings the user back to the service.
     EXPECT_EQ(m->NumberOfRow(m->LV_Serv->SelectedRow()), number);
 
@@ -286,59 +286,59 @@ TEST_F(TpDialog, TheTpButtonEditsFrequencyAndTsidAndTheFilesCarryExactlyThat)
 
 TEST_F(TpDialog, InsertThenCancelLeavesNoRecordAndNoInsertState)
 {
-    const std::size_t count = Transponders.size();
+    const std::size_t count = LoadedSet.Transponders.size();
     m->SelectRowQuietly(*m->LV_Serv, 0);
     WhileModal(t(), [&] { Click(*m->BitBtn_Tp); }, [&] {
         Click(*t().BitBtn_Tp_Insert);
         EXPECT_TRUE(t().Editing());
-        EXPECT_EQ(Transponders.size(), count + 1);
+        EXPECT_EQ(LoadedSet.Transponders.size(), count + 1);
         EXPECT_EQ(t().GV_Rel_Ser->RowCount(), 0);
         Click(*t().BitBtn_Tp_Cancel);
         EXPECT_FALSE(t().Inserting);
-        EXPECT_EQ(Transponders.size(), count);
+        EXPECT_EQ(LoadedSet.Transponders.size(), count);
         // The next delete of an existing transponder asks and removes its services.
         const std::int32_t index = t().SelectedIndex();
         const int related = t().GV_Rel_Ser->RowCount();
         ASSERT_GT(related, 0);
-        const std::size_t services = Services.size();
+        const std::size_t services = LoadedSet.Services.size();
         messages.Answer(mrYes);
         Click(*t().BitBtn_Tp_Delete);
-        EXPECT_EQ(Transponders.size(), count - 1);
-        EXPECT_EQ(Services.size(), services - static_cast<std::size_t>(related));
-        for (const TY_ENIG_CH& s : Services)
-            EXPECT_LT(s.TpIndex, static_cast<std::int32_t>(Transponders.size()));
+        EXPECT_EQ(LoadedSet.Transponders.size(), count - 1);
+        EXPECT_EQ(LoadedSet.Services.size(), services - static_cast<std::size_t>(related));
+        for (const TY_ENIG_CH& s : LoadedSet.Services)
+            EXPECT_LT(s.TpIndex, static_cast<std::int32_t>(LoadedSet.Transponders.size()));
         (void)index;
         messages.PressEnter(); // the list must be refreshed
         Click(*t().BitBtn_Tp_Exit);
     });
     EXPECT_EQ(messages.Log().front().Text, TpDeleteQuestion);
-    EXPECT_TRUE(RefreshList);
+    EXPECT_TRUE(Session.RefreshList);
 }
 
 // The record Insert appends goes with every way of leaving without Save:
 // Esc (then Esc again closes the window) or the window's own close button.
 TEST_F(TpDialog, InsertLeftByEscOrTheCloseButtonLeavesNoRecord)
 {
-    const std::size_t count = Transponders.size();
+    const std::size_t count = LoadedSet.Transponders.size();
     for (const bool byEsc : {true, false}) {
         m->SelectRowQuietly(*m->LV_Serv, 0);
         WhileModal(t(), [&] { Click(*m->BitBtn_Tp); }, [&] {
             Click(*t().BitBtn_Tp_Insert);
             ASSERT_TRUE(t().Editing());
-            ASSERT_EQ(Transponders.size(), count + 1);
+            ASSERT_EQ(LoadedSet.Transponders.size(), count + 1);
             TypeInto(*t().Tx_Ch_Tp_Freq, "11222000");
             if (byEsc) {
                 KeyTo(Focused(), Qt::Key_Escape);
                 EXPECT_FALSE(t().Editing());
-                EXPECT_EQ(Transponders.size(), count);
+                EXPECT_EQ(LoadedSet.Transponders.size(), count);
                 KeyTo(Focused(), Qt::Key_Escape);
             } else {
                 t().close();
             }
             EXPECT_EQ(t().ModalResult(), mrCancel) << byEsc;
         });
-        EXPECT_EQ(Transponders.size(), count) << byEsc;
-        for (const TY_ENIG_TP& tp : Transponders)
+        EXPECT_EQ(LoadedSet.Transponders.size(), count) << byEsc;
+        for (const TY_ENIG_TP& tp : LoadedSet.Transponders)
             EXPECT_NE(tp.Key, "0000000000000000") << byEsc;
         EXPECT_FALSE(t().Inserting);
     }
@@ -351,7 +351,7 @@ TEST_F(TpDialog, CancelAsksOnlyAfterAChange)
 {
     const TY_ENIG_TP before = [&] {
         m->SelectRowQuietly(*m->LV_Serv, 0);
-        return Transponders[Services[m->ServiceIndexOfRow(0)].TpIndex];
+        return LoadedSet.Transponders[LoadedSet.Services[m->ServiceIndexOfRow(0)].TpIndex];
     }();
     messages.Answer(mrYes);                                   // modify?
     messages.Answer(mrYes);                                   // modify?
@@ -384,7 +384,7 @@ TEST_F(TpDialog, CancelAsksOnlyAfterAChange)
     }();
     EXPECT_EQ(asked, (std::vector<std::string>{TpModifyQuestion, TpModifyQuestion, TpCancelQuestion, TpCancelQuestion,
                                                TpModifyQuestion, TpCancelQuestion, TpCancelQuestion}));
-    EXPECT_EQ(Transponders[Services[m->ServiceIndexOfRow(0)].TpIndex].Frequency, before.Frequency);
+    EXPECT_EQ(LoadedSet.Transponders[LoadedSet.Services[m->ServiceIndexOfRow(0)].TpIndex].Frequency, before.Frequency);
 }
 
 TEST_F(TpDialog, ExitChecksAndTheVersionOneSystemBox)
@@ -431,8 +431,8 @@ TEST_F(TpDialog, IdsAreCheckedAsTheFocusLeavesThem)
                           {false, false, "-", nullptr}, {false, false, "g1", nullptr}, {true, false, "1089", "1089"},
                           {true, true, "65536", nullptr}, {true, false, "1a", nullptr}, {true, true, "-1", nullptr}};
     m->SelectRowQuietly(*m->LV_Serv, 0);
-    const std::int32_t tp = Services[static_cast<std::size_t>(m->ServiceIndexOfRow(0))].TpIndex;
-    const TY_ENIG_TP before = Transponders[static_cast<std::size_t>(tp)];
+    const std::int32_t tp = LoadedSet.Services[static_cast<std::size_t>(m->ServiceIndexOfRow(0))].TpIndex;
+    const TY_ENIG_TP before = LoadedSet.Transponders[static_cast<std::size_t>(tp)];
     for (const Case& c : cases) {
         Dec_Format = c.decimal;
         messages.Clear();
@@ -460,7 +460,7 @@ TEST_F(TpDialog, IdsAreCheckedAsTheFocusLeavesThem)
             for (const auto& shown : messages.Log())
                 EXPECT_NE(shown.Text, "After transponder changes service's list must be refresh ") << c.typed;
         }
-        EXPECT_EQ(Transponders[static_cast<std::size_t>(tp)], before) << c.typed;
+        EXPECT_EQ(LoadedSet.Transponders[static_cast<std::size_t>(tp)], before) << c.typed;
     }
     Dec_Format = false;
 }
@@ -471,14 +471,14 @@ TEST_F(TpDialog, ModifyAndDeleteWithoutATransponderSayWhy)
 {
     ClearModel();
     const TY_ENIG_TP tp = AstraTp();
-    Transponders = {tp};
+    LoadedSet.Transponders = {tp};
     TY_ENIG_CH ch;
     ch.Sid = "0001";
     ch.Name = "Only One";
     ch.ServiceType = 1;
     ch.Number = 200;
     ch.Key = ch.Sid + tp.Key + "1";
-    Services = {ch};
+    LoadedSet.Services = {ch};
     m->FillSat();
     m->FillChannel();
     m->SelectRowQuietly(*m->LV_Serv, 0);
@@ -497,8 +497,8 @@ TEST_F(TpDialog, ModifyAndDeleteWithoutATransponderSayWhy)
     EXPECT_EQ(messages.Log()[0].Text, TpDeleteQuestion);
     EXPECT_EQ(messages.Log()[1].Text, NoTransponderText);
     EXPECT_EQ(messages.Log()[2].Text, NoTransponderText);
-    EXPECT_TRUE(Transponders.empty());
-    EXPECT_TRUE(Services.empty());
+    EXPECT_TRUE(LoadedSet.Transponders.empty());
+    EXPECT_TRUE(LoadedSet.Services.empty());
     EXPECT_EQ(m->LV_Serv->RowCount(), 0);
 }
 
@@ -523,11 +523,11 @@ static std::vector<int> InkRows(QWidget& w, int x0, int x1)
 TEST_F(TpDialog, ALongSatelliteNameStaysOnOneLine)
 {
     m->SelectRowQuietly(*m->LV_Serv, 0);
-    const std::string position = Transponders[Services[m->ServiceIndexOfRow(0)].TpIndex].Position;
+    const std::string position = LoadedSet.Transponders[LoadedSet.Services[m->ServiceIndexOfRow(0)].TpIndex].Position;
     TY_ENIG_SAT sat;
     sat.PositionText = position;
     sat.Name = "Hot Bird 13B/13C/13E and every further name it carries";
-    Satellites.push_back(sat);
+    LoadedSet.Satellites.push_back(sat);
     WhileModal(t(), [&] { Click(*m->BitBtn_Tp); }, [&] {
         TCfComboBox& box = *t().TCB_Sat;
         ASSERT_EQ(box.Text(), position + " --> " + sat.Name);

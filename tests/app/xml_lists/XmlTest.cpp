@@ -164,7 +164,7 @@ protected:
             loc.Name = "Location " + std::to_string(l);
             for (int e = 1; e <= 3; ++e)
                 loc.Transponders.push_back({100000000 + l * 1000 + e, 0, 2});
-            Terrestrials.push_back(loc);
+            LoadedSet.Terrestrials.push_back(loc);
         }
     }
     static std::vector<std::int32_t> Frequencies(const TY_ENIG_TER& loc)
@@ -194,9 +194,9 @@ protected:
 // satellite tab act on the satellite shown beside them.
 TEST_F(XmlDialog, TransponderCommandsWorkRightAfterOpeningWithoutLocations)
 {
-    ASSERT_TRUE(Terrestrials.empty());
-    ASSERT_GE(Satellites[0].Transponders.size(), 2u);
-    const std::vector<std::int32_t> before = Frequencies(Satellites[0]);
+    ASSERT_TRUE(LoadedSet.Terrestrials.empty());
+    ASSERT_GE(LoadedSet.Satellites[0].Transponders.size(), 2u);
+    const std::vector<std::int32_t> before = Frequencies(LoadedSet.Satellites[0]);
     messages.Answer(mrYes); // delete the transponder?
     WhileModal(x(), [&] { Click(*m->BitBtn_XML); }, [&] {
         TCfGrid& tps = *x().LV_SatDataXML;
@@ -218,7 +218,7 @@ TEST_F(XmlDialog, TransponderCommandsWorkRightAfterOpeningWithoutLocations)
     EXPECT_EQ(messages.Log().size(), 1u);
     std::vector<std::int32_t> expected(before.begin() + 1, before.end());
     expected.push_back(11111000);
-    EXPECT_EQ(Frequencies(Satellites[0]), expected);
+    EXPECT_EQ(Frequencies(LoadedSet.Satellites[0]), expected);
 }
 
 // Each tab keeps its own selection: a satellite chosen on the first tab
@@ -226,8 +226,8 @@ TEST_F(XmlDialog, TransponderCommandsWorkRightAfterOpeningWithoutLocations)
 TEST_F(XmlDialog, EachTabActsOnTheListShownBesideIt)
 {
     FourLocations();
-    ASSERT_GE(Satellites.size(), 4u);
-    const std::vector<std::int32_t> sat1 = Frequencies(Satellites[1]), sat3 = Frequencies(Satellites[3]);
+    ASSERT_GE(LoadedSet.Satellites.size(), 4u);
+    const std::vector<std::int32_t> sat1 = Frequencies(LoadedSet.Satellites[1]), sat3 = Frequencies(LoadedSet.Satellites[3]);
     ASSERT_FALSE(sat3.empty());
     messages.Answer(mrYes); // delete location 0's first entry?
     WhileModal(x(), [&] { Click(*m->BitBtn_XML); }, [&] {
@@ -260,15 +260,15 @@ TEST_F(XmlDialog, EachTabActsOnTheListShownBesideIt)
         Click(*x().Butt_SatXML_Save);
         Click(*x().Butt_XML_Exit);
     });
-    EXPECT_EQ(Frequencies(Terrestrials[0]), (std::vector<std::int32_t>{474000000, 100000003}));
+    EXPECT_EQ(Frequencies(LoadedSet.Terrestrials[0]), (std::vector<std::int32_t>{474000000, 100000003}));
     for (int l = 1; l < 4; ++l)
-        EXPECT_EQ(Frequencies(Terrestrials[static_cast<std::size_t>(l)]),
+        EXPECT_EQ(Frequencies(LoadedSet.Terrestrials[static_cast<std::size_t>(l)]),
                   (std::vector<std::int32_t>{100000001 + l * 1000, 100000002 + l * 1000, 100000003 + l * 1000}))
             << l;
     std::vector<std::int32_t> edited = sat3;
     edited[0] = 12222000;
-    EXPECT_EQ(Frequencies(Satellites[3]), edited);
-    EXPECT_EQ(Frequencies(Satellites[1]), sat1);
+    EXPECT_EQ(Frequencies(LoadedSet.Satellites[3]), edited);
+    EXPECT_EQ(Frequencies(LoadedSet.Satellites[1]), sat1);
 }
 
 // Esc leaves the edit panel as Cancel does and the window as Exit does;
@@ -276,7 +276,7 @@ TEST_F(XmlDialog, EachTabActsOnTheListShownBesideIt)
 // editing is a Cancel too.
 TEST_F(XmlDialog, EscCancelsTheEditAndThenClosesAskingOnlyAfterAChange)
 {
-    const TY_ENIG_SAT first = Satellites[0];
+    const TY_ENIG_SAT first = LoadedSet.Satellites[0];
     messages.Answer(mrNo).Answer(mrYes).Answer(mrYes);
     WhileModal(x(), [&] { Click(*m->BitBtn_XML); }, [&] {
         TCfGrid& tps = *x().LV_SatDataXML;
@@ -304,13 +304,13 @@ TEST_F(XmlDialog, EscCancelsTheEditAndThenClosesAskingOnlyAfterAChange)
     for (const auto& asked : messages.Log())
         EXPECT_EQ(asked.Text, XmlCancelQuestion);
     EXPECT_FALSE(x().isVisible());
-    EXPECT_EQ(Satellites[0].Transponders, first.Transponders);
+    EXPECT_EQ(LoadedSet.Satellites[0].Transponders, first.Transponders);
 }
 
 TEST_F(XmlDialog, EscClosesTheEditorWhenNothingIsEdited)
 {
-    ASSERT_TRUE(Terrestrials.empty());
-    ASSERT_FALSE(TerListHeld);
+    ASSERT_TRUE(LoadedSet.Terrestrials.empty());
+    ASSERT_FALSE(LoadedSet.TerListHeld);
     WhileModal(x(), [&] { Click(*m->BitBtn_XML); }, [&] {
         ClickRow(*x().LV_SatXML, 1);
         KeyTo(Focused(), Qt::Key_Escape);
@@ -319,13 +319,13 @@ TEST_F(XmlDialog, EscClosesTheEditorWhenNothingIsEdited)
     EXPECT_TRUE(messages.Log().empty());
     // Looked at only: the set has no unsaved change, and the terrestrial
     // list the folder did not have is not written by the next save.
-    EXPECT_FALSE(Modified);
-    EXPECT_FALSE(TerListHeld);
+    EXPECT_FALSE(LoadedSet.Modified);
+    EXPECT_FALSE(LoadedSet.TerListHeld);
 }
 
 TEST_F(XmlDialog, InsertEditImportAndDeleteThenTheSavedListCarriesThem)
 {
-    const std::size_t sats = Satellites.size();
+    const std::size_t sats = LoadedSet.Satellites.size();
     ASSERT_GT(sats, 2u);
     const fs::path ini = tmp / "hotbird.ini";
     std::ofstream(ini) << "; test\n[SATTYPE]\n1=0050\n2=Astra 4A\n[DVB]\n0=2\n1=11034,V,27500,34\n"
@@ -333,7 +333,7 @@ TEST_F(XmlDialog, InsertEditImportAndDeleteThenTheSavedListCarriesThem)
     files.Answers.push_back(ini.string());
     messages.PressEnter(); // the report
     messages.Answer(mrYes).Answer(mrYes);
-    const std::string removed = Satellites[0].Name;
+    const std::string removed = LoadedSet.Satellites[0].Name;
     WhileModal(x(), [&] { Click(*m->BitBtn_XML); }, [&] {
         EXPECT_EQ(x().CfPageControl1->ActivePageIndex(), 0);
         EXPECT_EQ(x().LV_SatXML->RowCount(), static_cast<int>(sats));
@@ -374,8 +374,8 @@ TEST_F(XmlDialog, InsertEditImportAndDeleteThenTheSavedListCarriesThem)
     EXPECT_EQ(messages.Log()[0].Text, "Report\n\nSatellite inserted is : Astra 4A (005.0E)\n"
                                       "Transponder inserted  : 2\nLines not understood  : 1");
     EXPECT_EQ(messages.Log()[1].Text, XmlSatDeleteQuestion);
-    EXPECT_TRUE(SatListHeld);
-    EXPECT_TRUE(TerListHeld);
+    EXPECT_TRUE(LoadedSet.SatListHeld);
+    EXPECT_TRUE(LoadedSet.TerListHeld);
 
     const fs::path saved = SaveAndReload("saved");
     const std::string xml = Read(saved / "satellites.xml");
@@ -383,9 +383,9 @@ TEST_F(XmlDialog, InsertEditImportAndDeleteThenTheSavedListCarriesThem)
     EXPECT_NE(xml.find("11493000"), std::string::npos);
     EXPECT_NE(xml.find("Astra 4A (005.0E)"), std::string::npos);
     EXPECT_EQ(xml.find("\"" + removed + "\""), std::string::npos);
-    EXPECT_EQ(Satellites.size(), sats + 1);
+    EXPECT_EQ(LoadedSet.Satellites.size(), sats + 1);
     bool found = false;
-    for (const TY_ENIG_SAT& s : Satellites)
+    for (const TY_ENIG_SAT& s : LoadedSet.Satellites)
         if (s.Name == "Eutelsat 7") {
             found = true;
             EXPECT_EQ(s.Position, 70);
