@@ -410,10 +410,11 @@ bool OpenFile(const ARR_ENIG_NEW_CH* newFromReceiver)
                 cf::PrepareHeapFor(static_cast<std::size_t>(
                     std::min<std::uintmax_t>(servicesSize * 8, std::numeric_limits<std::size_t>::max())));
             run.Step(L_TRANSPONDERS);
-            LoadTp(LoadedSet.Transponders, servicesPath);
+            const TServicesText servicesText(servicesPath);
+            LoadTp(LoadedSet.Transponders, servicesText);
             run.Step(L_SERVICES);
             run.ServeMessages();
-            LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, servicesPath);
+            LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, servicesText);
             // From here on the services stay as read: the readers below share
             // the indexes over them, each built once and only when needed.
             TLoadIndexScope indexes(LoadedSet.Services, LoadedSet.Transponders);

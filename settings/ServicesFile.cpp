@@ -20,11 +20,9 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
-#include <sys/stat.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -600,75 +598,6 @@ bool SkipToServices(TLineCursor& lines)
     return false;
 }
 
-// What tells one state of a file from another without reading it: a file
-// replaced by rename is another inode, one rewritten in place has a new
-// change time, and both show in the size most of the time as well.
-struct TFileStamp {
-    std::string path;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    std::int64_t modifiedNs = 0, changedNs = 0;
-    bool operator==(const TFileStamp&) const = default;
-};
-
-std::optional<TFileStamp> StampOf(const std::string& path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    const auto ns = [](const timespec& t) { return std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec; };
-    return TFileStamp{path, st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
-}
-
-// LoadTp and LoadChannel read the same file one after the other (a folder
-// load, the compare dialog). LoadTp leaves the text it read here and the
-// LoadChannel that follows takes it, as long as the file on disk still has
-// the size and time it had before that read; otherwise it reads again.
-class TServicesTextCache {
-public:
-    TTextFile ReadAndKeep(const std::string& path)
-    {
-        // Stamped before the read: a change during the read gives a newer
-        // stamp, so the text kept is never taken for a later state.
-        const std::optional<TFileStamp> stamp = StampOf(path);
-        TTextFile file(path);
-        std::lock_guard lock(mutex_);
-        stamp_ = stamp;
-        kept_.reset();
-        if (stamp)
-            kept_ = file; // shares the text, at its first line
-        return file;
-    }
-
-    TTextFile Take(const std::string& path)
-    {
-        {
-            std::lock_guard lock(mutex_);
-            if (stamp_ && stamp_->path == path) {
-                const bool same = StampOf(path) == stamp_;
-                stamp_.reset();
-                std::optional<TTextFile> kept = std::move(kept_);
-                kept_.reset();
-                if (same && kept)
-                    return std::move(*kept);
-            }
-        }
-        return TTextFile(path);
-    }
-
-private:
-    std::mutex mutex_;
-    std::optional<TFileStamp> stamp_;
-    std::optional<TTextFile> kept_;
-};
-
-TServicesTextCache& ServicesTextCache()
-{
-    static TServicesTextCache cache;
-    return cache;
-}
-
 // The file's name without its folder, as the report names it.
 std::string FileNameOf(const std::string& path)
 {
@@ -811,9 +740,12 @@ void ReadTransponder(TTextFile& lines, std::string_view keyLine, std::int32_t ve
 
 } // namespace
 
-void LoadTp(ARR_ENIG_TP& transponders, const std::string& path)
+void LoadTp(ARR_ENIG_TP& transponders, const std::string& path) { LoadTp(transponders, TServicesText(path)); }
+
+void LoadTp(ARR_ENIG_TP& transponders, const TServicesText& text)
 {
-    TTextFile file = ServicesTextCache().ReadAndKeep(path);
+    const std::string& path = text.Path;
+    TTextFile file = text.Text; // shares the text, read on from its first line
     TTransponderNotes notes;
     notes.whole = file.Rest();
 
@@ -1227,7 +1159,14 @@ bool LooksLikeReference(std::string_view line)
 bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool setCounter,
                  const std::string& path)
 {
-    const TTextFile file = ServicesTextCache().Take(path);
+    return LoadChannel(services, transponders, setCounter, TServicesText(path));
+}
+
+bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool setCounter,
+                 const TServicesText& text)
+{
+    const std::string& path = text.Path;
+    const TTextFile& file = text.Text;
     const std::string_view whole = file.Rest();
     TLineCursor lines(whole);
     const bool hasSection = SkipToServices(lines);

@@ -4,6 +4,7 @@
 // writer for settings versions 2 to 5.
 
 #include "settings/Model.h"
+#include "settings/TextFile.h"
 
 #include <cstdint>
 #include <string>
@@ -18,12 +19,21 @@ inline constexpr const char* NoServiceSectionText = "- No services in services f
 // How the line about a header without a version begins.
 inline constexpr const char* BadVersionTextStart = "- Bad version in services file header";
 
+// A services file read into memory once: a load reads its transponders and
+// then its services from the same text.
+struct TServicesText {
+    explicit TServicesText(const std::string& path) : Path(path), Text(path) {}
+    std::string Path;
+    TTextFile Text;
+};
+
 // Reads the header and the transponders section of `path`, appends to
 // `transponders` and sets the version of the header with SetEnigmaVer.
 // EInOutError when the file cannot be read. A header without a version 2..5
 // is reported in ErrorReport and the current version is kept; a transponder
 // with a bad number is skipped with a line in ErrorReport.
 void LoadTp(ARR_ENIG_TP& transponders, const std::string& path);
+void LoadTp(ARR_ENIG_TP& transponders, const TServicesText& text);
 
 // Reads the services section of `path` against `transponders` and appends
 // to `services`. With setCounter, ServiceCounter becomes the number after the
@@ -33,6 +43,8 @@ void LoadTp(ARR_ENIG_TP& transponders, const std::string& path);
 // which is reported too.
 bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool setCounter,
                  const std::string& path);
+bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool setCounter,
+                 const TServicesText& text);
 
 // Number of service entries of `path` after the in-memory repair; adds the
 // repair line to ErrorReport when entries had to be repaired.

@@ -71,8 +71,9 @@ void ReadCompareFile(const std::string& path)
     TLoadedSetState keep;
     LoadedSet.ErrorReport.clear();
     try {
-        LoadTp(Session.CompareTransponders, path);
-        const bool whole = LoadChannel(Session.CompareServices, Session.CompareTransponders, false, path);
+        const TServicesText text(path);
+        LoadTp(Session.CompareTransponders, text);
+        const bool whole = LoadChannel(Session.CompareServices, Session.CompareTransponders, false, text);
         // A file without its sections is no settings file (an empty one, or
         // another file under the name): compared, it would offer every
         // service of the set for deletion.

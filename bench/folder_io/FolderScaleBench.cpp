@@ -140,8 +140,9 @@ std::size_t ReadAndSplit(const fs::path& file)
 void LoadLamedb(const fs::path& file)
 {
     ClearModel();
-    LoadTp(LoadedSet.Transponders, file.string());
-    LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, file.string());
+    const TServicesText servicesText(file.string());
+    LoadTp(LoadedSet.Transponders, servicesText);
+    LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, servicesText);
 }
 
 void BM_ReadAndSplitLamedb(benchmark::State& state)

@@ -81,8 +81,9 @@ void BM_LoadLamedb(benchmark::State& state)
         state.PauseTiming();
         ClearModel();
         state.ResumeTiming();
-        LoadTp(LoadedSet.Transponders, path);
-        LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, path);
+        const TServicesText servicesText(path);
+        LoadTp(LoadedSet.Transponders, servicesText);
+        LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, servicesText);
         benchmark::DoNotOptimize(LoadedSet.Services.data());
     }
     state.counters["services"] = static_cast<double>(LoadedSet.Services.size());
@@ -93,8 +94,9 @@ void BM_SaveLamedb(benchmark::State& state)
 {
     const std::string path = MakeLamedb(static_cast<int>(state.range(0)));
     ClearModel();
-    LoadTp(LoadedSet.Transponders, path);
-    LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, path);
+    const TServicesText servicesText(path);
+    LoadTp(LoadedSet.Transponders, servicesText);
+    LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, servicesText);
     const auto outDir = BenchDir() / ("out-" + std::to_string(state.range(0)));
     std::filesystem::create_directories(outDir);
     Session.TheSaveDir = outDir.string();

@@ -76,15 +76,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qbOne.Type = 4;
     Session.Profiles = {qbOne}; // QB-One terrestrial transponders go back as written
     Session.SaveProfile = 0;
-    LoadTp(LoadedSet.Transponders, in);
-    LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, in);
+    const TServicesText servicesText(in);
+    LoadTp(LoadedSet.Transponders, servicesText);
+    LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, servicesText);
 
     Session.TheSaveDir = (Scratch() / "out").string();
     SaveService();
     const std::string out = Session.TheSaveDir + "/" + LoadedSet.ServicesFileName;
     LoadedSet.ErrorReport.clear();
-    LoadTp(Session.CompareTransponders, out);
-    LoadChannel(Session.CompareServices, Session.CompareTransponders, false, out);
+    const TServicesText savedText(out);
+    LoadTp(Session.CompareTransponders, savedText);
+    LoadChannel(Session.CompareServices, Session.CompareTransponders, false, savedText);
     // What was kept as read is named again on every load: nothing else may be.
     std::string report;
     for (std::size_t start = 0; start < LoadedSet.ErrorReport.size();) {

@@ -175,7 +175,7 @@ protected:
 
 // Empty when the load of the damaged copy named the file or read what it
 // still holds; otherwise what went missing without a word.
-std::string SilentLoss(const TDamage& d, const std::string& damaged, const TModelState& whole,
+std::string SilentLoss(const TDamage& d, const std::string& damaged, const TLoadedSet& whole,
                        const TRecordingUi& ui, bool loaded)
 {
     if (!d.told.empty()) {
@@ -191,19 +191,19 @@ std::string SilentLoss(const TDamage& d, const std::string& damaged, const TMode
     if (d.folder)
         return "the folder in its place was not named";
     const std::string name = Lower(d.file);
-    const TModelState now = CurrentModel();
+    const TLoadedSet& now = LoadedSet;
 
     if (name == "lamedb") {
         // Only a cut after the final "end" leaves the file whole.
-        if (now.tp == whole.tp && now.ch == whole.ch)
+        if (now.Transponders == whole.Transponders && now.Services == whole.Services)
             return {};
-        return "services or transponders lost: " + std::to_string(now.ch.size()) + " of " +
-               std::to_string(whole.ch.size()) + " services";
+        return "services or transponders lost: " + std::to_string(now.Services.size()) + " of " +
+               std::to_string(whole.Services.size()) + " services";
     }
     if (name == "bouquets.tv" || name == "bouquets.radio") {
         // Each reference line gives a bouquet, or a line naming the missing
         // file it refers to.
-        const ARR_ENIG_UB& list = name == "bouquets.tv" ? now.tv : now.radio;
+        const ARR_ENIG_UB& list = name == "bouquets.tv" ? now.TvBouquets : now.RadioBouquets;
         const std::size_t lines = CountLinesWith(damaged, "#SERVICE");
         const std::string kind = name == "bouquets.tv" ? "- tv bouquet file <" : "- radio bouquet file <";
         std::size_t named = 0;
@@ -222,7 +222,7 @@ std::string SilentLoss(const TDamage& d, const std::string& damaged, const TMode
         if (!bouquetName.empty() && told.find("<" + Lower(bouquetName) + ">") != std::string::npos)
             return {};
         const std::size_t refs = CountLinesWith(damaged, "#SERVICE");
-        for (const auto* list : {&now.tv, &now.radio})
+        for (const auto* list : {&now.TvBouquets, &now.RadioBouquets})
             for (const auto& b : *list)
                 if (Lower(b.Name) == Lower(bouquetName) && b.Entries.size() == refs)
                     return {};
@@ -230,9 +230,9 @@ std::string SilentLoss(const TDamage& d, const std::string& damaged, const TMode
     }
     if (name == "satellites.xml") {
         const std::size_t sats = CountOf(damaged, "</sat>");
-        if (now.sat.size() >= sats)
+        if (now.Satellites.size() >= sats)
             return {};
-        return std::to_string(sats) + " whole satellites gave " + std::to_string(now.sat.size());
+        return std::to_string(sats) + " whole satellites gave " + std::to_string(now.Satellites.size());
     }
     return "no rule for " + d.file;
 }
@@ -244,11 +244,11 @@ TEST_P(DamagedSets, EveryLoadNamesTheDamagedFileOrReadsItWhole)
     const fs::path dir = tmp / "set";
     CopyTree(RealSet(GetParam()), dir);
 
-    TModelState whole;
+    TLoadedSet whole;
     {
         TRecordingUi ui;
         ASSERT_TRUE(LoadFolder(dir));
-        whole = CurrentModel();
+        whole = LoadedSet;
         // The set as published has no line that reads as damaged.
         EXPECT_EQ(Told(ui).find("damaged"), std::string::npos) << Told(ui);
     }

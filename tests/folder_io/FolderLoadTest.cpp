@@ -281,7 +281,7 @@ TEST_F(FolderLoad, AFailedLoadPutsTheEarlierModelBackAndFreesTheWindow)
         ASSERT_TRUE(LoadFolder(Copy("v4")));
         LoadedSet.Services[0].Name = "edited, not saved";
         LoadedSet.Modified = true;
-        const TModelState before = CurrentModel();
+        const TLoadedSet before = LoadedSet;
         const std::string loadDirBefore = LoadedSet.TheLoadDir;
 
         fs::path bad = tmp / ("bad" + std::to_string(c.failAt));
@@ -294,7 +294,7 @@ TEST_F(FolderLoad, AFailedLoadPutsTheEarlierModelBackAndFreesTheWindow)
         ui.dialogs.errors.clear();
         EXPECT_FALSE(LoadFolder(bad));
 
-        EXPECT_TRUE(CurrentModel() == before);
+        EXPECT_TRUE(Records(LoadedSet) == Records(before));
         EXPECT_EQ(LoadedSet.Services[0].Name, "edited, not saved");
         EXPECT_TRUE(LoadedSet.Modified);
         EXPECT_TRUE(LoadedSet.FolderLoaded);
@@ -320,6 +320,33 @@ TEST_F(FolderLoad, AFailedLoadPutsTheEarlierModelBackAndFreesTheWindow)
         ASSERT_TRUE(LoadFolder(Copy("v3")));
         EXPECT_EQ(LoadedSet.EnigmaVersion, 3);
         fs::remove_all(tmp / "v3");
+    }
+}
+
+TEST_F(FolderLoad, AFailedLoadLeavesTheWholeSetAsItWas)
+{
+    // Whatever the load had read or changed when it failed (the version of
+    // the other folder, its records, its report, the files it could not
+    // read), the set is the one it was before, edits and all.
+    for (const int failAt : {1, 2, 5, 8, 9, 10}) {
+        SCOPED_TRACE("failing at step " + std::to_string(failAt));
+        ResetModel();
+        TRecordingUi ui;
+        ASSERT_TRUE(LoadFolder(Copy("v4")));
+        LoadedSet.Services[0].Name = "edited, not saved";
+        LoadedSet.Modified = true;
+        const fs::path bad = tmp / ("bad" + std::to_string(failAt));
+        CopyTree(Fixture("v3"), bad);
+        LoadedSet.TheLoadDir = bad.string();
+        const TLoadedSet before = LoadedSet;
+
+        ui.progress.onStep = [&](int n) {
+            if (n == failAt)
+                throw EInOutError("Cannot read file");
+        };
+        EXPECT_FALSE(VerFile() && OpenFile());
+        EXPECT_TRUE(LoadedSet == before);
+        EXPECT_EQ(LoadedSet.EnigmaVersion, 4);
     }
 }
 
@@ -361,7 +388,7 @@ TEST_F(FolderLoad, AnUnreadableFileStopsTheLoadAndKeepsTheEarlierModel)
     TRecordingUi ui;
     ASSERT_TRUE(LoadFolder(Copy("v4")));
     LoadedSet.Modified = true;
-    const TModelState before = CurrentModel();
+    const TLoadedSet before = LoadedSet;
     fs::path bad = Copy("v3");
     // The services file is the one file a set cannot do without.
     fs::permissions(bad / "lamedb", fs::perms::none);
@@ -369,7 +396,7 @@ TEST_F(FolderLoad, AnUnreadableFileStopsTheLoadAndKeepsTheEarlierModel)
     ui.log.calls.clear();
     auto check = [&]() {
         const bool ok = LoadFolder(bad);
-        return !ok && CurrentModel() == before && LoadedSet.Modified && ui.window.enabled && !ui.progress.visible &&
+        return !ok && Records(LoadedSet) == Records(before) && LoadedSet.Modified && ui.window.enabled && !ui.progress.visible &&
                ui.dialogs.errors.size() == 1 &&
                ui.dialogs.errors[0].rfind("Cannot load the folder " + bad.string() + " : ", 0) == 0 &&
                ui.log.Only("window:load-failed").size() == 1;
@@ -409,7 +436,7 @@ TEST_F(FolderLoad, FileNamesInAnyCaseLoadAsTheUsualNames)
         ResetModel();
         TRecordingUi usualUi;
         ASSERT_TRUE(LoadFolder(Copy(fixture)));
-        const TModelState usual = CurrentModel();
+        const TLoadedSet usual = LoadedSet;
         const std::string usualReport = LoadedSet.ErrorReport;
 
         const fs::path dir = tmp / (fixture + "-case");
@@ -421,7 +448,7 @@ TEST_F(FolderLoad, FileNamesInAnyCaseLoadAsTheUsualNames)
         LoadedSet.TheLoadDir = dir.string();
         ASSERT_TRUE(VerFile());
         ASSERT_TRUE(OpenFile());
-        EXPECT_TRUE(CurrentModel() == usual);
+        EXPECT_TRUE(Records(LoadedSet) == Records(usual));
         EXPECT_EQ(LoadedSet.ErrorReport, usualReport);
         EXPECT_EQ(ui.log.calls, usualUi.log.calls);
     }

@@ -83,17 +83,17 @@ TEST_F(FolderSave, LoadSaveLoadGivesTheSameModelAndASecondSaveTheSameBytes)
         ASSERT_TRUE(LoadFolder(Copy(set.source, set.name + "-in")));
         fs::path out1 = NewDir(set.name + "-out1");
         ASSERT_TRUE(SaveFolder(out1, set.version)) << (ui.dialogs.errors.empty() ? "" : ui.dialogs.errors.back());
-        const TModelState saved = CurrentModel(); // bouquets renumbered by the save
+        const TLoadedSet saved = LoadedSet; // bouquets renumbered by the save
 
         ResetModel();
         ASSERT_TRUE(LoadFolder(out1));
-        EXPECT_TRUE(CurrentModel() == saved) << "reloaded model differs";
-        EXPECT_EQ(LoadedSet.Services, saved.ch);
-        EXPECT_EQ(LoadedSet.Transponders, saved.tp);
-        EXPECT_EQ(LoadedSet.TvBouquets, saved.tv);
-        EXPECT_EQ(LoadedSet.RadioBouquets, saved.radio);
-        EXPECT_EQ(LoadedSet.Providers, saved.pr);
-        EXPECT_EQ(LoadedSet.Satellites, saved.sat);
+        EXPECT_TRUE(Records(LoadedSet) == Records(saved)) << "reloaded model differs";
+        EXPECT_EQ(LoadedSet.Services, saved.Services);
+        EXPECT_EQ(LoadedSet.Transponders, saved.Transponders);
+        EXPECT_EQ(LoadedSet.TvBouquets, saved.TvBouquets);
+        EXPECT_EQ(LoadedSet.RadioBouquets, saved.RadioBouquets);
+        EXPECT_EQ(LoadedSet.Providers, saved.Providers);
+        EXPECT_EQ(LoadedSet.Satellites, saved.Satellites);
 
         fs::path out2 = NewDir(set.name + "-out2");
         ASSERT_TRUE(SaveFolder(out2, set.version));

@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,23 +78,12 @@ inline void ResetModel()
     Session.VersionText = "Ver.1.3.7";
 }
 
-// The loaded set, for comparing one load with another.
-struct TModelState {
-    ARR_ENIG_TP tp;
-    ARR_ENIG_CH ch;
-    ARR_ENIG_PR pr;
-    ARR_ENIG_UB tv, radio;
-    ARR_ENIG_SAT sat;
-    ARR_ENIG_TER ter;
-    std::int32_t version = 0;
-    std::string tvName, radioName;
-    bool operator==(const TModelState&) const = default;
-};
-
-inline TModelState CurrentModel()
+// What two loads of the same settings give alike, whatever folder they
+// read: the records, the version and the list names.
+inline auto Records(const TLoadedSet& set)
 {
-    return {LoadedSet.Transponders, LoadedSet.Services, LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets, LoadedSet.Satellites, LoadedSet.Terrestrials,
-            LoadedSet.EnigmaVersion, LoadedSet.TvListName, LoadedSet.RadioListName};
+    return std::tie(set.Transponders, set.Services, set.Providers, set.TvBouquets, set.RadioBouquets,
+                    set.Satellites, set.Terrestrials, set.EnigmaVersion, set.TvListName, set.RadioListName);
 }
 
 // The Open button without its dialog: version check, then the load.

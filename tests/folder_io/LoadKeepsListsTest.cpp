@@ -267,7 +267,7 @@ TEST_F(LoadKeepsLists, EveryListLineTheReceiverReadsIsKeptOrNamed)
         ASSERT_TRUE(SaveFolder(out, 4));
         for (const auto& [name, bytes] : c.written)
             EXPECT_EQ(ReadBytes(out / name), bytes) << name;
-        const TModelState saved = CurrentModel();
+        const TLoadedSet saved = LoadedSet;
         // The set keeps every line it read, also those this save left out
         // (a later save into another folder may need them).
         EXPECT_EQ(LoadedSet.LoadedFiles, loadedFiles);
@@ -281,7 +281,7 @@ TEST_F(LoadKeepsLists, EveryListLineTheReceiverReadsIsKeptOrNamed)
         ui.dialogs.errors.clear();
         ASSERT_TRUE(LoadFolder(out));
         EXPECT_EQ(ui.dialogs.errors, std::vector<std::string>{});
-        EXPECT_TRUE(CurrentModel() == saved);
+        EXPECT_TRUE(Records(LoadedSet) == Records(saved));
         EXPECT_EQ(LoadedSet.LoadedFiles.BlackListKept, savedFiles.BlackListKept);
         EXPECT_EQ(LoadedSet.LoadedFiles.WhiteListKept, savedFiles.WhiteListKept);
         c.loaded();

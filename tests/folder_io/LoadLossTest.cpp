@@ -604,7 +604,7 @@ std::string LoadSaveReload(const Case& c, const fs::path& in, const fs::path& ou
     for (const auto& name : c.absent)
         if (fs::exists(out / name))
             failure += name + " was written\n";
-    const TModelState saved = CurrentModel();
+    const TLoadedSet saved = LoadedSet;
 
     // The saved folder is whole: it loads with nothing to report beyond the
     // missing satellite list, what was kept as read and the bouquet entries
@@ -623,7 +623,7 @@ std::string LoadSaveReload(const Case& c, const fs::path& in, const fs::path& ou
     failure += Mismatch("reload report", ui.dialogs.errors,
                         again.empty() ? std::vector<std::string>{}
                                       : std::vector<std::string>{Report(again, onlyFixes ? kAllFixed : kNotAll)});
-    if (!(CurrentModel() == saved))
+    if (!(Records(LoadedSet) == Records(saved)))
         failure += "the reload gives other settings\n";
 
     // A save into the folder itself leaves a file it could not read there.

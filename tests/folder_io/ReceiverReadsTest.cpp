@@ -301,7 +301,7 @@ TEST_F(ReceiverReads, LocksAndEntriesKeepTheirPlaceThroughSaveAndReload)
         ASSERT_TRUE(SaveFolder(out, c.version));
         for (const auto& [name, bytes] : c.written)
             EXPECT_EQ(ReadBytes(out / name), bytes) << name;
-        const TModelState saved = CurrentModel();
+        const TLoadedSet saved = LoadedSet;
 
         // The saved folder reads back to the same set (one saved in the
         // other generation only to the same marks), telling only of the
@@ -312,7 +312,7 @@ TEST_F(ReceiverReads, LocksAndEntriesKeepTheirPlaceThroughSaveAndReload)
         ASSERT_TRUE(LoadFolder(out));
         EXPECT_EQ(ReportLines(ui.dialogs.errors), c.report);
         if (!converts)
-            EXPECT_TRUE(CurrentModel() == saved);
+            EXPECT_TRUE(Records(LoadedSet) == Records(saved));
         c.loaded();
         ASSERT_TRUE(SaveFolder(again, c.version));
         for (const auto& [name, bytes] : c.written)

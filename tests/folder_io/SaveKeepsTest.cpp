@@ -249,7 +249,7 @@ TEST_F(SaveKeeps, AFailedSaveLeavesTheKeptLockLinesToTheNextSave)
         fs::create_directories(other);
         ASSERT_TRUE(LoadFolder(in));
         ASSERT_EQ(LoadedSet.LoadedFiles.BlackListKept, std::vector<std::string>{kHiddenLock.substr(0, kHiddenLock.size() - 1)});
-        const TModelState model = CurrentModel();
+        const TLoadedSet model = LoadedSet;
         const TY_LOADED_FILES files = LoadedSet.LoadedFiles;
 
         c.arrange(other, ui);
@@ -257,7 +257,7 @@ TEST_F(SaveKeeps, AFailedSaveLeavesTheKeptLockLinesToTheNextSave)
         ui.progress.onStep = nullptr;
         EXPECT_TRUE(LoadedSet.LoadedFiles == files) << "the set's kept lines after the save into another folder";
         if (c.fails)
-            EXPECT_TRUE(CurrentModel() == model) << "the set after the failed save";
+            EXPECT_TRUE(Records(LoadedSet) == Records(model)) << "the set after the failed save";
         else
             EXPECT_EQ(ReadBytes(other / "blacklist"), "") << "in that folder the line would lock Sport";
 

@@ -179,7 +179,7 @@ static TKillRun KillAtEveryStep(const fs::path& tmpRoot, bool exchange, const TF
     const auto oldFiles = TreeContents(old);
     TRecordingUi ui;
     EXPECT_TRUE(LoadFolder(old));
-    const TModelState oldModel = CurrentModel();
+    const TLoadedSet oldModel = LoadedSet;
 
     fs::path in = tmpRoot / "in";
     CopyTree(RealSet("enigma2-v4-astra-bouquets"), in);
@@ -216,7 +216,7 @@ static TKillRun KillAtEveryStep(const fs::path& tmpRoot, bool exchange, const TF
 
     ResetModel();
     EXPECT_TRUE(LoadFolder(ref));
-    const TModelState newModel = CurrentModel();
+    const TLoadedSet newModel = LoadedSet;
 
     bool sawNew = false;
     for (int k = 1; k <= steps; ++k) {
@@ -227,16 +227,16 @@ static TKillRun KillAtEveryStep(const fs::path& tmpRoot, bool exchange, const TF
         EXPECT_TRUE(LoadFolder(box));
         const int told = SaveKill::CountInterrupted(ui.dialogs.errors);
         const auto files = TreeContents(box);
-        const TModelState model = CurrentModel();
+        const TLoadedSet model = LoadedSet;
         if (files == oldFiles) {
             ++run.oldAfter;
             EXPECT_FALSE(sawNew) << "once a kill leaves the new set, every later one must";
-            EXPECT_TRUE(model == oldModel);
+            EXPECT_TRUE(Records(model) == Records(oldModel));
         } else {
             ++run.newAfter;
             sawNew = true;
             EXPECT_EQ(files, newFiles);
-            EXPECT_TRUE(model == newModel);
+            EXPECT_TRUE(Records(model) == Records(newModel));
         }
         // Told once when the save was finished for it, never otherwise; a
         // save killed while removing what was left of it had finished.
