@@ -415,7 +415,8 @@ TEST_F(ChDetails, APackageNameTheDataLineCannotCarryIsRefused)
     for (const char* provider : {"Canal+,Digital", "Canal+\nDigital", "Canal+\r\nDigital", ","}) {
         TServiceDetails details = DetailsOf(Services[index], false);
         details.Provider = provider;
-        const auto error = StoreServiceDetails(index, details, false);
+        const auto edited = EditedService(Services, index, details, false, Transponders);
+        const auto* error = std::get_if<TDetailsError>(&edited);
         ASSERT_TRUE(error) << provider;
         EXPECT_EQ(error->Field, TDetailsField::Provider);
         EXPECT_EQ(error->Message, refusal);
