@@ -32,7 +32,6 @@ set(app_main_users main startup)
 # when its dialog stops, and a name left here after that is reported too.
 set(app_main_exceptions
     app/compare/Unit_compare.cpp
-    app/service_details/Unit_ChDetails.cpp
     app/transponders/Unit_Tp.cpp)
 
 set(problems "")

@@ -509,6 +509,31 @@ void TForm_Main::UpdateServiceRows(std::int32_t index)
             SetServRow(r, MakeServRow(LoadedSet.Services, index, LoadedSet.Transponders, WhiteListShown()));
 }
 
+TServiceDetailsRequest TForm_Main::ServiceDetailsRequest(std::int32_t index) const
+{
+    TServiceDetailsRequest r;
+    r.Index = index;
+    r.AllServices = LoadedSet.Services;
+    r.AllTransponders = LoadedSet.Transponders;
+    if (index >= 0 && static_cast<std::size_t>(index) < LoadedSet.Services.size())
+        r.PresentIn = PresentInRows(LoadedSet.Services[static_cast<std::size_t>(index)].Number);
+    r.LockList = CB_ListControl->ItemIndex() == 0 ? TLockList::Black : TLockList::White;
+    r.Decimal = Dec_Format;
+    r.Version = LoadedSet.EnigmaVersion;
+    return r;
+}
+
+void TForm_Main::ApplyServiceDetails(std::int32_t index, const TY_ENIG_CH& service)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= LoadedSet.Services.size())
+        return;
+    LoadedSet.Services[static_cast<std::size_t>(index)] = service;
+    LoadedSet.Modified = true;
+    UpdateServiceRows(index);
+    Session.RefreshList = LeavesFilters(service.ServiceType, CB_Type->ItemIndex(), CB_Sat->ItemIndex(), CB_Sat->Text(),
+                                ServicePosition(service, LoadedSet.Transponders));
+}
+
 void TForm_Main::lv_DetailsDblClick()
 {
     const int row = LV_Details->SelectedRow();

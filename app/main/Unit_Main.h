@@ -12,6 +12,7 @@
 #include "app/editing/BlockClipboard.h"
 #include "app/folders/FolderUi.h"
 #include "app/lists/MainLists.h"
+#include "app/service_details/ServiceDetails.h"
 #include "app/xml_lists/XmlListEdit.h"
 #include "controls/CfProgress.h"
 #include "grid/CfGrid.h"
@@ -181,6 +182,12 @@ public:
     // Writes again every row of LV_Serv that shows Services[index] (after a
     // dialog changed the record), without sorting or filtering again.
     void UpdateServiceRows(std::int32_t index);
+    // What the service details dialog is given to edit Services[index].
+    TServiceDetailsRequest ServiceDetailsRequest(std::int32_t index) const;
+    // Stores the service the details dialog gave back as Services[index],
+    // writes its rows again and sets RefreshList when it no longer passes
+    // the filters.
+    void ApplyServiceDetails(std::int32_t index, const TY_ENIG_CH& service);
     // Makes a row current and the only one selected (no selection event).
     void SelectRowQuietly(TCfGrid& grid, int row);
 
@@ -188,8 +195,9 @@ public:
     std::function<void(uint16_t& key, cf::TShiftState shift)> ServKeyCommands;
     std::function<void(uint16_t& key, cf::TShiftState shift)> TypeListKeyCommands;
     std::function<void(uint16_t& key, cf::TShiftState shift)> DetailsKeyCommands;
-    // Modifies a service (Enter, double click); empty until the service
-    // details dialog exists.
+    // Modifies Services[serviceIndex] (Enter, double click: the selected
+    // one); true when it was saved. Empty until the service details dialog
+    // exists.
     std::function<bool(std::int32_t serviceIndex)> ModifyService;
     std::function<void(int detailRow)> RenameMarker;
 

@@ -26,16 +26,17 @@ void AddBouquetRows(std::vector<TPresentInRow>& rows, const std::string& section
 // The service other than `index` that a receiver would take for the same
 // one: same SID, type and transponder (namespace, TSID and ONID); -1 for
 // none. Hex digits compare in either case, as the receiver reads them.
-std::int32_t SameReferenceAs(std::int32_t index, const std::string& sid, std::int32_t tpIndex, std::int32_t type)
+std::int32_t SameReferenceAs(const ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, std::int32_t index,
+                             const std::string& sid, std::int32_t tpIndex, std::int32_t type)
 {
-    const std::string tpKey = ToUpperAscii(LoadedSet.Transponders[static_cast<std::size_t>(tpIndex)].Key);
-    for (std::size_t i = 0; i < LoadedSet.Services.size(); ++i) {
-        const TY_ENIG_CH& other = LoadedSet.Services[i];
+    const std::string tpKey = ToUpperAscii(transponders[static_cast<std::size_t>(tpIndex)].Key);
+    for (std::size_t i = 0; i < services.size(); ++i) {
+        const TY_ENIG_CH& other = services[i];
         if (static_cast<std::int32_t>(i) == index || other.ServiceType != type || ToUpperAscii(other.Sid) != sid)
             continue;
         if (other.TpIndex == tpIndex ||
-            (other.TpIndex >= 0 && static_cast<std::size_t>(other.TpIndex) < LoadedSet.Transponders.size() &&
-             ToUpperAscii(LoadedSet.Transponders[static_cast<std::size_t>(other.TpIndex)].Key) == tpKey))
+            (other.TpIndex >= 0 && static_cast<std::size_t>(other.TpIndex) < transponders.size() &&
+             ToUpperAscii(transponders[static_cast<std::size_t>(other.TpIndex)].Key) == tpKey))
             return static_cast<std::int32_t>(i);
     }
     return -1;
@@ -94,9 +95,11 @@ bool SameDetails(const TServiceDetails& a, const TServiceDetails& b, bool decima
     return x == y;
 }
 
-std::optional<TDetailsError> StoreServiceDetails(std::int32_t index, const TServiceDetails& d, bool decimal)
+std::variant<TY_ENIG_CH, TDetailsError> EditedService(const ARR_ENIG_CH& services, std::int32_t index,
+                                                      const TServiceDetails& d, bool decimal,
+                                                      const ARR_ENIG_TP& transponders)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= LoadedSet.Services.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= services.size())
         return TDetailsError{TDetailsField::Type, 0, "The service is no longer in the list"};
     std::int32_t type = 0;
     if (!TryParseInt(d.Type, type) || type < 0)
@@ -111,19 +114,19 @@ std::optional<TDetailsError> StoreServiceDetails(std::int32_t index, const TServ
             return TDetailsError{TDetailsField::Pid, i, IdErrorText(decimal)};
         pids[static_cast<std::size_t>(i)] = *pid;
     }
-    if (d.TpIndex < 0 || static_cast<std::size_t>(d.TpIndex) >= LoadedSet.Transponders.size())
+    if (d.TpIndex < 0 || static_cast<std::size_t>(d.TpIndex) >= transponders.size())
         return TDetailsError{TDetailsField::Transponder, 0, "Select a transponder"};
     // The data line is "p:" + package, then "," before each further field.
     if (d.Provider.find_first_of(",\r\n") != std::string::npos)
         return TDetailsError{TDetailsField::Provider, 0, LoadRs(rs::PackageTextRefused)};
 
-    TY_ENIG_CH& s = LoadedSet.Services[static_cast<std::size_t>(index)];
+    TY_ENIG_CH s = services[static_cast<std::size_t>(index)];
     if (s.Sid != *sid || s.TpIndex != d.TpIndex || s.ServiceType != type) {
         // Two services with one reference: bouquet entries and locks would
         // all go to one of them after a save, and the receiver keeps one.
-        const std::int32_t other = SameReferenceAs(index, *sid, d.TpIndex, type);
+        const std::int32_t other = SameReferenceAs(services, transponders, index, *sid, d.TpIndex, type);
         if (other >= 0) {
-            const TY_ENIG_CH& o = LoadedSet.Services[static_cast<std::size_t>(other)];
+            const TY_ENIG_CH& o = services[static_cast<std::size_t>(other)];
             return TDetailsError{TDetailsField::Sid, 0,
                                  LoadRsFmt(rs::SameServiceRefused, {o.Name.str(), std::to_string(o.Number)})};
         }
@@ -131,7 +134,7 @@ std::optional<TDetailsError> StoreServiceDetails(std::int32_t index, const TServ
     s.Sid = *sid;
     s.TpIndex = d.TpIndex;
     s.ServiceType = type;
-    s.Key = s.Sid + LoadedSet.Transponders[static_cast<std::size_t>(d.TpIndex)].Key + std::to_string(type);
+    s.Key = s.Sid + transponders[static_cast<std::size_t>(d.TpIndex)].Key + std::to_string(type);
     // A name left as shown keeps the emphasis codes the dialog hid; one
     // typed anew is the name.
     if (d.Name != Utf8ToAnsiClean(s.Name.view()))
@@ -141,8 +144,7 @@ std::optional<TDetailsError> StoreServiceDetails(std::int32_t index, const TServ
     s.Flags = (d.NoDvb ? FLAG_NODVB : 0) | (d.DontShow ? FLAG_DONTSHOW : 0) | (d.NoPmt ? FLAG_NOPMT : 0);
     s.Black = d.Black ? 1 : 0;
     s.White = d.White ? 1 : 0;
-    LoadedSet.Modified = true;
-    return std::nullopt;
+    return s;
 }
 
 bool LeavesFilters(std::int32_t serviceType, int typeIndex, int satIndex, const std::string& satItem,

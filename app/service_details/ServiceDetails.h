@@ -1,15 +1,18 @@
 #pragma once
 
-// The service details dialog's work on the model: what it shows of a
-// service, where the service is used, and the checked store of the edited
-// fields. The dialog only copies these into and out of its edits.
+// The service details dialog's work: what it is given, what it shows of a
+// service, where the service is used, and the checked edit of the fields
+// into a copy of the service. The dialog only copies these into and out of
+// its edits.
 
+#include "app/lists/MainLists.h" // TLockList
 #include "settings/Model.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 // One row of the "Present in .." list; section rows are painted red.
@@ -24,6 +27,20 @@ inline constexpr const char* ProviderSectionText = "     Provider    ";
 // service `number`, each under its section row and each named once however
 // often it holds the service. One pass over every member list.
 std::vector<TPresentInRow> PresentInRows(std::int32_t number);
+
+// What the dialog is given: the service to edit by its place among the
+// set's services, the services and transponders it is checked against and
+// chooses from, where it is used, and how the lists show it. The dialog
+// changes none of it; it gives back the service as edited.
+struct TServiceDetailsRequest {
+    std::int32_t Index = -1; // the service edited, in AllServices
+    ARR_ENIG_CH AllServices;
+    ARR_ENIG_TP AllTransponders;
+    std::vector<TPresentInRow> PresentIn;
+    TLockList LockList = TLockList::Black; // which mark the lists show and set
+    bool Decimal = false;                   // ids in decimal (else hexadecimal)
+    std::int32_t Version = 0;               // the set's Enigma version
+};
 
 // The editable fields as the dialog shows them (ids and PIDs in the number
 // display of Dec_Format).
@@ -59,16 +76,18 @@ struct TDetailsError {
     std::string Message;
 };
 
-// Checks every field, then stores them all into Services[index] (nothing is
-// stored when one is refused): the type as a number, ids and PIDs as four
+// Checks every field, then answers services[index] with them all stored, or
+// the first field refused: the type as a number, ids and PIDs as four
 // hexadecimal digits (an empty PID stays absent), the key rebuilt from SID,
 // the transponder's key and the type, the flags from the three boxes (the
-// NEW mark and every other bit cleared), the two list marks. Sets Modified.
-// Refused besides: a package name the services file cannot carry (its data
-// line is cut at ","), and a SID, transponder and type that another service
-// has already, once the service takes them on (a pair the set came with
-// stays as it was: the dialog may still edit either).
-std::optional<TDetailsError> StoreServiceDetails(std::int32_t index, const TServiceDetails& details, bool decimal);
+// NEW mark and every other bit cleared), the two list marks. Refused
+// besides: a package name the services file cannot carry (its data line is
+// cut at ","), and a SID, transponder and type that another service has
+// already, once the service takes them on (a pair the set came with stays as
+// it was: the dialog may still edit either).
+std::variant<TY_ENIG_CH, TDetailsError> EditedService(const ARR_ENIG_CH& services, std::int32_t index,
+                                                      const TServiceDetails& details, bool decimal,
+                                                      const ARR_ENIG_TP& transponders);
 
 // True when a service of this type at this position no longer passes the
 // main window's type filter (CB_Type index) or satellite filter (CB_Sat index

@@ -1,10 +1,8 @@
 #include "app/service_details/Unit_ChDetails.h"
 
-#include "app/options/Configuration.h"
 #include "app/dialog_parts/DialogBuild.h"
 #include "app/dialog_parts/DialogFields.h"
 #include "app/service_details/ServiceDetails.h"
-#include "app/main/Unit_Main.h"
 #include "controls/CfButton.h"
 #include "controls/CfEdit.h"
 #include "controls/CfHeaderPanel.h"
@@ -147,13 +145,27 @@ void TForm_ChDetails::BuildControls()
     TX_CH_PID_ac3->OnExit = [this](TControl*) { TX_CH_PID_ac3Exit(); };
 }
 
+std::optional<TY_ENIG_CH> TForm_ChDetails::Edit(TServiceDetailsRequest request)
+{
+    request_ = std::move(request);
+    saved_.reset();
+    const bool saved = ShowModal() == mrOk;
+    std::optional<TY_ENIG_CH> result;
+    if (saved)
+        result.swap(saved_);
+    // The copies of the set go with the showing.
+    request_ = {};
+    return result;
+}
+
 void TForm_ChDetails::FillTp()
 {
+    const ARR_ENIG_TP& transponders = request_.AllTransponders;
     GV_Tp_List->BeginUpdate();
     GV_Tp_List->ClearRows();
-    GV_Tp_List->AddRows(static_cast<int>(LoadedSet.Transponders.size()));
-    for (std::size_t i = 0; i < LoadedSet.Transponders.size(); ++i) {
-        GV_Tp_List->SetCells(0, static_cast<int>(i), TpListText(LoadedSet.Transponders[i]));
+    GV_Tp_List->AddRows(static_cast<int>(transponders.size()));
+    for (std::size_t i = 0; i < transponders.size(); ++i) {
+        GV_Tp_List->SetCells(0, static_cast<int>(i), TpListText(transponders[i]));
         GV_Tp_List->SetCells(1, static_cast<int>(i), std::to_string(i));
     }
     GV_Tp_List->EndUpdate();
@@ -164,17 +176,20 @@ void TForm_ChDetails::FormShow()
     saving_ = false;
     closing_ = false;
     FillTp();
-    const bool black = Form_Main == nullptr || Form_Main->CB_ListControl->ItemIndex() == 0;
+    const bool black = request_.LockList == TLockList::Black;
     Panel_BlackList->SetVisible(black);
     Panel_Whitelist->SetVisible(!black);
-    Label_Tsid->SetCaption(Dec_Format ? "TSID" : "TSID (hex)");
-    Label_ONID->SetCaption(Dec_Format ? "ONID" : "ONID (hex)");
+    const bool decimal = request_.Decimal;
+    Label_Tsid->SetCaption(decimal ? "TSID" : "TSID (hex)");
+    Label_ONID->SetCaption(decimal ? "ONID" : "ONID (hex)");
 
-    DetailServiceIndex = Form_Main ? Form_Main->ServiceIndexOfRow(Form_Main->LV_Serv->SelectedRow()) : -1;
-    if (DetailServiceIndex < 0 || static_cast<std::size_t>(DetailServiceIndex) >= LoadedSet.Services.size())
+    DetailServiceIndex = request_.Index;
+    if (DetailServiceIndex < 0 || static_cast<std::size_t>(DetailServiceIndex) >= request_.AllServices.size()) {
+        DetailServiceIndex = -1;
         return;
-    const TY_ENIG_CH& s = LoadedSet.Services[static_cast<std::size_t>(DetailServiceIndex)];
-    const TServiceDetails d = DetailsOf(s, Dec_Format);
+    }
+    const TY_ENIG_CH& s = request_.AllServices[static_cast<std::size_t>(DetailServiceIndex)];
+    const TServiceDetails d = DetailsOf(s, decimal);
     Label_ChNo->SetCaption(std::to_string(s.Number));
     Tx_Ch_Type->SetText(d.Type);
     Tx_Ch_Name->SetText(d.Name);
@@ -193,7 +208,7 @@ void TForm_ChDetails::FormShow()
     dlg::SelectRow(*GV_Tp_List, row);
     GV_Tp_ListClick();
 
-    const std::vector<TPresentInRow> rows = PresentInRows(s.Number);
+    const std::vector<TPresentInRow>& rows = request_.PresentIn;
     GV_PresentIn->BeginUpdate();
     GV_PresentIn->ClearRows();
     GV_PresentIn->AddRows(static_cast<int>(rows.size()));
@@ -232,26 +247,29 @@ void TForm_ChDetails::GV_Tp_ListClick()
     if (row < 0)
         return;
     std::int32_t index = -1;
+    const ARR_ENIG_TP& transponders = request_.AllTransponders;
     if (!TryParseInt(GV_Tp_List->Cells(1, row), index) || index < 0 ||
-        static_cast<std::size_t>(index) >= LoadedSet.Transponders.size())
+        static_cast<std::size_t>(index) >= transponders.size())
         return;
-    const TY_ENIG_TP& tp = LoadedSet.Transponders[static_cast<std::size_t>(index)];
+    const TY_ENIG_TP& tp = transponders[static_cast<std::size_t>(index)];
+    const bool decimal = request_.Decimal;
+    const std::int32_t version = request_.Version;
     Tx_Ch_Tp_Sat->SetText(tp.Position);
-    Tx_Ch_Tp_TSID->SetText(ShowId(tp.Tsid, Dec_Format));
-    Tx_Ch_Tp_ONID->SetText(ShowId(tp.Onid, Dec_Format));
-    Tx_Ch_Tp_Names->SetText(ShowId(tp.Namespace, Dec_Format));
+    Tx_Ch_Tp_TSID->SetText(ShowId(tp.Tsid, decimal));
+    Tx_Ch_Tp_ONID->SetText(ShowId(tp.Onid, decimal));
+    Tx_Ch_Tp_Names->SetText(ShowId(tp.Namespace, decimal));
     Tx_Ch_Tp_Freq->SetText(tp.Frequency);
     Tx_Ch_Tp_FEC->SetText(FecIndexToText(tp.Fec));
     Tx_Ch_Tp_Pol->SetText(PolarisationText(tp));
     Tx_Ch_Tp_Srate->SetText(tp.SymbolRate);
     Tx_Ch_Tp_Inversion->SetText(TableText(InversionNames, tp.Inversion));
     Tx_Ch_Tp_System->SetText(TableText(SystemNames, tp.System));
-    Panel_E24->SetVisible(LoadedSet.EnigmaVersion == VER_ENIGMA2_4);
+    Panel_E24->SetVisible(version == VER_ENIGMA2_4);
     Panel_dvbs2->SetVisible(tp.System == 1);
-    if (tp.System == 1 && (LoadedSet.EnigmaVersion == VER_ENIGMA2_3 || LoadedSet.EnigmaVersion == VER_ENIGMA2_4)) {
+    if (tp.System == 1 && (version == VER_ENIGMA2_3 || version == VER_ENIGMA2_4)) {
         Tx_Ch_Tp_Mod->SetText(TableText(ModulationNames, tp.Modulation));
         Tx_Ch_Tp_RollOff->SetText(TableText(RollOffNames, tp.RollOff));
-        if (LoadedSet.EnigmaVersion == VER_ENIGMA2_4) {
+        if (version == VER_ENIGMA2_4) {
             Tx_Ch_Tp_Flag->SetText(TableText(ScanFlagNames, tp.ScanFlags));
             Tx_Ch_Tp_Pilot->SetText(TableText(PilotNames, tp.Pilot));
         }
@@ -266,13 +284,14 @@ bool TForm_ChDetails::CheckIdEdit(TCfEdit& edit, bool emptyAllowed)
     // all, and a dialog being left keeps nothing.
     if (closing_)
         return true;
-    const auto value = IdFromText(edit.Text(), Dec_Format, emptyAllowed);
+    const bool decimal = request_.Decimal;
+    const auto value = IdFromText(edit.Text(), decimal, emptyAllowed);
     if (!value) {
-        Messages().ShowError(IdErrorText(Dec_Format));
+        Messages().ShowError(IdErrorText(decimal));
         edit.SetFocus();
         return false;
     }
-    if (!Dec_Format)
+    if (!decimal)
         edit.SetText(*value);
     return true;
 }
@@ -287,8 +306,9 @@ void TForm_ChDetails::CfButt_SaveClick()
 {
     if (DetailServiceIndex < 0)
         return;
-    const TServiceDetails d = Edited();
-    if (const auto error = StoreServiceDetails(DetailServiceIndex, d, Dec_Format)) {
+    const auto edited = EditedService(request_.AllServices, DetailServiceIndex, Edited(), request_.Decimal,
+                                      request_.AllTransponders);
+    if (const auto* error = std::get_if<TDetailsError>(&edited)) {
         Messages().ShowError(error->Message);
         switch (error->Field) {
         case TDetailsField::Type: Tx_Ch_Type->SetFocus(); break;
@@ -299,13 +319,7 @@ void TForm_ChDetails::CfButt_SaveClick()
         }
         return;
     }
-    const TY_ENIG_CH& s = LoadedSet.Services[static_cast<std::size_t>(DetailServiceIndex)];
-    Session.RefreshList = false;
-    if (Form_Main) {
-        Form_Main->UpdateServiceRows(DetailServiceIndex);
-        Session.RefreshList = LeavesFilters(s.ServiceType, Form_Main->CB_Type->ItemIndex(), Form_Main->CB_Sat->ItemIndex(),
-                                    Form_Main->CB_Sat->Text(), Tx_Ch_Tp_Sat->Text());
-    }
+    saved_ = std::get<TY_ENIG_CH>(edited);
     saving_ = true;
     SetModalResult(mrOk);
     saving_ = false;
@@ -314,7 +328,7 @@ void TForm_ChDetails::CfButt_SaveClick()
 void TForm_ChDetails::FormCloseQuery(bool& canClose)
 {
     // Nothing to lose, nothing to ask.
-    canClose = saving_ || DetailServiceIndex < 0 || SameDetails(Edited(), shown_, Dec_Format) ||
+    canClose = saving_ || DetailServiceIndex < 0 || SameDetails(Edited(), shown_, request_.Decimal) ||
                Messages().Confirm(ChangesLostText);
     closing_ = canClose;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-// The service details dialog: edits the service selected in the main
-// window's service list, moves it to another transponder, shows where it is
-// used, and on Save writes the record back and updates the list's row.
-// Nothing is stored until Save, and Save stores nothing unless every field
-// is sound.
+// The service details dialog: edits the one service it is given, moves it
+// to another of the transponders it is given, shows where it is used, and
+// gives back the service as saved; the caller stores it. Nothing is given
+// back unless Save was pressed, and Save closes the dialog only when every
+// field is sound.
 
 #include "app/service_details/ServiceDetails.h"
 #include "grid/CfGrid.h"
@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace cf {
 class TCfButton;
@@ -28,6 +29,10 @@ inline constexpr const char* ChangesLostText = "All changes will be lost : proce
 class TForm_ChDetails : public cf::TForm {
 public:
     explicit TForm_ChDetails(QWidget* owner = nullptr);
+
+    // Shows the dialog, modal, on the request's service; the service as
+    // saved, or nothing when it was left without saving.
+    std::optional<TY_ENIG_CH> Edit(TServiceDetailsRequest request);
 
     // Service panel
     cf::TCfHeaderPanel* Group_Service = nullptr;
@@ -76,6 +81,8 @@ public:
 
     // Array index of the service being edited (-1 when none).
     std::int32_t DetailServiceIndex = -1;
+    // What the dialog was given.
+    const TServiceDetailsRequest& Request() const { return request_; }
 
     void FormShow();
     void FillTp();
@@ -102,6 +109,8 @@ public:
 private:
     void BuildControls();
     bool CheckIdEdit(cf::TCfEdit& edit, bool emptyAllowed);
+    TServiceDetailsRequest request_;
+    std::optional<TY_ENIG_CH> saved_; // the service as Save checked it
     TServiceDetails shown_; // the fields as shown, to tell whether anything changed
     std::array<cf::TCfEdit*, 5> pidEdits_{};
     bool saving_ = false;

@@ -86,7 +86,12 @@ TAppForms::TAppForms() : host_(std::make_unique<TFolderNetworkHost>())
         return selDir_->ShowModal() == mrOk;
     };
     compare_->Link = [this] { return &network_->Link(); };
-    m.ModifyService = [this](std::int32_t) { return chDetails_->ShowModal() == mrOk; };
+    m.ModifyService = [this, &m](std::int32_t index) {
+        const std::optional<TY_ENIG_CH> saved = chDetails_->Edit(m.ServiceDetailsRequest(index));
+        if (saved)
+            m.ApplyServiceDetails(index, *saved);
+        return saved.has_value();
+    };
 
     // Last, as its creation applies the stored language to all the others.
     option_ = std::make_unique<TForm_Option>();

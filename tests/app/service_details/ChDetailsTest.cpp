@@ -251,6 +251,29 @@ TEST_F(ChDetails, ChangingTheTypeUnderTheTvFilterRefillsTheList)
     EXPECT_LT(m->JumpToChNo(number), 0);
 }
 
+// Modifying a service edits the service asked for, whichever row of the
+// service list is selected, and the list shows the change in that
+// service's row.
+TEST_F(ChDetails, ModifyingAServiceEditsThatServiceNotTheSelectedOne)
+{
+    const std::int32_t selected = 1, asked = 6;
+    const TY_ENIG_CH before = LoadedSet.Services[selected];
+    const std::int32_t number = LoadedSet.Services[asked].Number;
+    SelectService(selected);
+    bool saved = false;
+    WhileModal(d(), [&] { saved = m->ModifyService(asked); }, [&] {
+        EXPECT_EQ(d().Label_ChNo->Caption(), std::to_string(number));
+        TypeInto(*d().Tx_Ch_Name, "Asked For");
+        Click(*d().CfButt_Save);
+    });
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(LoadedSet.Services[asked].Name, "Asked For");
+    EXPECT_EQ(LoadedSet.Services[selected], before);
+    const int row = m->JumpToChNo(number);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(m->LV_Serv->Cells(ServColService, row), "Asked For");
+}
+
 TEST_F(ChDetails, ClosingWithoutSaveAsksAndNoKeepsTheDialogOpen)
 {
     const TY_ENIG_CH before = LoadedSet.Services[2];
@@ -415,7 +438,8 @@ TEST_F(ChDetails, APackageNameTheDataLineCannotCarryIsRefused)
     for (const char* provider : {"Canal+,Digital", "Canal+\nDigital", "Canal+\r\nDigital", ","}) {
         TServiceDetails details = DetailsOf(LoadedSet.Services[index], false);
         details.Provider = provider;
-        const auto error = StoreServiceDetails(index, details, false);
+        const auto edited = EditedService(LoadedSet.Services, index, details, false, LoadedSet.Transponders);
+        const auto* error = std::get_if<TDetailsError>(&edited);
         ASSERT_TRUE(error) << provider;
         EXPECT_EQ(error->Field, TDetailsField::Provider);
         EXPECT_EQ(error->Message, refusal);
