@@ -481,8 +481,13 @@ void TForm_Main::BitBtn_TpClick()
     if (LV_Serv->RowCount() == 0 || !Dialogs.Tp)
         return;
     const std::int32_t number = NumberOfRow(LV_Serv->SelectedRow());
-    RefreshList = false;
-    Dialogs.Tp();
+    TTpEditRequest request;
+    // The editor starts on the selected service's transponder.
+    const std::int32_t service = ServiceIndexOfRow(LV_Serv->SelectedRow());
+    if (service >= 0)
+        request.StartTp = Services[static_cast<std::size_t>(service)].TpIndex;
+    request.SatFilterItems = SatFilterItems(Services, Transponders);
+    RefreshList = Dialogs.Tp(std::move(request)).ListChanged;
     if (!RefreshList)
         return;
     Messages().ShowInformation(LoadRs(rs::RefreshAfterTp));

@@ -78,7 +78,7 @@ TAppForms::TAppForms() : host_(std::make_unique<TFolderNetworkHost>())
         return true;
     };
     m.Dialogs.About = [this] { about_->ShowModal(); };
-    m.Dialogs.Tp = [this] { tp_->ShowModal(); };
+    m.Dialogs.Tp = [this](TTpEditRequest request) { return tp_->Edit(std::move(request)); };
     m.Dialogs.Compare = [this] { compare_->ShowModal(); };
     m.Dialogs.Xml = [this](TXmlListsRequest request) { return xml_->Edit(std::move(request)); };
     compare_->SelDir = [this] {
