@@ -30,9 +30,7 @@ set(platform_only_qt QDate QDateTime QTime QTimeZone QIcon QFontDatabase)
 set(app_main_users main startup)
 # Sources that still reach into the main window; each goes from this list
 # when its dialog stops, and a name left here after that is reported too.
-set(app_main_exceptions
-    app/compare/Unit_compare.cpp
-    app/transponders/Unit_Tp.cpp)
+set(app_main_exceptions)
 
 set(problems "")
 set(exceptions_used "")

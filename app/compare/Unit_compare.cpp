@@ -1,7 +1,6 @@
 #include "app/compare/Unit_compare.h"
 
 #include "app/dialog_parts/DialogBuild.h"
-#include "app/main/Unit_Main.h"
 #include "controls/CfButton.h"
 #include "controls/CfLabel.h"
 #include "controls/MessageService.h"
@@ -236,12 +235,8 @@ void TForm_Compare::BitBtn_UpdateClick()
     {
         TBusyCursor busy;
         result = ApplyCompare(Rows);
-        if (result.Any() && Form_Main) {
-            Form_Main->FillSat();
-            Form_Main->FillChannel();
-            if (Form_Main->LV_TypeOfList->RowCount() > 0)
-                Form_Main->Lv_TypeOfListSelectCell(std::max(Form_Main->LV_TypeOfList->SelectedRow(), 0), true);
-        }
+        if (result.Any() && OnSetChanged)
+            OnSetChanged();
     }
     Messages().ShowInformation(CompareReport(result));
     Rows.clear();

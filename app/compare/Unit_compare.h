@@ -42,6 +42,9 @@ public:
     // folder) and the link whose FTP client fetches the file.
     std::function<bool()> SelDir;
     std::function<TNetworkLink*()> Link;
+    // Called when Update changed the loaded set, before the report is shown:
+    // whoever shows the set shows it again.
+    std::function<void()> OnSetChanged;
 
     // The rows shown, row for row (the grid is not sorted).
     std::vector<TCompareRow> Rows;

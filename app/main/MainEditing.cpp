@@ -74,7 +74,7 @@ void TForm_Main::Pop_Lv_ServPopup()
     state.Rows = LV_Serv->RowCount() > 0;
     state.ClipboardBlock = ClipboardHasOwnFormat();
     state.WhiteList = WhiteListShown();
-    const auto& items = CB_Sat->Items();
+    const std::vector<std::string> items = SatFilterItems(LoadedSet.Services, LoadedSet.Transponders);
     if (items.size() > 1)
         state.SatItems.assign(items.begin() + 1, items.end());
     Pop_Lv_ServStates(Pop_Lv_Serv, state, [this](TMenuItem& item) { MenuClick(item); });
@@ -402,7 +402,7 @@ void TForm_Main::Pop_Ch_DelFromClick()
 
 void TForm_Main::DeleteSat(int satIndex)
 {
-    const auto& items = CB_Sat->Items();
+    const std::vector<std::string> items = SatFilterItems(LoadedSet.Services, LoadedSet.Transponders);
     if (satIndex < 1 || static_cast<std::size_t>(satIndex) >= items.size())
         return;
     const std::string position = items[static_cast<std::size_t>(satIndex)];

@@ -16,7 +16,8 @@
 
 using TMenuDispatch = std::function<void(cf::TMenuItem& sender)>;
 
-// Name of the items of the "Delete Satellite" submenu (Tag: CB_Sat index).
+// Name of the items of the "Delete Satellite" submenu (Tag: the index of its
+// satellite among the satellite filter's items).
 inline constexpr const char* DeleteSatItemName = "Pop_Ch_DelSatItem";
 
 void BuildPop_Lv_Serv(cf::TPopupMenu& menu, const TMenuDispatch& dispatch);
@@ -31,10 +32,10 @@ struct TServMenuState {
     bool Rows = false;           // LV_Serv has rows
     bool ClipboardBlock = false; // the clipboard holds the private format
     bool WhiteList = false;      // CB_ListControl shows "WhiteList"
-    std::vector<std::string> SatItems; // CB_Sat items after " All "
+    std::vector<std::string> SatItems; // the satellite filter's items after " All "
 };
 // Sets the states and rebuilds the "Delete Satellite" submenu (one item per
-// satellite, Tag its CB_Sat index, calling `dispatch`).
+// satellite, Tag its satellite filter index, calling `dispatch`).
 void Pop_Lv_ServStates(cf::TPopupMenu& menu, const TServMenuState& state, const TMenuDispatch& dispatch);
 
 struct TTypeMenuState {

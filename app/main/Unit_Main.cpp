@@ -481,8 +481,13 @@ void TForm_Main::BitBtn_TpClick()
     if (LV_Serv->RowCount() == 0 || !Dialogs.Tp)
         return;
     const std::int32_t number = NumberOfRow(LV_Serv->SelectedRow());
-    Session.RefreshList = false;
-    Dialogs.Tp();
+    TTpEditRequest request;
+    // The editor starts on the selected service's transponder.
+    const std::int32_t service = ServiceIndexOfRow(LV_Serv->SelectedRow());
+    if (service >= 0)
+        request.StartTp = LoadedSet.Services[static_cast<std::size_t>(service)].TpIndex;
+    request.SatFilterItems = SatFilterItems(LoadedSet.Services, LoadedSet.Transponders);
+    Session.RefreshList = Dialogs.Tp(std::move(request)).ListChanged;
     if (!Session.RefreshList)
         return;
     Messages().ShowInformation(LoadRs(rs::RefreshAfterTp));

@@ -13,6 +13,7 @@
 #include "app/folders/FolderUi.h"
 #include "app/lists/MainLists.h"
 #include "app/service_details/ServiceDetails.h"
+#include "app/transponders/TransponderEdit.h"
 #include "app/xml_lists/XmlListEdit.h"
 #include "controls/CfProgress.h"
 #include "grid/CfGrid.h"
@@ -45,7 +46,8 @@ class TCfAlertWindow;
 struct TMainDialogs {
     std::function<bool()> Network; // true on OK
     std::function<void()> About;
-    std::function<void()> Tp;      // the transponder editor, modal
+    // The transponder editor, modal.
+    std::function<TTpEditResult(TTpEditRequest)> Tp;
     // The satellite and terrestrial list editor, modal, on a copy of the
     // set's two lists; the window takes back what it changed.
     std::function<TXmlListsResult(TXmlListsRequest)> Xml;
@@ -219,7 +221,8 @@ public:
     void Pop_NODVBClick(cf::TMenuItem& item);
     void Pop_DONTSHOWClick(cf::TMenuItem& item);
     void Pop_NoPMTClick(cf::TMenuItem& item);
-    // A "Delete Satellite" submenu item: its Tag is the CB_Sat item index.
+    // A "Delete Satellite" submenu item: its Tag is the index of its
+    // satellite among the satellite filter's items (SatFilterItems).
     void DeleteSat(cf::TMenuItem& item);
     void pop_ty_insertClick();
     void Pop_ty_deleteClick();

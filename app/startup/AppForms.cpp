@@ -78,7 +78,7 @@ TAppForms::TAppForms() : host_(std::make_unique<TFolderNetworkHost>())
         return true;
     };
     m.Dialogs.About = [this] { about_->ShowModal(); };
-    m.Dialogs.Tp = [this] { tp_->ShowModal(); };
+    m.Dialogs.Tp = [this](TTpEditRequest request) { return tp_->Edit(std::move(request)); };
     m.Dialogs.Compare = [this] { compare_->ShowModal(); };
     m.Dialogs.Xml = [this](TXmlListsRequest request) { return xml_->Edit(std::move(request)); };
     compare_->SelDir = [this] {
@@ -86,6 +86,11 @@ TAppForms::TAppForms() : host_(std::make_unique<TFolderNetworkHost>())
         return selDir_->ShowModal() == mrOk;
     };
     compare_->Link = [this] { return &network_->Link(); };
+    compare_->OnSetChanged = [&m] {
+        m.FillSat();
+        m.FillChannel();
+        m.ShowEntriesAgain();
+    };
     m.ModifyService = [this, &m](std::int32_t index) {
         const std::optional<TY_ENIG_CH> saved = chDetails_->Edit(m.ServiceDetailsRequest(index));
         if (saved)

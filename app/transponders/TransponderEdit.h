@@ -13,6 +13,19 @@
 #include <string>
 #include <vector>
 
+// What the editor is given: the transponder it shows first and the items
+// of the main window's satellite filter (SatFilterItems), which its
+// satellite choices start from.
+struct TTpEditRequest {
+    std::int32_t StartTp = 0;
+    std::vector<std::string> SatFilterItems;
+};
+// What it gives back as it closes: whether a store or a delete changed what
+// the service list shows, so that the main window fills its lists again.
+struct TTpEditResult {
+    bool ListChanged = false;
+};
+
 // The satellite choices: the main window's satellite filter items after
 // " All ", each satellite of Satellites merged in as "019.2E --> Name" or
 // appended as "019.2E Name".

@@ -4,7 +4,6 @@
 #include "app/dialog_parts/DialogBuild.h"
 #include "app/dialog_parts/DialogFields.h"
 #include "app/transponders/TransponderEdit.h"
-#include "app/main/Unit_Main.h"
 #include "controls/CfButton.h"
 #include "controls/CfEdit.h"
 #include "controls/CfHeaderPanel.h"
@@ -128,12 +127,17 @@ void TForm_Tp::SetEditMode(bool editing)
         GV_Tp_List->SetFocus();
 }
 
+TTpEditResult TForm_Tp::Edit(TTpEditRequest request)
+{
+    request_ = std::move(request);
+    listChanged_ = false;
+    ShowModal();
+    return TTpEditResult{listChanged_};
+}
+
 void TForm_Tp::FillSat()
 {
-    std::vector<std::string> filter;
-    if (Form_Main)
-        filter = Form_Main->CB_Sat->Items();
-    TCB_Sat->SetItems(TpSatItems(filter));
+    TCB_Sat->SetItems(TpSatItems(request_.SatFilterItems));
     TCB_Sat->SetItemIndex(-1);
 }
 
@@ -145,13 +149,7 @@ void TForm_Tp::FormShow()
     Label_Tsid->SetCaption(Dec_Format ? "TSID" : "TSID (hex)");
     Label_ONID->SetCaption(Dec_Format ? "ONID" : "ONID (hex)");
     TCB_FEC->SetItems(FecItems(LoadedSet.EnigmaVersion));
-    std::int32_t start = 0;
-    if (Form_Main && Form_Main->LV_Serv->RowCount() > 0) {
-        const std::int32_t s = Form_Main->ServiceIndexOfRow(Form_Main->LV_Serv->SelectedRow());
-        if (s >= 0)
-            start = LoadedSet.Services[static_cast<std::size_t>(s)].TpIndex;
-    }
-    FillTp(start);
+    FillTp(request_.StartTp);
     GV_Tp_ListSelectCell();
     GV_Tp_List->SetFocus();
 }
@@ -291,7 +289,7 @@ void TForm_Tp::BitBtn_Tp_SaveClick()
     GV_Tp_ListSelectCell();
     // A refresh asked for earlier in this showing (a delete) stands.
     if (std::get<TTpStored>(result).ListChanged)
-        Session.RefreshList = true;
+        listChanged_ = true;
 }
 
 void TForm_Tp::RemoveSelected(bool withServices)
@@ -322,7 +320,7 @@ void TForm_Tp::BitBtn_Tp_DeleteClick()
         return;
     RemoveSelected(!Inserting);
     if (!Inserting)
-        Session.RefreshList = true;
+        listChanged_ = true;
 }
 
 void TForm_Tp::BitBtn_Tp_CancelClick()

@@ -1,9 +1,10 @@
 #pragma once
 
 // The transponder editor: browses the transponders of the loaded set, and
-// inserts, modifies and deletes them. It edits the model in place; the main
-// window refills its lists afterwards when RefreshList is set.
+// inserts, modifies and deletes them. It edits the model in place, and
+// tells as it closes whether the main window must fill its lists again.
 
+#include "app/transponders/TransponderEdit.h"
 #include "grid/CfGrid.h"
 #include "platform/Forms.h"
 
@@ -28,6 +29,10 @@ inline constexpr const char* NoTransponderText = "Select a transponder first";
 class TForm_Tp : public cf::TForm {
 public:
     explicit TForm_Tp(QWidget* owner = nullptr);
+
+    // Shows the editor, modal, on the request; whether the service list
+    // shows something else now.
+    TTpEditResult Edit(TTpEditRequest request);
 
     cf::TCfHeaderPanel* GroupBox_Tp = nullptr;
     TCfGrid* GV_Tp_List = nullptr;
@@ -94,6 +99,8 @@ private:
     void RemoveSelected(bool withServices);
     // Ends edit mode without storing; false when the user keeps editing.
     bool LeaveEditing();
+    TTpEditRequest request_;
+    bool listChanged_ = false;            // a store or delete changed what the service list shows
     bool editing_ = false;
     std::int32_t inserted_ = -1;          // index of the record Insert appended
     std::vector<std::string> editStart_;  // the fields as edit mode began
