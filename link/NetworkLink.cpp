@@ -210,7 +210,7 @@ bool TNetworkLink::Write()
     }
     // The save below renumbers the bouquets for the receiver; they keep
     // those numbers only when the receiver takes the set.
-    const TKeptBouquetIds keptIds;
+    const TKeptBouquetIds keptIds(LoadedSet);
     const std::string keptSaveDir = Session.TheSaveDir;
     Session.TheSaveDir = TempDir;
     Session.SaveProfile = ProfileIndex;

@@ -365,7 +365,7 @@ std::string LineNumbers(const std::vector<std::size_t>& numbers)
 
 // Keeps the files that the bouquet's sub-bouquet references name (and
 // those they name in turn), so a save writes them back with the set.
-void KeepSubBouquets(const TY_ENIG_UB& bouquet, const TFolderNames& folder)
+void KeepSubBouquets(TLoadedSet& set, const TY_ENIG_UB& bouquet, const TFolderNames& folder)
 {
     std::vector<std::string> pending;
     for (const auto& e : bouquet.Entries)
@@ -378,15 +378,15 @@ void KeepSubBouquets(const TY_ENIG_UB& bouquet, const TFolderNames& folder)
         if (path.empty())
             continue;
         const std::string name = std::filesystem::path(path).filename().string();
-        if (LoadReadBouquetFile(name))
+        if (LoadReadBouquetFile(set.LoadedFiles, name))
             continue;
         TY_KEPT_FILE kept{name, {}};
         try {
             kept.Text = ReadListFile(path);
         } catch (const EInOutError& e) {
             // Left in the folder as it stands; the save must not replace it.
-            AddToErrorReport("- Sub-bouquet file <" + name + "> cannot be read : not loaded (" + e.what() + ")");
-            LoadedSet.UnreadBouquetFiles.push_back(name);
+            AddToErrorReport(set, "- Sub-bouquet file <" + name + "> cannot be read : not loaded (" + e.what() + ")");
+            set.UnreadBouquetFiles.push_back(name);
             continue;
         }
         for (std::string_view line : SplitListLines(kept.Text)) {
@@ -395,22 +395,22 @@ void KeepSubBouquets(const TY_ENIG_UB& bouquet, const TFolderNames& folder)
                 if (std::string next = SubBouquetName(ReferenceText(line)); !next.empty())
                     pending.push_back(std::move(next));
         }
-        LoadedSet.LoadedFiles.SubBouquets.push_back(std::move(kept));
+        set.LoadedFiles.SubBouquets.push_back(std::move(kept));
     }
 }
 
-void LoadUserBouquets(bool radio)
+void LoadUserBouquets(TLoadedSet& set, bool radio)
 {
-    const std::string& listFileName = radio ? LoadedSet.RadioListFileName : LoadedSet.TvListFileName;
-    std::string& listName = radio ? LoadedSet.RadioListName : LoadedSet.TvListName;
-    ARR_ARR_OF_STRING& entries = radio ? LoadedSet.RadioListEntries : LoadedSet.TvListEntries;
-    ARR_ENIG_UB& bouquets = radio ? LoadedSet.RadioBouquets : LoadedSet.TvBouquets;
-    std::int32_t& counter = radio ? LoadedSet.RadioBouquetCounter : LoadedSet.TvBouquetCounter;
+    const std::string& listFileName = radio ? set.RadioListFileName : set.TvListFileName;
+    std::string& listName = radio ? set.RadioListName : set.TvListName;
+    ARR_ARR_OF_STRING& entries = radio ? set.RadioListEntries : set.TvListEntries;
+    ARR_ENIG_UB& bouquets = radio ? set.RadioBouquets : set.TvBouquets;
+    std::int32_t& counter = radio ? set.RadioBouquetCounter : set.TvBouquetCounter;
 
-    TFolderNames folder(LoadedSet.TheLoadDir);
+    TFolderNames folder(set.TheLoadDir);
     std::string listPath = folder.Find(listFileName);
     if (listPath.empty())
-        listPath = LoadedSet.TheLoadDir + "/" + listFileName;
+        listPath = set.TheLoadDir + "/" + listFileName;
     std::string listText = ReadListFile(listPath);
 
     entries.clear();
@@ -419,24 +419,24 @@ void LoadUserBouquets(bool radio)
     std::vector<std::size_t> damaged;
     bool nameRunOn = false;
     ParseBouquetList(
-        listText, LoadedSet.EnigmaVersion, radio, listName, entries,
+        listText, set.EnigmaVersion, radio, listName, entries,
         [&](const std::string& path) {
             const std::string name = path.substr(1);
             if (!folder.Find(name).empty())
                 return true;
             // A folder under the bouquet's name is there, only not a file to
             // read: "not found" would send the user looking for the wrong fault.
-            if (const TFileFound f = LookForFile(LoadedSet.TheLoadDir, name); f.Look == TFileLook::Unreadable)
-                AddToErrorReport(LoadRsFmt(rs::FileNotLoaded, {f.Name, f.Why}));
+            if (const TFileFound f = LookForFile(set.TheLoadDir, name); f.Look == TFileLook::Unreadable)
+                AddToErrorReport(set, LoadRsFmt(rs::FileNotLoaded, {f.Name, f.Why}));
             else
-                AddToErrorReport("- " + kind + " file <" + name + "> not found : bouquet not loaded");
+                AddToErrorReport(set, "- " + kind + " file <" + name + "> not found : bouquet not loaded");
             return false;
         },
         &damaged, &nameRunOn);
     if (nameRunOn)
-        AddToErrorReport(LoadRsFmt(rs::ListNameRunOn, {std::filesystem::path(listPath).filename().string()}));
+        AddToErrorReport(set, LoadRsFmt(rs::ListNameRunOn, {std::filesystem::path(listPath).filename().string()}));
     if (!damaged.empty())
-        AddToErrorReport(LoadRsFmt(rs::ListLinesNotLoaded,
+        AddToErrorReport(set, LoadRsFmt(rs::ListLinesNotLoaded,
                                    {std::filesystem::path(listPath).filename().string(), LineNumbers(damaged)}));
 
     TSettingsView* view = SettingsView();
@@ -446,12 +446,12 @@ void LoadUserBouquets(bool radio)
     // one the TV list built), else one of our own.
     std::unique_ptr<TServiceKeyIndex> own;
     TSharedServiceIndexes* shared = LoadIndexes();
-    if (!entries.empty() && !(shared && shared->Covers(LoadedSet.Services)))
-        own = std::make_unique<TServiceKeyIndex>(LoadedSet.Services);
+    if (!entries.empty() && !(shared && shared->Covers(set.Services)))
+        own = std::make_unique<TServiceKeyIndex>(set.Services);
     const TServiceKeyIndex* index = own ? own.get() : entries.empty() ? nullptr : &shared->Keys();
     counter = 0;
     bouquets.reserve(entries.size());
-    (radio ? LoadedSet.LoadedFiles.RadioList : LoadedSet.LoadedFiles.TvList) = true;
+    (radio ? set.LoadedFiles.RadioList : set.LoadedFiles.TvList) = true;
     for (size_t c = 0; c < entries.size(); ++c) {
         if (view)
             view->ProgressPosition(static_cast<std::int32_t>(c));
@@ -463,33 +463,33 @@ void LoadUserBouquets(bool radio)
         } catch (const EInOutError& e) {
             // One unreadable bouquet must not cost the whole set; the save
             // must not take the file for one of ours to replace either.
-            AddToErrorReport("- " + kind + " file <" + fileName + "> cannot be read : bouquet not loaded (" +
+            AddToErrorReport(set, "- " + kind + " file <" + fileName + "> cannot be read : bouquet not loaded (" +
                              e.what() + ")");
-            LoadedSet.UnreadBouquetFiles.push_back(fileName);
+            set.UnreadBouquetFiles.push_back(fileName);
             continue;
         }
-        LoadedSet.LoadedFiles.BouquetFiles.push_back(fileName);
+        set.LoadedFiles.BouquetFiles.push_back(fileName);
         TY_ENIG_UB bouquet;
         bool missing = false;
         std::int32_t unresolved = 0;
         TDamagedLines damaged;
-        ParseUserBouquet(text, LoadedSet.EnigmaVersion, *index, bouquet, missing, &unresolved, &damaged);
+        ParseUserBouquet(text, set.EnigmaVersion, *index, bouquet, missing, &unresolved, &damaged);
         const std::string where = "- " + kind + " <" + bouquet.Name + "> in " + fileName + " : damaged ";
         if (!damaged.notLoaded.empty())
-            AddToErrorReport(where + LineNumbers(damaged.notLoaded) + " not loaded");
+            AddToErrorReport(set, where + LineNumbers(damaged.notLoaded) + " not loaded");
         if (!damaged.keptAsRead.empty())
-            AddToErrorReport(where + LineNumbers(damaged.keptAsRead) + " kept as read");
-        KeepSubBouquets(bouquet, folder);
+            AddToErrorReport(set, where + LineNumbers(damaged.keptAsRead) + " kept as read");
+        KeepSubBouquets(set, bouquet, folder);
         bouquet.FileId = entries[c][1];
         std::int32_t id = 0;
         if (IsHex4(bouquet.FileId) && TryParseHex(bouquet.FileId, id))
             counter = std::max(counter, id);
         ++counter;
         if (missing)
-            AddToErrorReport(std::string(radio ? RadioBouquetMissingPrefix : TvBouquetMissingPrefix) +
+            AddToErrorReport(set, std::string(radio ? RadioBouquetMissingPrefix : TvBouquetMissingPrefix) +
                              bouquet.Name + BouquetMissingSuffix);
         if (unresolved > 0)
-            AddToErrorReport(BouquetKeptEntriesLine(radio, bouquet.Name, unresolved, LoadedSet.ServicesFileName));
+            AddToErrorReport(set, BouquetKeptEntriesLine(radio, bouquet.Name, unresolved, set.ServicesFileName));
         bouquets.push_back(std::move(bouquet));
     }
 }
@@ -499,16 +499,16 @@ void LoadUserBouquets(bool radio)
 // bouquet files that kept entries name (sub-bouquets) and those the kept
 // sub-bouquet files name in turn, other than the files of the lists
 // themselves: a save writes them back as they are, or they are the user's.
-std::set<std::string> NamesNoBouquetTakes()
+std::set<std::string> NamesNoBouquetTakes(const TLoadedSet& set)
 {
     std::set<std::string> names;
-    for (const ARR_ENIG_UB* bouquets : {&LoadedSet.TvBouquets, &LoadedSet.RadioBouquets})
+    for (const ARR_ENIG_UB* bouquets : {&set.TvBouquets, &set.RadioBouquets})
         for (const auto& ub : *bouquets)
             for (const auto& e : ub.Entries)
                 if (e[0] == UB_ENTRY_KEPT)
                     if (std::string name = SubBouquetName(e[1]); !name.empty())
                         names.insert(ToLowerAscii(name));
-    for (const auto& kept : LoadedSet.LoadedFiles.SubBouquets) {
+    for (const auto& kept : set.LoadedFiles.SubBouquets) {
         names.insert(ToLowerAscii(kept.Name));
         for (std::string_view line : SplitListLines(kept.Text)) {
             line = TrimLeft(line);
@@ -517,7 +517,7 @@ std::set<std::string> NamesNoBouquetTakes()
                     names.insert(ToLowerAscii(name));
         }
     }
-    for (const auto& read : LoadedSet.LoadedFiles.BouquetFiles)
+    for (const auto& read : set.LoadedFiles.BouquetFiles)
         names.erase(ToLowerAscii(read));
     const std::set<std::string>& notOwned = NamesNotOwnedBySave();
     names.insert(notOwned.begin(), notOwned.end());
@@ -538,21 +538,21 @@ std::vector<std::string> SaveIds(const ARR_ENIG_UB& bouquets, bool radio, const 
     return ids;
 }
 
-void WriteBouquetList(bool radio)
+void WriteBouquetList(TLoadedSet& set, bool radio, const std::string& folder, const std::string& sdir)
 {
-    ARR_ENIG_UB& bouquets = radio ? LoadedSet.RadioBouquets : LoadedSet.TvBouquets;
+    ARR_ENIG_UB& bouquets = radio ? set.RadioBouquets : set.TvBouquets;
     // A list the load read is written back even empty: its absence is not
     // what the receiver had.
-    if (bouquets.empty() && !(radio ? LoadedSet.LoadedFiles.RadioList : LoadedSet.LoadedFiles.TvList))
+    if (bouquets.empty() && !(radio ? set.LoadedFiles.RadioList : set.LoadedFiles.TvList))
         return;
-    const std::string& fileName = radio ? LoadedSet.RadioListFileName : LoadedSet.TvListFileName;
-    const std::string& listName = radio ? LoadedSet.RadioListName : LoadedSet.TvListName;
-    const std::vector<std::string> ids = SaveIds(bouquets, radio, NamesNoBouquetTakes());
+    const std::string& fileName = radio ? set.RadioListFileName : set.TvListFileName;
+    const std::string& listName = radio ? set.RadioListName : set.TvListName;
+    const std::vector<std::string> ids = SaveIds(bouquets, radio, NamesNoBouquetTakes(set));
     std::vector<std::pair<std::size_t, std::string>> kept;
     for (const auto& k : radio ? SaveTargetFiles().RadioListKept : SaveTargetFiles().TvListKept)
         kept.emplace_back(k.After, k.Text);
-    WriteFileReplacing(Session.TheSaveDir + "/" + fileName,
-                       FormatBouquetList(bouquets, radio, LoadedSet.EnigmaVersion, listName, SaveProfileSdir(), &ids, &kept));
+    WriteFileReplacing(folder + "/" + fileName,
+                       FormatBouquetList(bouquets, radio, set.EnigmaVersion, listName, sdir, &ids, &kept));
     for (size_t i = 0; i < bouquets.size(); ++i)
         bouquets[i].FileId = ids[i];
 }
@@ -886,14 +886,14 @@ void ParseUserBouquet(std::string_view text, std::int32_t version, const TServic
     bouquet.ServiceCount = services_n;
 }
 
-void Load_UB_Tv()
+void Load_UB_Tv(TLoadedSet& set)
 {
-    LoadUserBouquets(false);
+    LoadUserBouquets(set, false);
 }
 
-void Load_UB_Radio()
+void Load_UB_Radio(TLoadedSet& set)
 {
-    LoadUserBouquets(true);
+    LoadUserBouquets(set, true);
 }
 
 std::string UserBouquetId(std::int32_t position)
@@ -1042,39 +1042,39 @@ void AppendUserBouquet(std::string& out, const TY_ENIG_UB& bouquet, const TBouqu
     }
 }
 
-void SaveUbList()
+void SaveUbList(TLoadedSet& set, const std::string& folder, const std::string& sdir)
 {
-    WriteBouquetList(false);
-    WriteBouquetList(true);
+    WriteBouquetList(set, false, folder, sdir);
+    WriteBouquetList(set, true, folder, sdir);
 }
 
-void SaveUbBouquet()
+void SaveUbBouquet(const TLoadedSet& set, const std::string& folder)
 {
-    TBouquetRefs refs(LoadedSet.Services, LoadedSet.Transponders, LoadedSet.EnigmaVersion);
+    TBouquetRefs refs(set.Services, set.Transponders, set.EnigmaVersion);
     std::int32_t markerNumber = 1;
     std::string text; // one buffer for every file
     std::vector<std::string> written;
-    const std::set<std::string> taken = NamesNoBouquetTakes();
+    const std::set<std::string> taken = NamesNoBouquetTakes(set);
     for (bool radio : {false, true}) {
-        const ARR_ENIG_UB& bouquets = radio ? LoadedSet.RadioBouquets : LoadedSet.TvBouquets;
+        const ARR_ENIG_UB& bouquets = radio ? set.RadioBouquets : set.TvBouquets;
         const std::vector<std::string> ids = SaveIds(bouquets, radio, taken);
         for (size_t i = 0; i < bouquets.size(); ++i) {
             std::string name = "userbouquet." + ids[i] + (radio ? ".radio" : ".tv");
             text.clear();
             AppendUserBouquet(text, bouquets[i], refs, markerNumber);
-            WriteFileReplacing(Session.TheSaveDir + "/" + name, text);
+            WriteFileReplacing(folder + "/" + name, text);
             written.push_back(ToLowerAscii(name));
         }
     }
     // The sub-bouquet files go with the set as they were read; a bouquet
     // this save numbered into the same name wins, and a file of that name
     // in the target that is not the set's stays.
-    for (const auto& kept : LoadedSet.LoadedFiles.SubBouquets) {
+    for (const auto& kept : set.LoadedFiles.SubBouquets) {
         const std::string lower = ToLowerAscii(kept.Name);
-        if (std::find(written.begin(), written.end(), lower) != written.end() || lower == ToLowerAscii(LoadedSet.TvListFileName) ||
-            lower == ToLowerAscii(LoadedSet.RadioListFileName) || NamesNotOwnedBySave().contains(lower))
+        if (std::find(written.begin(), written.end(), lower) != written.end() || lower == ToLowerAscii(set.TvListFileName) ||
+            lower == ToLowerAscii(set.RadioListFileName) || NamesNotOwnedBySave().contains(lower))
             continue;
-        WriteFileReplacing(Session.TheSaveDir + "/" + kept.Name, kept.Text);
+        WriteFileReplacing(folder + "/" + kept.Name, kept.Text);
         written.push_back(lower);
     }
 }

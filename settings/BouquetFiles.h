@@ -4,6 +4,7 @@
 // "userbouquets.radio.epl" for Enigma 1, "bouquets.tv" and "bouquets.radio"
 // for Enigma 2) and the user-bouquet files they name.
 
+#include "settings/LoadedSet.h"
 #include "settings/Model.h"
 #include "settings/ServiceRefIndex.h"
 
@@ -65,13 +66,14 @@ void ParseUserBouquet(std::string_view text, std::int32_t version, const TServic
                       TY_ENIG_UB& bouquet, bool& missing, std::int32_t* unresolved = nullptr,
                       TDamagedLines* damaged = nullptr);
 
-// Reads the TV (radio) list file of TheLoadDir and every bouquet file it
-// names into TvBouquets (RadioBouquets); sets TvListName, TvListEntries and
-// TvBouquetCounter (radio alike). EInOutError when the list cannot be read.
-// A bouquet file that is missing or cannot be read is left out, and so are
-// the lines of a file that no reader takes; each is named in ErrorReport.
-void Load_UB_Tv();
-void Load_UB_Radio();
+// Reads the TV (radio) list file of the set's TheLoadDir and every bouquet
+// file it names into its TvBouquets (RadioBouquets); sets its TvListName,
+// TvListEntries and TvBouquetCounter (radio alike). EInOutError when the
+// list cannot be read. A bouquet file that is missing or cannot be read is
+// left out, and so are the lines of a file that no reader takes; each is
+// named in the set's ErrorReport.
+void Load_UB_Tv(TLoadedSet& set);
+void Load_UB_Radio(TLoadedSet& set);
 
 // The id a save gives the bouquet at `position`: ED00, ED01, ...
 std::string UserBouquetId(std::int32_t position);
@@ -115,20 +117,21 @@ std::string FormatUserBouquet(const TY_ENIG_UB& bouquet, const TBouquetRefs& ref
 void AppendUserBouquet(std::string& out, const TY_ENIG_UB& bouquet, const TBouquetRefs& refs,
                        std::int32_t& markerNumber);
 
-// Writes the TV list (when there are TV bouquets) and the radio list (when
-// there are radio bouquets) into TheSaveDir and gives every bouquet the id
+// Writes the set's TV list (when there are TV bouquets) and radio list (when
+// there are radio bouquets) into `folder`, naming the files for the settings
+// folder `sdir` on the receiver, and gives every bouquet the id
 // written for it, so the bouquets are renumbered from ED00 in list order.
 // A number whose file a kept entry names (a sub-bouquet that no list holds),
 // or whose file the save's target holds without the set owning it
 // (SaveTarget.h), is passed over: the next free one is taken. A reference
 // of the target's list to a file the load could not read stays at its
 // place (SaveTarget.h).
-void SaveUbList();
+void SaveUbList(TLoadedSet& set, const std::string& folder, const std::string& sdir);
 
-// Writes one file per bouquet into TheSaveDir, TV first, then radio, and
-// the kept sub-bouquet files, but none of a name the target holds without
-// the set owning it.
-void SaveUbBouquet();
+// Writes one file per bouquet of the set into `folder`, TV first, then
+// radio, and the kept sub-bouquet files, but none of a name the target holds
+// without the set owning it.
+void SaveUbBouquet(const TLoadedSet& set, const std::string& folder);
 
 // The settings folder on the receiver of the profile SaveProfile (empty
 // when SaveProfile names no profile).

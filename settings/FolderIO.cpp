@@ -76,7 +76,7 @@ bool FileThere(const std::string& name) { return !FindFileNoCase(LoadedSet.TheLo
 // where it is unless it writes one of that name.
 void NotReadHere(const TFileFound& f)
 {
-    AddToErrorReport(LoadRsFmt(rs::FileNotLoaded, {f.Name, f.Why}));
+    AddToErrorReport(LoadedSet, LoadRsFmt(rs::FileNotLoaded, {f.Name, f.Why}));
     LoadedSet.UnreadBouquetFiles.push_back(f.Name);
 }
 
@@ -229,16 +229,6 @@ TLoadedSet TakeForLoad()
     before.LockedFileName = format.LockedFileName;
     return before;
 }
-
-// Points TheSaveDir at the staging folder while the writers run.
-class TSaveDirRedirect {
-public:
-    explicit TSaveDirRedirect(const std::string& dir) : saved_(Session.TheSaveDir) { Session.TheSaveDir = dir; }
-    ~TSaveDirRedirect() { Session.TheSaveDir = saved_; }
-
-private:
-    std::string saved_;
-};
 
 std::string MainCaption(const std::string& dir) { return "Chanforge " + Session.VersionText + " - " + dir; }
 
@@ -411,44 +401,44 @@ bool OpenFile(const ARR_ENIG_NEW_CH* newFromReceiver)
                     std::min<std::uintmax_t>(servicesSize * 8, std::numeric_limits<std::size_t>::max())));
             run.Step(L_TRANSPONDERS);
             const TServicesText servicesText(servicesPath);
-            LoadTp(LoadedSet.Transponders, servicesText);
+            LoadTp(LoadedSet, servicesText);
             run.Step(L_SERVICES);
             run.ServeMessages();
-            LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, servicesText);
+            LoadChannel(LoadedSet, true, servicesText);
             // From here on the services stay as read: the readers below share
             // the indexes over them, each built once and only when needed.
             TLoadIndexScope indexes(LoadedSet.Services, LoadedSet.Transponders);
 
             run.Step(L_PROVIDERS);
             if (ReadableHere(ProvidersFileName))
-                LoadPr();
+                LoadPr(LoadedSet);
             run.Step(L_TV);
             if (ReadableHere(LoadedSet.TvListFileName))
-                Load_UB_Tv();
+                Load_UB_Tv(LoadedSet);
             run.Step(L_RADIO);
             if (ReadableHere(LoadedSet.RadioListFileName))
-                Load_UB_Radio();
+                Load_UB_Radio(LoadedSet);
             run.Step(L_BLACK);
             if (ReadableHere(LoadedSet.LockedFileName))
-                LoadLockedAllowed('B');
+                LoadLockedAllowed(LoadedSet, 'B');
             run.Step(L_WHITE);
             if (ReadableHere(WhiteListFileName))
-                LoadLockedAllowed('W');
+                LoadLockedAllowed(LoadedSet, 'W');
             run.Step(L_SATXML);
             const TFileFound sat = LookForFile(LoadedSet.TheLoadDir, SatellitesFileName);
             LoadedSet.SatListHeld = sat.Look == TFileLook::Readable;
             if (LoadedSet.SatListHeld)
-                ReadSatXML();
+                ReadSatXML(LoadedSet);
             else if (sat.Look == TFileLook::Unreadable)
                 NotReadHere(sat);
             else if (LoadedSet.EnigmaVersion != VER_ENIGMA1 && LoadedSet.EnigmaVersion != VER_QBONE)
-                AddToErrorReport(NoSatellitesXmlText); // an Enigma 1 set never holds one
+                AddToErrorReport(LoadedSet, NoSatellitesXmlText); // an Enigma 1 set never holds one
             run.Step(L_TERXML);
             // The lists belong to the folder: one without them leaves none
             // behind from the folder loaded before, to be saved or sent.
             LoadedSet.TerListHeld = ReadableHere(TerrestrialFileName);
             if (LoadedSet.TerListHeld)
-                ReadTerrXML();
+                ReadTerrXML(LoadedSet);
 
             run.Step(L_FILL);
             if (ui.Window)
@@ -518,7 +508,7 @@ bool SaveFile()
     const TFolderUi ui = g_ui;
     std::string failure;
     // A save renumbers the user bouquets; a failed one must not.
-    const TKeptBouquetIds ids;
+    const TKeptBouquetIds ids(LoadedSet);
 
     RecoverFolder(Session.TheSaveDir);
     g_saveNotice.clear();
@@ -536,28 +526,32 @@ bool SaveFile()
             // read; any other folder may hold files of another set or the
             // user's own.
             const bool loadedHere = SameFolder(Session.TheSaveDir, LoadedSet.UnreadFolder);
-            TSaveTargetScope target(SortTargetFiles(Session.TheSaveDir, loadedHere));
+            TSaveTargetScope target(SortTargetFiles(LoadedSet, Session.TheSaveDir, loadedHere));
             {
-                TSaveDirRedirect redirect(staging.Dir().string());
+                // The writers fill the staging folder; the swap below puts
+                // its files in place.
+                const std::string into = staging.Dir().string();
+                const std::string sdir = SaveProfileSdir();
+                const TLoadedSet& set = LoadedSet;
                 run.Step(S_SERVICES);
-                SaveService();
+                SaveService(set, into, SaveProfileType());
                 run.Step(S_PROVIDERS);
-                SavePr();
+                SavePr(set, into);
                 run.Step(S_LIST);
-                SaveUbList();
+                SaveUbList(LoadedSet, into, sdir);
                 run.Step(S_BOUQUETS);
-                SaveUbBouquet();
+                SaveUbBouquet(set, into);
                 run.Step(S_BLACK);
-                SaveLockedAllowed('B');
-                if (WritesWhiteList(LoadedSet.EnigmaVersion)) {
+                SaveLockedAllowed(set, 'B', into, sdir);
+                if (WritesWhiteList(set.EnigmaVersion)) {
                     run.Step(S_WHITE);
-                    SaveLockedAllowed('W');
+                    SaveLockedAllowed(set, 'W', into, sdir);
                 }
                 run.Step(S_XML);
                 if (writeSat)
-                    SaveSatXml();
+                    SaveSatXml(set, into);
                 if (writeTer)
-                    SaveTerXml();
+                    SaveTerXml(set, into);
             }
             std::vector<std::string> heldThere;
             for (const auto& kept : LoadedSet.LoadedFiles.SubBouquets)

@@ -5,19 +5,19 @@
 // the one it was: the ids it had go back, so its next save in place still
 // finds the files its load read under the names it knows them by.
 
-#include "settings/Unit_lib.h"
+#include "settings/LoadedSet.h"
 
 #include <string>
 #include <vector>
 
 class TKeptBouquetIds {
 public:
-    TKeptBouquetIds() : tv_(Ids(LoadedSet.TvBouquets)), radio_(Ids(LoadedSet.RadioBouquets)) {}
+    explicit TKeptBouquetIds(TLoadedSet& set) : set_(set), tv_(Ids(set.TvBouquets)), radio_(Ids(set.RadioBouquets)) {}
 
     void PutBack() const
     {
-        PutBack(tv_, LoadedSet.TvBouquets);
-        PutBack(radio_, LoadedSet.RadioBouquets);
+        PutBack(tv_, set_.TvBouquets);
+        PutBack(radio_, set_.RadioBouquets);
     }
 
 private:
@@ -35,5 +35,6 @@ private:
             bouquets[i].FileId = ids[i];
     }
 
+    TLoadedSet& set_;
     std::vector<std::string> tv_, radio_;
 };

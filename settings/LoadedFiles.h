@@ -47,5 +47,6 @@ struct TY_LOADED_FILES {
     bool operator==(const TY_LOADED_FILES&) const = default;
 };
 
-// True when this load read a bouquet file of that name (letters in any case).
-bool LoadReadBouquetFile(const std::string& name);
+// True when the load that gave `files` read a bouquet file of that name
+// (letters in any case).
+bool LoadReadBouquetFile(const TY_LOADED_FILES& files, const std::string& name);

@@ -94,9 +94,6 @@ struct TSession {
     std::int32_t ServiceSortColumn = 4;
     ARR_OF_STRING SatPositions;       // position texts of the satellite filter
     ARR_OF_STRING SplitResult;        // output of SplitFields
-    // The second set read by the compare dialog; TpIndex refers to CompareTransponders.
-    ARR_ENIG_TP CompareTransponders;
-    ARR_ENIG_CH CompareServices;
 };
 
 extern TLoadedSet LoadedSet;

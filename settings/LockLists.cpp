@@ -24,15 +24,16 @@ std::int32_t& Mark(std::int32_t& black, std::int32_t& white, char kind)
     return kind == 'W' ? white : black;
 }
 
-const std::string& ListFileName(char kind)
+const std::string& ListFileName(const TLoadedSet& set, char kind)
 {
     static const std::string white = WhiteListFileName;
-    return kind == 'W' ? white : LoadedSet.LockedFileName;
+    return kind == 'W' ? white : set.LockedFileName;
 }
 
-std::vector<std::string>& KeptLines(char kind)
+template <class Set>
+auto& KeptLines(Set& set, char kind)
 {
-    return kind == 'W' ? LoadedSet.LoadedFiles.WhiteListKept : LoadedSet.LoadedFiles.BlackListKept;
+    return kind == 'W' ? set.LoadedFiles.WhiteListKept : set.LoadedFiles.BlackListKept;
 }
 
 // Where the file name of an Enigma 2 bouquet reference stands, or npos:
@@ -320,34 +321,34 @@ std::string_view LockListWithoutHeader(std::string_view text, std::string& heade
     return end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
 }
 
-bool LockListHasHeader(char kind)
+bool LockListHasHeader(const TLoadedSet& set, char kind)
 {
-    return kind != 'W' && ToLowerAscii(LoadedSet.LockedFileName) == "services.locked";
+    return kind != 'W' && ToLowerAscii(set.LockedFileName) == "services.locked";
 }
 
-void LoadLockedAllowed(char kind)
+void LoadLockedAllowed(TLoadedSet& set, char kind)
 {
-    const std::string& name = ListFileName(kind);
-    const std::string text = ReadListFile(PathInFolder(LoadedSet.TheLoadDir, name));
-    std::vector<std::string>& kept = KeptLines(kind);
+    const std::string& name = ListFileName(set, kind);
+    const std::string text = ReadListFile(PathInFolder(set.TheLoadDir, name));
+    std::vector<std::string>& kept = KeptLines(set, kind);
     kept.clear();
     std::string_view lines = text;
-    if (LockListHasHeader(kind))
-        lines = LockListWithoutHeader(text, LoadedSet.LoadedFiles.LockListHeader);
-    ApplyLockList(lines, kind, LoadedSet.Services, LoadedSet.Transponders, LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets, &kept,
-                  &LoadedSet.LoadedFiles.BouquetFiles);
-    (kind == 'W' ? LoadedSet.LoadedFiles.WhiteList : LoadedSet.LoadedFiles.BlackList) = true;
+    if (LockListHasHeader(set, kind))
+        lines = LockListWithoutHeader(text, set.LoadedFiles.LockListHeader);
+    ApplyLockList(lines, kind, set.Services, set.Transponders, set.Providers, set.TvBouquets, set.RadioBouquets, &kept,
+                  &set.LoadedFiles.BouquetFiles);
+    (kind == 'W' ? set.LoadedFiles.WhiteList : set.LoadedFiles.BlackList) = true;
 }
 
-void SaveLockedAllowed(char kind)
+void SaveLockedAllowed(const TLoadedSet& set, char kind, const std::string& folder, const std::string& sdir)
 {
-    std::vector<std::string> kept = KeptLines(kind);
-    ForgetLocksOfReplacedFiles(kept, LoadedSet.TvBouquets, LoadedSet.RadioBouquets);
+    std::vector<std::string> kept = KeptLines(set, kind);
+    ForgetLocksOfReplacedFiles(kept, set.TvBouquets, set.RadioBouquets);
     std::string text;
-    if (LockListHasHeader(kind))
-        text = (LoadedSet.LoadedFiles.LockListHeader.empty() ? std::string(LockListHeaderText) : LoadedSet.LoadedFiles.LockListHeader) +
+    if (LockListHasHeader(set, kind))
+        text = (set.LoadedFiles.LockListHeader.empty() ? std::string(LockListHeaderText) : set.LoadedFiles.LockListHeader) +
                "\n";
-    text += FormatLockList(kind, LoadedSet.Services, LoadedSet.Transponders, LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets, SaveProfileSdir(),
-                           LoadedSet.EnigmaVersion, kept);
-    WriteFileReplacing(Session.TheSaveDir + "/" + ListFileName(kind), text);
+    text += FormatLockList(kind, set.Services, set.Transponders, set.Providers, set.TvBouquets, set.RadioBouquets, sdir,
+                           set.EnigmaVersion, kept);
+    WriteFileReplacing(folder + "/" + ListFileName(set, kind), text);
 }

@@ -5,6 +5,7 @@
 // name locked (allowed) services, providers and user bouquets; the model
 // keeps the membership as the Black and White marks.
 
+#include "settings/LoadedSet.h"
 #include "settings/Model.h"
 
 #include <string>
@@ -62,17 +63,18 @@ std::string_view LockListWithoutHeader(std::string_view text, std::string& heade
 
 // True when the list of that kind is the Enigma 1 "services.locked", whose
 // first line is a header.
-bool LockListHasHeader(char kind);
+bool LockListHasHeader(const TLoadedSet& set, char kind);
 
-// Reads the list of that kind from TheLoadDir (name in any case) and sets
-// the marks; the lines without a mark are kept in LoadedFiles for the
-// save, and so is the header of "services.locked". EInOutError when the
-// file cannot be read.
-void LoadLockedAllowed(char kind);
+// Reads the list of that kind from the set's TheLoadDir (name in any case)
+// and sets the marks; the lines without a mark are kept in its LoadedFiles
+// for the save, and so is the header of "services.locked". EInOutError when
+// the file cannot be read.
+void LoadLockedAllowed(TLoadedSet& set, char kind);
 
-// Writes the list of that kind into TheSaveDir, replacing it, with the kept
+// Writes the set's list of that kind into `folder`, replacing it, naming
+// bouquet files for the settings folder `sdir` on the receiver, with the kept
 // lines of that kind that ForgetLocksOfReplacedFiles leaves for this save
 // (the set keeps them all: a save into another folder, or one that fails,
 // must not cost a later save its locks); "services.locked" starts with the
 // header read, or LockListHeaderText.
-void SaveLockedAllowed(char kind);
+void SaveLockedAllowed(const TLoadedSet& set, char kind, const std::string& folder, const std::string& sdir);

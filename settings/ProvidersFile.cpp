@@ -23,9 +23,9 @@ std::int32_t CountProviders(std::string_view text)
 
 } // namespace
 
-std::int32_t CountBouquet()
+std::int32_t CountBouquet(const TLoadedSet& set)
 {
-    std::string path = FindFileNoCase(LoadedSet.TheLoadDir, ProvidersFileName);
+    std::string path = FindFileNoCase(set.TheLoadDir, ProvidersFileName);
     if (path.empty())
         return 0;
     return CountProviders(ReadListFile(path));
@@ -172,26 +172,26 @@ std::string FormatProviders(const ARR_ENIG_PR& providers, const ARR_ENIG_CH& ser
     return out;
 }
 
-void LoadPr()
+void LoadPr(TLoadedSet& set)
 {
-    LoadedSet.Providers.clear();
-    const std::string text = ReadListFile(PathInFolder(LoadedSet.TheLoadDir, ProvidersFileName));
+    set.Providers.clear();
+    const std::string text = ReadListFile(PathInFolder(set.TheLoadDir, ProvidersFileName));
     const std::int32_t count = CountProviders(text);
-    LoadedSet.Providers.reserve(static_cast<size_t>(count));
+    set.Providers.reserve(static_cast<size_t>(count));
     TSettingsView* view = SettingsView();
     if (view)
         view->ProgressStart(0, count);
     std::vector<std::string> problems;
-    ParseProviders(text, LoadedSet.Services, LoadedSet.Providers, LoadedSet.ProviderCounter, problems, [view](std::int32_t pos) {
+    ParseProviders(text, set.Services, set.Providers, set.ProviderCounter, problems, [view](std::int32_t pos) {
         if (view)
             view->ProgressPosition(pos);
     });
     for (const auto& p : problems)
-        AddToErrorReport(p);
+        AddToErrorReport(set, p);
 }
 
-void SavePr()
+void SavePr(const TLoadedSet& set, const std::string& folder)
 {
-    WriteFileReplacing(Session.TheSaveDir + "/" + ProvidersFileName,
-                  FormatProviders(LoadedSet.Providers, LoadedSet.Services, LoadedSet.Transponders, LoadedSet.EnigmaVersion));
+    WriteFileReplacing(folder + "/" + ProvidersFileName,
+                  FormatProviders(set.Providers, set.Services, set.Transponders, set.EnigmaVersion));
 }

@@ -2,6 +2,7 @@
 
 // The providers file "bouquets": providers with the services they carry.
 
+#include "settings/LoadedSet.h"
 #include "settings/Model.h"
 
 #include <cstdint>
@@ -13,9 +14,9 @@
 inline constexpr const char* ProvidersMissingText = "- Some providers not loaded (no channel reference)";
 inline constexpr const char* ProvidersErrorText = "- Error(s) in bouquets file";
 
-// Number of lines of TheLoadDir/bouquets that are "/" after trimming (the
-// provider count); 0 when the file is missing.
-std::int32_t CountBouquet();
+// Number of lines of the set's TheLoadDir/bouquets that are "/" after
+// trimming (the provider count); 0 when the file is missing.
+std::int32_t CountBouquet(const TLoadedSet& set);
 
 // Reads the text of a providers file against `services` and appends the
 // providers; `counter` becomes one more than the largest absolute id read
@@ -29,10 +30,10 @@ void ParseProviders(std::string_view text, const ARR_ENIG_CH& services, ARR_ENIG
 std::string FormatProviders(const ARR_ENIG_PR& providers, const ARR_ENIG_CH& services,
                             const ARR_ENIG_TP& transponders, std::int32_t version);
 
-// Empties Providers and reads TheLoadDir/bouquets (name in any case) into
-// it; sets ProviderCounter and reports in ErrorReport. EInOutError when the
-// file cannot be read.
-void LoadPr();
+// Empties the set's Providers and reads its TheLoadDir/bouquets (name in
+// any case) into them; sets its ProviderCounter and reports in its
+// ErrorReport. EInOutError when the file cannot be read.
+void LoadPr(TLoadedSet& set);
 
-// Writes TheSaveDir/bouquets from Providers for EnigmaVersion.
-void SavePr();
+// Writes folder/bouquets from the set's Providers for its EnigmaVersion.
+void SavePr(const TLoadedSet& set, const std::string& folder);

@@ -190,18 +190,18 @@ std::string FormatSatellitesXml(const ARR_ENIG_SAT& sats)
     return out;
 }
 
-void ReadSatXML()
+void ReadSatXML(TLoadedSet& set)
 {
-    LoadedSet.Satellites.clear();
-    const std::string text = ReadListFile(PathInFolder(LoadedSet.TheLoadDir, SatellitesFileName));
+    set.Satellites.clear();
+    const std::string text = ReadListFile(PathInFolder(set.TheLoadDir, SatellitesFileName));
     std::vector<std::string> problems;
-    ParseSatellitesXml(text, LoadedSet.Satellites, problems);
+    ParseSatellitesXml(text, set.Satellites, problems);
     for (const auto& p : problems)
-        AddToErrorReport(p);
-    SortSatellitesByPosition();
+        AddToErrorReport(set, p);
+    SortSatellitesByPosition(set.Satellites);
 }
 
-void SaveSatXml()
+void SaveSatXml(const TLoadedSet& set, const std::string& folder)
 {
-    WriteFileReplacing(Session.TheSaveDir + "/" + SatellitesFileName, FormatSatellitesXml(LoadedSet.Satellites));
+    WriteFileReplacing(folder + "/" + SatellitesFileName, FormatSatellitesXml(set.Satellites));
 }

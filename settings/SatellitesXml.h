@@ -2,6 +2,7 @@
 
 // satellites.xml: the receiver's satellites with their transponders.
 
+#include "settings/LoadedSet.h"
 #include "settings/Model.h"
 #include "settings/XmlExtras.h"
 
@@ -31,10 +32,10 @@ std::string SatPositionText(const std::string& value);
 // Position text to position attribute: 019.2E gives 0192, 030.0W gives -0300.
 std::string SatPositionValue(const std::string& positionText);
 
-// Empties Satellites, reads TheLoadDir/satellites.xml (name in any case),
-// reports problems in ErrorReport and sorts by position, East first.
-// Throws EInOutError when the file cannot be read.
-void ReadSatXML();
+// Empties the set's Satellites, reads its TheLoadDir/satellites.xml (name
+// in any case), reports problems in its ErrorReport and sorts by position,
+// East first. Throws EInOutError when the file cannot be read.
+void ReadSatXML(TLoadedSet& set);
 
-// Writes TheSaveDir/satellites.xml from Satellites, replacing it.
-void SaveSatXml();
+// Writes folder/satellites.xml from the set's Satellites, replacing it.
+void SaveSatXml(const TLoadedSet& set, const std::string& folder);

@@ -56,11 +56,12 @@ std::set<std::string> ListedReadableFiles(const std::string& folder)
 // The references of the folder's list `listFile` to files the load could
 // not read, each with the number of references to bouquets the load read
 // before it.
-std::vector<TKeptListEntry> UnreadListEntries(const std::string& folder, const std::string& listFile, bool radio)
+std::vector<TKeptListEntry> UnreadListEntries(const TLoadedSet& set, const std::string& folder, const std::string& listFile,
+                                              bool radio)
 {
     std::vector<TKeptListEntry> kept;
     const TFileFound found = LookForFile(folder, listFile);
-    if (found.Look != TFileLook::Readable || LoadedSet.UnreadBouquetFiles.empty())
+    if (found.Look != TFileLook::Readable || set.UnreadBouquetFiles.empty())
         return kept;
     std::string text;
     try {
@@ -91,9 +92,9 @@ std::vector<TKeptListEntry> UnreadListEntries(const std::string& folder, const s
         if (entries.empty())
             continue;
         const std::string name = ToLowerAscii(entries[0][0].substr(1));
-        if (namedIn(LoadedSet.UnreadBouquetFiles, name))
+        if (namedIn(set.UnreadBouquetFiles, name))
             kept.push_back({bouquets, std::move(block)});
-        else if (namedIn(LoadedSet.LoadedFiles.BouquetFiles, name))
+        else if (namedIn(set.LoadedFiles.BouquetFiles, name))
             ++bouquets;
     }
     return kept;
@@ -101,13 +102,13 @@ std::vector<TKeptListEntry> UnreadListEntries(const std::string& folder, const s
 
 } // namespace
 
-TSaveTargetFiles SortTargetFiles(const std::string& target, bool loadFolder)
+TSaveTargetFiles SortTargetFiles(const TLoadedSet& set, const std::string& target, bool loadFolder)
 {
     std::set<std::string> owned;
     if (loadFolder) {
-        for (const auto& name : LoadedSet.LoadedFiles.BouquetFiles)
+        for (const auto& name : set.LoadedFiles.BouquetFiles)
             owned.insert(ToLowerAscii(name));
-        for (const auto& kept : LoadedSet.LoadedFiles.SubBouquets)
+        for (const auto& kept : set.LoadedFiles.SubBouquets)
             owned.insert(ToLowerAscii(kept.Name));
     } else {
         owned = ListedReadableFiles(target);
@@ -120,8 +121,8 @@ TSaveTargetFiles SortTargetFiles(const std::string& target, bool loadFolder)
         (owned.contains(name) && it->is_regular_file(fec) ? files.Owned : files.NotOwned).insert(std::move(name));
     }
     if (loadFolder) {
-        files.TvListKept = UnreadListEntries(target, LoadedSet.TvListFileName, false);
-        files.RadioListKept = UnreadListEntries(target, LoadedSet.RadioListFileName, true);
+        files.TvListKept = UnreadListEntries(set, target, set.TvListFileName, false);
+        files.RadioListKept = UnreadListEntries(set, target, set.RadioListFileName, true);
     }
     return files;
 }

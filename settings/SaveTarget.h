@@ -7,6 +7,8 @@
 // plug-ins keep such files), one the load could not read, or one of a set
 // that this save does not replace.
 
+#include "settings/LoadedSet.h"
+
 #include <set>
 #include <string>
 
@@ -30,14 +32,14 @@ struct TSaveTargetFiles {
     std::vector<TKeptListEntry> TvListKept, RadioListKept;
 };
 
-// Sorts the entries of `target`. In the folder it was loaded from
+// Sorts the entries of `target` for a save of `set`. In the folder it was loaded from
 // (`loadFolder`), the set owns the bouquet files that load read, and the
 // references of its bouquet lists (of the names the save writes) to files
 // that load could not read are kept; in any other folder, the set owns the
 // bouquet files that the folder's own bouquet lists name and that can be
 // read there, as those lists are replaced by the save. Empty when the
 // folder cannot be listed (the save then fails on its own).
-TSaveTargetFiles SortTargetFiles(const std::string& target, bool loadFolder);
+TSaveTargetFiles SortTargetFiles(const TLoadedSet& set, const std::string& target, bool loadFolder);
 
 // Tells the writers and the swap, for the length of one save, which names
 // of the target folder they may neither take nor write over, and which

@@ -48,12 +48,12 @@ bool IsLine(std::string_view line, std::string_view word)
 // about the whole file before them.
 class TBadItems {
 public:
-    explicit TBadItems(std::string what) : what_(std::move(what)) {}
+    TBadItems(TLoadedSet& set, std::string what) : set_(set), what_(std::move(what)) {}
     ~TBadItems()
     {
         Flush();
         if (count_ > kShown)
-            AddToErrorReport("- " + std::to_string(count_ - kShown) + " more " + what_ +
+            AddToErrorReport(set_, "- " + std::to_string(count_ - kShown) + " more " + what_ +
                              " in services file not loaded (bad number)");
     }
     void Add(std::string_view line)
@@ -69,12 +69,13 @@ public:
     void Flush()
     {
         for (const std::string& line : pending_)
-            AddToErrorReport(line);
+            AddToErrorReport(set_, line);
         pending_.clear();
     }
 
 private:
     static constexpr int kShown = 20;
+    TLoadedSet& set_;
     std::string what_;
     std::vector<std::string> pending_;
     int count_ = 0;
@@ -740,11 +741,12 @@ void ReadTransponder(TTextFile& lines, std::string_view keyLine, std::int32_t ve
 
 } // namespace
 
-void LoadTp(ARR_ENIG_TP& transponders, const std::string& path) { LoadTp(transponders, TServicesText(path)); }
+void LoadTp(TLoadedSet& set, const std::string& path) { LoadTp(set, TServicesText(path)); }
 
-void LoadTp(ARR_ENIG_TP& transponders, const TServicesText& text)
+void LoadTp(TLoadedSet& set, const TServicesText& text)
 {
     const std::string& path = text.Path;
+    ARR_ENIG_TP& transponders = set.Transponders;
     TTextFile file = text.Text; // shares the text, read on from its first line
     TTransponderNotes notes;
     notes.whole = file.Rest();
@@ -752,9 +754,9 @@ void LoadTp(ARR_ENIG_TP& transponders, const TServicesText& text)
     const std::string_view header = file.ReadLine();
     const std::size_t slash = header.find('/');
     const char digit = slash != std::string_view::npos && slash + 1 < header.size() ? header[slash + 1] : '\0';
-    if (!(digit >= '0' && digit <= '9' && SetEnigmaVer(digit - '0')))
-        AddToErrorReport(std::string(BadVersionTextStart) + " : read as " + VersionName(LoadedSet.EnigmaVersion));
-    const std::int32_t version = LoadedSet.EnigmaVersion;
+    if (!(digit >= '0' && digit <= '9' && SetEnigmaVer(set, digit - '0')))
+        AddToErrorReport(set, std::string(BadVersionTextStart) + " : read as " + VersionName(set.EnigmaVersion));
+    const std::int32_t version = set.EnigmaVersion;
 
     bool found = false;
     while (!file.Eof())
@@ -763,11 +765,11 @@ void LoadTp(ARR_ENIG_TP& transponders, const TServicesText& text)
             break;
         }
     if (!found) {
-        AddToErrorReport(NoTransponderSectionText);
+        AddToErrorReport(set, NoTransponderSectionText);
         return;
     }
 
-    TBadItems bad("Transponder");
+    TBadItems bad(set, "Transponder");
     transponders.reserve(transponders.size() + EstimateTransponders(file.Rest()));
     // A file cut off may end in the middle of a line.
     const bool lastLineEnded = file.Rest().empty() || file.Rest().back() == '\n';
@@ -782,12 +784,12 @@ void LoadTp(ARR_ENIG_TP& transponders, const TServicesText& text)
         ReadTransponder(file, keyLine, version, transponders, bad, notes, lastLineEnded);
     }
     if (!notes.longKeys.Empty())
-        AddToErrorReport(LoadRsFmt(rs::LongTransponderKeys, {FileNameOf(path), notes.longKeys.Text()}));
+        AddToErrorReport(set, LoadRsFmt(rs::LongTransponderKeys, {FileNameOf(path), notes.longKeys.Text()}));
     if (!notes.wide.Empty())
-        AddToErrorReport(LoadRsFmt(rs::WideTransponderFields, {FileNameOf(path), notes.wide.Text()}));
+        AddToErrorReport(set, LoadRsFmt(rs::WideTransponderFields, {FileNameOf(path), notes.wide.Text()}));
 }
 
-std::int32_t CountServices(const std::string& path)
+std::int32_t CountServices(TLoadedSet& set, const std::string& path)
 {
     const TTextFile file(path);
     TLineCursor lines(file.Rest());
@@ -799,7 +801,7 @@ std::int32_t CountServices(const std::string& path)
     for (TServiceLines e; ReadServiceEntry(lines, e, repaired, closed);)
         ++count;
     if (repaired)
-        AddToErrorReport("- Error(s) in services file");
+        AddToErrorReport(set, "- Error(s) in services file");
     return count;
 }
 
@@ -1156,22 +1158,22 @@ bool LooksLikeReference(std::string_view line)
 
 } // namespace
 
-bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool setCounter,
-                 const std::string& path)
+bool LoadChannel(TLoadedSet& set, bool setCounter, const std::string& path)
 {
-    return LoadChannel(services, transponders, setCounter, TServicesText(path));
+    return LoadChannel(set, setCounter, TServicesText(path));
 }
 
-bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool setCounter,
-                 const TServicesText& text)
+bool LoadChannel(TLoadedSet& set, bool setCounter, const TServicesText& text)
 {
     const std::string& path = text.Path;
+    ARR_ENIG_CH& services = set.Services;
+    const ARR_ENIG_TP& transponders = set.Transponders;
     const TTextFile& file = text.Text;
     const std::string_view whole = file.Rest();
     TLineCursor lines(whole);
     const bool hasSection = SkipToServices(lines);
     if (!hasSection)
-        AddToErrorReport(NoServiceSectionText);
+        AddToErrorReport(set, NoServiceSectionText);
     const std::string_view section = hasSection ? lines.Rest() : std::string_view();
 
     // An entry takes three lines: from that count the progress range and
@@ -1197,7 +1199,7 @@ bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool se
     std::int32_t skipped = 0;
     std::int32_t position = 0;
     bool repaired = false;
-    TBadItems bad("Channel");
+    TBadItems bad(set, "Channel");
     TDataFields fields;
     TKeyWriter keys;
     // Blocks may be read up to the end of the text, past a line's end.
@@ -1301,19 +1303,19 @@ bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool se
         view->ProgressPosition(position);
     }
     if (repaired)
-        AddToErrorReport("- Error(s) in services file" + (dropped.Empty() ? "" : " : not loaded : " + dropped.Text()));
+        AddToErrorReport(set, "- Error(s) in services file" + (dropped.Empty() ? "" : " : not loaded : " + dropped.Text()));
     bad.Flush();
     if (!badSids.Empty())
-        AddToErrorReport(LoadRsFmt(rs::BadServiceIds, {FileNameOf(path), badSids.Text()}));
+        AddToErrorReport(set, LoadRsFmt(rs::BadServiceIds, {FileNameOf(path), badSids.Text()}));
     if (skipped > 0)
-        AddToErrorReport("- Some channels in services not loaded (no tp reference) : " + noTp.Text());
+        AddToErrorReport(set, "- Some channels in services not loaded (no tp reference) : " + noTp.Text());
     // Receivers write the final "end" last: without it the file was cut off
     // and what followed the cut is missing.
     if (!closed)
-        AddToErrorReport(LoadRsFmt(rs::ServicesFileEndsEarly,
+        AddToErrorReport(set, LoadRsFmt(rs::ServicesFileEndsEarly,
                                    {FileNameOf(path), std::to_string(transponders.size()), std::to_string(loaded)}));
     if (setCounter)
-        LoadedSet.ServiceCounter = loaded > 0 ? services.back().Number + 1 : 200;
+        set.ServiceCounter = loaded > 0 ? services.back().Number + 1 : 200;
     return closed;
 }
 
@@ -1392,24 +1394,24 @@ void AppendTransponder(std::string& out, const TY_ENIG_TP& tp, std::int32_t vers
 
 } // namespace
 
-void SaveService()
+void SaveService(const TLoadedSet& set, const std::string& folder, std::int32_t profileType)
 {
-    const std::int32_t version = LoadedSet.EnigmaVersion;
-    const bool qbOneProfile = SaveProfileType() == 4;
+    const std::int32_t version = set.EnigmaVersion;
+    const bool qbOneProfile = profileType == 4;
 
     std::string out;
-    out.reserve(LoadedSet.Transponders.size() * 64 + LoadedSet.Services.size() * 96 + 256);
+    out.reserve(set.Transponders.size() * 64 + set.Services.size() * 96 + 256);
     out += "eDVB services /";
     AppendInt(out, version);
     out += "/\ntransponders\n";
     // Every transponder, also one no service uses: a receiver scans and
     // tunes it all the same, and a plain load and save must not drop it.
-    for (const auto& tp : LoadedSet.Transponders)
+    for (const auto& tp : set.Transponders)
         AppendTransponder(out, tp, version, qbOneProfile);
     out += "end\nservices\n";
 
-    for (const auto& s : LoadedSet.Services) {
-        const TY_ENIG_TP* tp = TransponderOf(s, LoadedSet.Transponders);
+    for (const auto& s : set.Services) {
+        const TY_ENIG_TP* tp = TransponderOf(s, set.Transponders);
         if (!tp)
             continue; // no transponder to write it against
         AppendServiceRef(out, s, *tp);
@@ -1443,5 +1445,5 @@ void SaveService()
     out += ServicesFooter;
     out += '\n';
 
-    WriteFileReplacing(Session.TheSaveDir + "/" + LoadedSet.ServicesFileName, out);
+    WriteFileReplacing(folder + "/" + set.ServicesFileName, out);
 }

@@ -3,6 +3,7 @@
 // The services file ("services", Enigma 1) and lamedb (Enigma 2): reader and
 // writer for settings versions 2 to 5.
 
+#include "settings/LoadedSet.h"
 #include "settings/Model.h"
 #include "settings/TextFile.h"
 
@@ -27,30 +28,29 @@ struct TServicesText {
     TTextFile Text;
 };
 
-// Reads the header and the transponders section of `path`, appends to
-// `transponders` and sets the version of the header with SetEnigmaVer.
-// EInOutError when the file cannot be read. A header without a version 2..5
-// is reported in ErrorReport and the current version is kept; a transponder
-// with a bad number is skipped with a line in ErrorReport.
-void LoadTp(ARR_ENIG_TP& transponders, const std::string& path);
-void LoadTp(ARR_ENIG_TP& transponders, const TServicesText& text);
+// Reads the header and the transponders section of `path` into `set`:
+// appends to its Transponders and sets its version to the header's with
+// SetEnigmaVer. EInOutError when the file cannot be read. A header without a
+// version 2..5 is reported in the set's ErrorReport and its version is kept;
+// a transponder with a bad number is skipped with a line in ErrorReport.
+void LoadTp(TLoadedSet& set, const std::string& path);
+void LoadTp(TLoadedSet& set, const TServicesText& text);
 
-// Reads the services section of `path` against `transponders` and appends
-// to `services`. With setCounter, ServiceCounter becomes the number after the
-// last loaded service (200 when none). Damaged entries are repaired in
-// memory, never on disk, and reported in ErrorReport. False when the file
-// ends before its final "end" (cut off: what followed the cut is missing),
-// which is reported too.
-bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool setCounter,
-                 const std::string& path);
-bool LoadChannel(ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, bool setCounter,
-                 const TServicesText& text);
+// Reads the services section of `path` against the set's Transponders and
+// appends to its Services. With setCounter, the set's ServiceCounter becomes
+// the number after the last loaded service (200 when none). Damaged entries
+// are repaired in memory, never on disk, and reported in ErrorReport. False
+// when the file ends before its final "end" (cut off: what followed the cut
+// is missing), which is reported too.
+bool LoadChannel(TLoadedSet& set, bool setCounter, const std::string& path);
+bool LoadChannel(TLoadedSet& set, bool setCounter, const TServicesText& text);
 
 // Number of service entries of `path` after the in-memory repair; adds the
-// repair line to ErrorReport when entries had to be repaired.
-std::int32_t CountServices(const std::string& path);
+// repair line to the set's ErrorReport when entries had to be repaired.
+std::int32_t CountServices(TLoadedSet& set, const std::string& path);
 
-// Writes TheSaveDir + "/" + ServicesFileName in the format of EnigmaVersion,
-// replacing the file only once the new one is complete. EInOutError when it
-// cannot be written.
-void SaveService();
+// Writes the set into folder + "/" + its ServicesFileName in the format of
+// its EnigmaVersion, for a profile of type `profileType` (0: none); replaces
+// the file only once the new one is complete. EInOutError when it cannot be
+// written.
+void SaveService(const TLoadedSet& set, const std::string& folder, std::int32_t profileType);

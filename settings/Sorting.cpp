@@ -25,8 +25,6 @@ void SortStringArray()
     }
 }
 
-void SortSatellitesByPosition() { SortSatellitesByPosition(LoadedSet.Satellites); }
-
 void SortSatellitesByPosition(ARR_ENIG_SAT& satellites)
 {
     for (std::size_t i = 0; i + 1 < satellites.size(); ++i) {

@@ -4,7 +4,5 @@
 
 // Sorts SatPositions ascending by upper-cased text.
 void SortStringArray();
-// Sorts Satellites by position, largest (East) first.
-void SortSatellitesByPosition();
-// The same for a satellite list of its own (the list editor's copy).
+// Sorts a satellite list by position, largest (East) first.
 void SortSatellitesByPosition(ARR_ENIG_SAT& satellites);

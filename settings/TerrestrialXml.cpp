@@ -123,17 +123,17 @@ std::string FormatTerrestrialXml(const ARR_ENIG_TER& locations)
     return out;
 }
 
-void ReadTerrXML()
+void ReadTerrXML(TLoadedSet& set)
 {
-    LoadedSet.Terrestrials.clear();
-    const std::string text = ReadListFile(PathInFolder(LoadedSet.TheLoadDir, TerrestrialFileName));
+    set.Terrestrials.clear();
+    const std::string text = ReadListFile(PathInFolder(set.TheLoadDir, TerrestrialFileName));
     std::vector<std::string> problems;
-    ParseTerrestrialXml(text, LoadedSet.Terrestrials, problems);
+    ParseTerrestrialXml(text, set.Terrestrials, problems);
     for (const auto& p : problems)
-        AddToErrorReport(p);
+        AddToErrorReport(set, p);
 }
 
-void SaveTerXml()
+void SaveTerXml(const TLoadedSet& set, const std::string& folder)
 {
-    WriteFileReplacing(Session.TheSaveDir + "/" + TerrestrialFileName, FormatTerrestrialXml(LoadedSet.Terrestrials));
+    WriteFileReplacing(folder + "/" + TerrestrialFileName, FormatTerrestrialXml(set.Terrestrials));
 }

@@ -2,6 +2,7 @@
 
 // terrestrial.xml: the receiver's terrestrial locations with their channels.
 
+#include "settings/LoadedSet.h"
 #include "settings/Model.h"
 #include "settings/XmlExtras.h"
 
@@ -24,10 +25,10 @@ void ParseTerrestrialXml(std::string_view text, ARR_ENIG_TER& locations, std::ve
 // The terrestrial.xml text of `locations` (UTF-8, LF line ends).
 std::string FormatTerrestrialXml(const ARR_ENIG_TER& locations);
 
-// Empties Terrestrials and reads TheLoadDir/terrestrial.xml (name in any
-// case) into it, reporting problems in ErrorReport. Throws
-// EInOutError when the file cannot be read.
-void ReadTerrXML();
+// Empties the set's Terrestrials and reads its TheLoadDir/terrestrial.xml
+// (name in any case) into them, reporting problems in its ErrorReport.
+// Throws EInOutError when the file cannot be read.
+void ReadTerrXML(TLoadedSet& set);
 
-// Writes TheSaveDir/terrestrial.xml from Terrestrials, replacing it.
-void SaveTerXml();
+// Writes folder/terrestrial.xml from the set's Terrestrials, replacing it.
+void SaveTerXml(const TLoadedSet& set, const std::string& folder);

@@ -11,10 +11,10 @@ TSettingsView* g_view = nullptr;
 void SetSettingsView(TSettingsView* view) { g_view = view; }
 TSettingsView* SettingsView() { return g_view; }
 
-void AddToErrorReport(const std::string& message)
+void AddToErrorReport(TLoadedSet& set, const std::string& message)
 {
-    LoadedSet.ErrorReport += '\n';
-    LoadedSet.ErrorReport += message;
+    set.ErrorReport += '\n';
+    set.ErrorReport += message;
 }
 
 std::int32_t SaveProfileType()
@@ -24,33 +24,35 @@ std::int32_t SaveProfileType()
     return Session.Profiles[static_cast<std::size_t>(Session.SaveProfile)].Type;
 }
 
-bool SetEnigmaVer(std::int32_t version)
+bool SetEnigmaVer(std::int32_t version) { return SetEnigmaVer(LoadedSet, version); }
+
+bool SetEnigmaVer(TLoadedSet& set, std::int32_t version)
 {
     if (!IsValidEnigmaVersion(version))
         return false;
-    LoadedSet.EnigmaVersion = version;
+    set.EnigmaVersion = version;
     auto listControl = TSettingsView::TListControl::Unchanged;
     switch (version) {
     case VER_ENIGMA1:
-        LoadedSet.ServicesFileName = "services";
-        LoadedSet.TvListFileName = "userbouquets.tv.epl";
-        LoadedSet.RadioListFileName = "userbouquets.radio.epl";
-        LoadedSet.LockedFileName = "services.locked";
+        set.ServicesFileName = "services";
+        set.TvListFileName = "userbouquets.tv.epl";
+        set.RadioListFileName = "userbouquets.radio.epl";
+        set.LockedFileName = "services.locked";
         listControl = TSettingsView::TListControl::Hide;
         break;
     case VER_ENIGMA2_3:
     case VER_ENIGMA2_4:
-        LoadedSet.ServicesFileName = "lamedb";
-        LoadedSet.TvListFileName = "bouquets.tv";
-        LoadedSet.RadioListFileName = "bouquets.radio";
-        LoadedSet.LockedFileName = "blacklist";
+        set.ServicesFileName = "lamedb";
+        set.TvListFileName = "bouquets.tv";
+        set.RadioListFileName = "bouquets.radio";
+        set.LockedFileName = "blacklist";
         if (version == VER_ENIGMA2_4)
             listControl = TSettingsView::TListControl::Show;
         break;
     default: // QB-One keeps the names of the generation it was set from
         break;
     }
-    if (g_view)
+    if (g_view && &set == &LoadedSet)
         g_view->VersionChanged(version, VersionName(version), listControl);
     return true;
 }
@@ -84,6 +86,4 @@ void ClearModel()
     Session.TheSaveDir.clear();
     Session.SatPositions.clear();
     Session.SplitResult.clear();
-    Session.CompareTransponders.clear();
-    Session.CompareServices.clear();
 }

@@ -26,8 +26,9 @@ inline constexpr const char* WhiteListFileName = "whitelist";
 inline constexpr const char* SatellitesFileName = "satellites.xml";
 inline constexpr const char* TerrestrialFileName = "terrestrial.xml";
 
-// Appends one problem line (" - ..." texts of the readers) to ErrorReport.
-void AddToErrorReport(const std::string& message);
+// Appends one problem line (" - ..." texts of the readers) to the set's
+// ErrorReport.
+void AddToErrorReport(TLoadedSet& set, const std::string& message);
 
 // Type of the profile SaveProfile, or 0 when it names no profile.
 std::int32_t SaveProfileType();
@@ -58,11 +59,14 @@ TSettingsView* SettingsView();
 // Sets EnigmaVersion and the four file names of that version and tells the
 // view. A version outside 2..5 changes nothing and gives false.
 bool SetEnigmaVer(std::int32_t version);
+// The same for `set`; the view, which shows the loaded set, is told only
+// when that is the set.
+bool SetEnigmaVer(TLoadedSet& set, std::int32_t version);
 
 // Empties the arrays a load fills (Transponders, Services, Providers,
 // TvBouquets, RadioBouquets, Satellites) and tells the view.
 void Reset2Load();
 
-// Empties the set, all but its format, and the session's profiles, save
-// folder and compare set (program end, tests).
+// Empties the set, all but its format, and the session's profiles and save
+// folder (program end, tests).
 void ClearModel();

@@ -34,66 +34,30 @@ std::string CompareFilePath(const std::string& folder)
     return {};
 }
 
-namespace {
-
-// Puts back what reading a file of another generation changes.
-class TLoadedSetState {
-public:
-    TLoadedSetState()
-        : version_(LoadedSet.EnigmaVersion), services_(LoadedSet.ServicesFileName), tv_(LoadedSet.TvListFileName), radio_(LoadedSet.RadioListFileName),
-          locked_(LoadedSet.LockedFileName), report_(LoadedSet.ErrorReport), view_(SettingsView())
-    {
-        SetSettingsView(nullptr);
-    }
-    ~TLoadedSetState()
-    {
-        LoadedSet.EnigmaVersion = version_;
-        LoadedSet.ServicesFileName = services_;
-        LoadedSet.TvListFileName = tv_;
-        LoadedSet.RadioListFileName = radio_;
-        LoadedSet.LockedFileName = locked_;
-        LoadedSet.ErrorReport = report_;
-        SetSettingsView(view_);
-    }
-
-private:
-    std::int32_t version_;
-    std::string services_, tv_, radio_, locked_, report_;
-    TSettingsView* view_;
-};
-
-} // namespace
-
-void ReadCompareFile(const std::string& path)
+TLoadedSet ReadCompareFile(const std::string& path)
 {
-    Session.CompareServices.clear();
-    Session.CompareTransponders.clear();
-    TLoadedSetState keep;
-    LoadedSet.ErrorReport.clear();
-    try {
-        const TServicesText text(path);
-        LoadTp(Session.CompareTransponders, text);
-        const bool whole = LoadChannel(Session.CompareServices, Session.CompareTransponders, false, text);
-        // A file without its sections is no settings file (an empty one, or
-        // another file under the name): compared, it would offer every
-        // service of the set for deletion.
-        if (LoadedSet.ErrorReport.find(NoTransponderSectionText) != std::string::npos ||
-            LoadedSet.ErrorReport.find(NoServiceSectionText) != std::string::npos)
-            throw EInOutError("no settings file");
-        // Nor is one cut off: it would offer the services after the cut.
-        if (!whole) {
-            std::string why = LoadRsFmt(rs::ServicesFileEndsEarly,
-                                        {fs::path(path).filename().string(), std::to_string(Session.CompareTransponders.size()),
-                                         std::to_string(Session.CompareServices.size())});
-            if (why.starts_with("- "))
-                why.erase(0, 2);
-            throw EInOutError(why);
-        }
-    } catch (...) {
-        Session.CompareServices.clear();
-        Session.CompareTransponders.clear();
-        throw;
+    TLoadedSet compared;
+    // A header without a version is read as the loaded set's version.
+    compared.EnigmaVersion = LoadedSet.EnigmaVersion;
+    const TServicesText text(path);
+    LoadTp(compared, text);
+    const bool whole = LoadChannel(compared, false, text);
+    // A file without its sections is no settings file (an empty one, or
+    // another file under the name): compared, it would offer every
+    // service of the set for deletion.
+    if (compared.ErrorReport.find(NoTransponderSectionText) != std::string::npos ||
+        compared.ErrorReport.find(NoServiceSectionText) != std::string::npos)
+        throw EInOutError("no settings file");
+    // Nor is one cut off: it would offer the services after the cut.
+    if (!whole) {
+        std::string why = LoadRsFmt(rs::ServicesFileEndsEarly,
+                                    {fs::path(path).filename().string(), std::to_string(compared.Transponders.size()),
+                                     std::to_string(compared.Services.size())});
+        if (why.starts_with("- "))
+            why.erase(0, 2);
+        throw EInOutError(why);
     }
+    return compared;
 }
 
 namespace {
@@ -115,16 +79,16 @@ TCompareRow MakeRow(TCompareAction action, std::int32_t hidden, const TY_ENIG_CH
 
 } // namespace
 
-std::vector<TCompareRow> CompareSets()
+std::vector<TCompareRow> CompareSets(TLoadedSet& compared)
 {
     std::vector<TCompareRow> rows;
     const TChKeyIndex current(LoadedSet.Services);
-    for (std::size_t i = 0; i < Session.CompareServices.size(); ++i) {
-        TY_ENIG_CH& c = Session.CompareServices[i];
+    for (std::size_t i = 0; i < compared.Services.size(); ++i) {
+        TY_ENIG_CH& c = compared.Services[i];
         const std::int32_t found = current.Find(c.Key);
         if (found < 0) {
             c.CompareStatus = "INS";
-            rows.push_back(MakeRow(TCompareAction::Ins, static_cast<std::int32_t>(i), c, Session.CompareTransponders));
+            rows.push_back(MakeRow(TCompareAction::Ins, static_cast<std::int32_t>(i), c, compared.Transponders));
             continue;
         }
         const TY_ENIG_CH& s = LoadedSet.Services[static_cast<std::size_t>(found)];
@@ -133,12 +97,12 @@ std::vector<TCompareRow> CompareSets()
             continue;
         }
         c.CompareStatus = "UPD";
-        TCompareRow r = MakeRow(TCompareAction::Upd, found, c, Session.CompareTransponders);
+        TCompareRow r = MakeRow(TCompareAction::Upd, found, c, compared.Transponders);
         rows.push_back(std::move(r));
     }
-    const TChKeyIndex compared(Session.CompareServices);
+    const TChKeyIndex comparedKeys(compared.Services);
     for (const TY_ENIG_CH& s : LoadedSet.Services)
-        if (compared.Find(s.Key) < 0)
+        if (comparedKeys.Find(s.Key) < 0)
             rows.push_back(MakeRow(TCompareAction::Del, s.Number, s, LoadedSet.Transponders));
     return rows;
 }
@@ -151,7 +115,7 @@ int Count2Add(const std::vector<TCompareRow>& rows)
     return n;
 }
 
-TCompareResult ApplyCompare(const std::vector<TCompareRow>& rows)
+TCompareResult ApplyCompare(const std::vector<TCompareRow>& rows, const TLoadedSet& compared)
 {
     TCompareResult result;
     for (const TCompareRow& r : rows)
@@ -176,12 +140,12 @@ TCompareResult ApplyCompare(const std::vector<TCompareRow>& rows)
         TKeyMap added; // transponders appended here, by key
         for (const TCompareRow& r : rows) {
             if (!r.Checked || r.Action != TCompareAction::Ins || r.Hidden < 0 ||
-                static_cast<std::size_t>(r.Hidden) >= Session.CompareServices.size())
+                static_cast<std::size_t>(r.Hidden) >= compared.Services.size())
                 continue;
-            TY_ENIG_CH s = Session.CompareServices[static_cast<std::size_t>(r.Hidden)];
-            if (s.TpIndex < 0 || static_cast<std::size_t>(s.TpIndex) >= Session.CompareTransponders.size())
+            TY_ENIG_CH s = compared.Services[static_cast<std::size_t>(r.Hidden)];
+            if (s.TpIndex < 0 || static_cast<std::size_t>(s.TpIndex) >= compared.Transponders.size())
                 continue;
-            const TY_ENIG_TP& ctp = Session.CompareTransponders[static_cast<std::size_t>(s.TpIndex)];
+            const TY_ENIG_TP& ctp = compared.Transponders[static_cast<std::size_t>(s.TpIndex)];
             std::int32_t tp = known.Find(ctp.Key);
             if (tp < 0) {
                 const auto it = added.find(ctp.Key);

@@ -1,10 +1,11 @@
 #pragma once
 
 // The compare dialog's work on the model: reading a second services file
-// into CompareTransponders and CompareServices without touching the loaded
-// set's version or file names, the differences as rows, and applying the
-// ticked ones. Every step is linear in the sizes of the two sets.
+// into a set of its own, the differences to the loaded set as rows, and
+// applying the ticked ones to the loaded set. Every step is linear in the
+// sizes of the two sets.
 
+#include "settings/LoadedSet.h"
 #include "settings/Model.h"
 
 #include <cstdint>
@@ -16,7 +17,8 @@ const char* ActionText(TCompareAction action); // "INS", "UPD", "DEL"
 
 struct TCompareRow {
     TCompareAction Action = TCompareAction::Ins;
-    // INS: index in CompareServices; UPD: index in Services; DEL: the
+    // INS: index in the compared set's Services; UPD: index in the loaded
+    // set's Services; DEL: the
     // current service's number.
     std::int32_t Hidden = 0;
     bool Checked = false;
@@ -29,18 +31,18 @@ inline constexpr const char* CompareSameText = "No update/insert required : serv
 // empty when it has neither.
 std::string CompareFilePath(const std::string& folder);
 
-// Empties the compare arrays and reads `path` into them. The loaded set's
-// EnigmaVersion, file names and error report stay as they were, and the
-// main window is not told of the file's version. EInOutError when the file
-// cannot be read or lacks the transponders or the services section (the
-// compare arrays are then empty).
-void ReadCompareFile(const std::string& path);
+// The transponders and services of `path`, read into a set of their own; a
+// header without a version is read as the loaded set's version. The loaded
+// set stays as it is and the main window is not told of the file's version.
+// EInOutError when the file cannot be read or lacks the transponders or the
+// services section, or is cut off.
+TLoadedSet ReadCompareFile(const std::string& path);
 
 // INS rows (compare services whose key the set lacks) and UPD rows (same
 // key, other name or provider) in compare order, then DEL rows (services
-// whose key the compare set lacks) in set order. Marks each compare service
-// "INS", "UPD" or "NONE".
-std::vector<TCompareRow> CompareSets();
+// whose key the compared set lacks) in set order. Marks each service of the
+// compared set "INS", "UPD" or "NONE".
+std::vector<TCompareRow> CompareSets(TLoadedSet& compared);
 
 // Ticked INS rows.
 int Count2Add(const std::vector<TCompareRow>& rows);
@@ -51,11 +53,11 @@ struct TCompareResult {
 };
 // Applies the ticked rows: UPD rows give their service the row's name and
 // provider and the NEW mark; DEL rows go in one delete (providers and
-// bouquets too); INS rows append the compare service numbered from
+// bouquets too); INS rows append the compared set's service numbered from
 // ServiceCounter with the NEW mark, on its transponder found by key or
 // appended once however many new services share it. Sets Modified when
 // anything changed.
-TCompareResult ApplyCompare(const std::vector<TCompareRow>& rows);
+TCompareResult ApplyCompare(const std::vector<TCompareRow>& rows, const TLoadedSet& compared);
 
 // " Compare results", a blank line, then the four counts, a line each.
 std::string CompareReport(const TCompareResult& r);

@@ -109,8 +109,7 @@ void TForm_Compare::FormShow()
 {
     Rows.clear();
     LV_Serv->ClearRows();
-    Session.CompareServices.clear();
-    Session.CompareTransponders.clear();
+    Compared = {};
 }
 
 bool TForm_Compare::CompareFolder(const std::string& folder)
@@ -123,8 +122,9 @@ bool TForm_Compare::CompareFolder(const std::string& folder)
     {
         TBusyCursor busy;
         try {
-            ReadCompareFile(path);
+            Compared = ReadCompareFile(path);
         } catch (const std::exception& e) {
+            Compared = {};
             Rows.clear();
             LV_Serv->ClearRows();
             Messages().ShowError(path + " cannot be read : " + e.what());
@@ -182,7 +182,7 @@ void TForm_Compare::BitBtn_FromRecClick()
 
 void TForm_Compare::DoCompareAndFill()
 {
-    Rows = CompareSets();
+    Rows = CompareSets(Compared);
     LV_Serv->BeginUpdate();
     LV_Serv->ClearRows();
     LV_Serv->AddRows(static_cast<int>(Rows.size()));
@@ -234,7 +234,7 @@ void TForm_Compare::BitBtn_UpdateClick()
     TCompareResult result;
     {
         TBusyCursor busy;
-        result = ApplyCompare(Rows);
+        result = ApplyCompare(Rows, Compared);
         if (result.Any() && OnSetChanged)
             OnSetChanged();
     }

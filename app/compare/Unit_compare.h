@@ -48,6 +48,8 @@ public:
 
     // The rows shown, row for row (the grid is not sorted).
     std::vector<TCompareRow> Rows;
+    // The set read to compare with; Rows index its services.
+    TLoadedSet Compared;
 
     void FormShow();
     void BitBtn_FromFileClick();

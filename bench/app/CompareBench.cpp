@@ -49,14 +49,16 @@ TY_ENIG_TP MakeTp(unsigned i)
     return tp;
 }
 
-void MakeSets()
+// Fills the loaded set and gives the set compared with it.
+TLoadedSet MakeSets()
 {
     ClearModel();
+    TLoadedSet compared;
     for (unsigned t = 0; t < 10000; ++t)
         LoadedSet.Transponders.push_back(MakeTp(t));
-    Session.CompareTransponders = LoadedSet.Transponders;
+    compared.Transponders = LoadedSet.Transponders;
     for (unsigned t = 10000; t < 10500; ++t)
-        Session.CompareTransponders.push_back(MakeTp(t));
+        compared.Transponders.push_back(MakeTp(t));
     for (unsigned i = 0; i < 100000; ++i) {
         TY_ENIG_CH ch;
         ch.Sid = Hex(i % 10 + 1, 4);
@@ -71,18 +73,19 @@ void MakeSets()
             continue; // removed in the second set
         if (i % 100 == 2)
             ch.Name += " renamed";
-        Session.CompareServices.push_back(ch);
+        compared.Services.push_back(ch);
     }
     for (unsigned i = 0; i < 1000; ++i) {
         TY_ENIG_CH ch;
         ch.Sid = Hex(0x100 + i % 10, 4);
         ch.TpIndex = static_cast<std::int32_t>(i < 500 ? i : 10000 + (i - 500) / 2 % 500);
         ch.ServiceType = 1;
-        ch.Key = ch.Sid + Session.CompareTransponders[ch.TpIndex].Key + "1";
+        ch.Key = ch.Sid + compared.Transponders[ch.TpIndex].Key + "1";
         ch.Name = "New " + std::to_string(i);
-        Session.CompareServices.push_back(ch);
+        compared.Services.push_back(ch);
     }
     LoadedSet.ServiceCounter = 100200;
+    return compared;
 }
 
 void BM_CompareAndFill(benchmark::State& state)
@@ -91,7 +94,7 @@ void BM_CompareAndFill(benchmark::State& state)
     cf::TScriptedMessages messages;
     cf::TMessageServiceScope scope(messages);
     TForm_Compare dialog;
-    MakeSets();
+    dialog.Compared = MakeSets();
     for (auto _ : state) {
         dialog.DoCompareAndFill();
         benchmark::DoNotOptimize(dialog.LV_Serv->RowCount());
@@ -106,12 +109,12 @@ void BM_ApplyEveryRow(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        MakeSets();
-        std::vector<TCompareRow> rows = CompareSets();
+        TLoadedSet compared = MakeSets();
+        std::vector<TCompareRow> rows = CompareSets(compared);
         for (TCompareRow& r : rows)
             r.Checked = true;
         state.ResumeTiming();
-        const TCompareResult r = ApplyCompare(rows);
+        const TCompareResult r = ApplyCompare(rows, compared);
         benchmark::DoNotOptimize(r.Inserted);
     }
     ClearModel();

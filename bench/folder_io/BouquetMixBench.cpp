@@ -69,8 +69,8 @@ void BM_ReadMixedBouquets(benchmark::State& state)
         state.SkipWithError("the load failed or left the damaged lines unnamed");
     for (auto _ : state) {
         LoadedSet.ErrorReport.clear();
-        Load_UB_Tv();
-        Load_UB_Radio();
+        Load_UB_Tv(LoadedSet);
+        Load_UB_Radio(LoadedSet);
     }
     state.counters["entries"] = static_cast<double>(Entries());
 }

@@ -141,8 +141,8 @@ void LoadLamedb(const fs::path& file)
 {
     ClearModel();
     const TServicesText servicesText(file.string());
-    LoadTp(LoadedSet.Transponders, servicesText);
-    LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, servicesText);
+    LoadTp(LoadedSet, servicesText);
+    LoadChannel(LoadedSet, true, servicesText);
 }
 
 void BM_ReadAndSplitLamedb(benchmark::State& state)
@@ -177,8 +177,8 @@ void BM_LoadFolder(benchmark::State& state)
 void ReadBouquetLists(const fs::path& dir)
 {
     LoadedSet.TheLoadDir = dir.string();
-    Load_UB_Tv();
-    Load_UB_Radio();
+    Load_UB_Tv(LoadedSet);
+    Load_UB_Radio(LoadedSet);
 }
 
 void LoadBouquets(benchmark::State& state, const fs::path& dir)

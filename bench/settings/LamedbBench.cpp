@@ -82,8 +82,8 @@ void BM_LoadLamedb(benchmark::State& state)
         ClearModel();
         state.ResumeTiming();
         const TServicesText servicesText(path);
-        LoadTp(LoadedSet.Transponders, servicesText);
-        LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, servicesText);
+        LoadTp(LoadedSet, servicesText);
+        LoadChannel(LoadedSet, true, servicesText);
         benchmark::DoNotOptimize(LoadedSet.Services.data());
     }
     state.counters["services"] = static_cast<double>(LoadedSet.Services.size());
@@ -95,13 +95,13 @@ void BM_SaveLamedb(benchmark::State& state)
     const std::string path = MakeLamedb(static_cast<int>(state.range(0)));
     ClearModel();
     const TServicesText servicesText(path);
-    LoadTp(LoadedSet.Transponders, servicesText);
-    LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, servicesText);
+    LoadTp(LoadedSet, servicesText);
+    LoadChannel(LoadedSet, true, servicesText);
     const auto outDir = BenchDir() / ("out-" + std::to_string(state.range(0)));
     std::filesystem::create_directories(outDir);
     Session.TheSaveDir = outDir.string();
     for (auto _ : state)
-        SaveService();
+        SaveService(LoadedSet, Session.TheSaveDir, SaveProfileType());
     state.SetBytesProcessed(state.iterations() *
                             static_cast<std::int64_t>(std::filesystem::file_size(outDir / LoadedSet.ServicesFileName)));
 }

@@ -99,9 +99,9 @@ const GeneratedSet& SetOf(int services)
     fs::create_directories(set.dir);
     BuildModel(services);
     Session.TheSaveDir = set.dir.string();
-    SavePr();
-    SaveUbList();
-    SaveUbBouquet();
+    SavePr(LoadedSet, Session.TheSaveDir);
+    SaveUbList(LoadedSet, Session.TheSaveDir, SaveProfileSdir());
+    SaveUbBouquet(LoadedSet, Session.TheSaveDir);
     for (const auto& ub : LoadedSet.TvBouquets)
         set.bouquetEntries += static_cast<std::int64_t>(ub.Entries.size());
     return sets.emplace(services, std::move(set)).first->second;
@@ -123,7 +123,7 @@ void BM_LoadProviders(benchmark::State& state)
     LoadedSet.TheLoadDir = set.dir.string();
     for (auto _ : state) {
         LoadedSet.ErrorReport.clear();
-        LoadPr();
+        LoadPr(LoadedSet);
         benchmark::DoNotOptimize(LoadedSet.Providers.data());
     }
     if (!LoadedSet.ErrorReport.empty() || LoadedSet.Providers.size() != 200)
@@ -138,7 +138,7 @@ void BM_SaveProviders(benchmark::State& state)
     fs::create_directories(out);
     Session.TheSaveDir = out.string();
     for (auto _ : state)
-        SavePr();
+        SavePr(LoadedSet, Session.TheSaveDir);
     state.counters["services"] = static_cast<double>(state.range(0));
 }
 
@@ -148,7 +148,7 @@ void BM_LoadBouquets(benchmark::State& state)
     LoadedSet.TheLoadDir = set.dir.string();
     for (auto _ : state) {
         LoadedSet.ErrorReport.clear();
-        Load_UB_Tv();
+        Load_UB_Tv(LoadedSet);
         benchmark::DoNotOptimize(LoadedSet.TvBouquets.data());
     }
     if (!LoadedSet.ErrorReport.empty() || LoadedSet.TvBouquets.size() != 120)
@@ -163,8 +163,8 @@ void BM_SaveBouquets(benchmark::State& state)
     fs::create_directories(out);
     Session.TheSaveDir = out.string();
     for (auto _ : state) {
-        SaveUbList();
-        SaveUbBouquet();
+        SaveUbList(LoadedSet, Session.TheSaveDir, SaveProfileSdir());
+        SaveUbBouquet(LoadedSet, Session.TheSaveDir);
     }
     state.counters["entries"] = static_cast<double>(set.bouquetEntries);
 }
@@ -181,8 +181,8 @@ void BM_SaveBouquetsNewFiles(benchmark::State& state)
         fs::create_directories(out);
         Session.TheSaveDir = out.string();
         state.ResumeTiming();
-        SaveUbList();
-        SaveUbBouquet();
+        SaveUbList(LoadedSet, Session.TheSaveDir, SaveProfileSdir());
+        SaveUbBouquet(LoadedSet, Session.TheSaveDir);
     }
     state.counters["entries"] = static_cast<double>(set.bouquetEntries);
 }

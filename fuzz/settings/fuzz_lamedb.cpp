@@ -77,29 +77,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Session.Profiles = {qbOne}; // QB-One terrestrial transponders go back as written
     Session.SaveProfile = 0;
     const TServicesText servicesText(in);
-    LoadTp(LoadedSet.Transponders, servicesText);
-    LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, servicesText);
+    LoadTp(LoadedSet, servicesText);
+    LoadChannel(LoadedSet, true, servicesText);
 
     Session.TheSaveDir = (Scratch() / "out").string();
-    SaveService();
+    SaveService(LoadedSet, Session.TheSaveDir, SaveProfileType());
     const std::string out = Session.TheSaveDir + "/" + LoadedSet.ServicesFileName;
-    LoadedSet.ErrorReport.clear();
     const TServicesText savedText(out);
-    LoadTp(Session.CompareTransponders, savedText);
-    LoadChannel(Session.CompareServices, Session.CompareTransponders, false, savedText);
+    TLoadedSet again;
+    again.EnigmaVersion = LoadedSet.EnigmaVersion;
+    LoadTp(again, savedText);
+    LoadChannel(again, false, savedText);
     // What was kept as read is named again on every load: nothing else may be.
     std::string report;
-    for (std::size_t start = 0; start < LoadedSet.ErrorReport.size();) {
-        std::size_t end = LoadedSet.ErrorReport.find('\n', start);
+    for (std::size_t start = 0; start < again.ErrorReport.size();) {
+        std::size_t end = again.ErrorReport.find('\n', start);
         if (end == std::string::npos)
-            end = LoadedSet.ErrorReport.size();
-        const std::string line = LoadedSet.ErrorReport.substr(start, end - start);
+            end = again.ErrorReport.size();
+        const std::string line = again.ErrorReport.substr(start, end - start);
         if (!line.empty() && line.find(" kept as read ") == std::string::npos)
             report += "\n" + line;
         start = end + 1;
     }
-    if (!report.empty() || Session.CompareTransponders.size() > LoadedSet.Transponders.size() ||
-        !SameAsFiled(LoadedSet.Services, LoadedSet.Transponders, Session.CompareServices, Session.CompareTransponders)) {
+    if (!report.empty() || again.Transponders.size() > LoadedSet.Transponders.size() ||
+        !SameAsFiled(LoadedSet.Services, LoadedSet.Transponders, again.Services, again.Transponders)) {
         std::fprintf(stderr, "reload differs; report:%s\n--- saved file:\n", report.c_str());
         std::ifstream saved(out, std::ios::binary);
         std::fprintf(stderr, "%s\n", std::string(std::istreambuf_iterator<char>(saved), {}).c_str());

@@ -71,7 +71,7 @@ std::string WriteEditedCopy()
     fs::create_directories(dir);
     const std::string keepSave = Session.TheSaveDir;
     Session.TheSaveDir = dir.string();
-    SaveService();
+    SaveService(LoadedSet, Session.TheSaveDir, SaveProfileType());
     Session.TheSaveDir = keepSave;
     LoadedSet.Services = keepServices;
     LoadedSet.Transponders = keepTps;

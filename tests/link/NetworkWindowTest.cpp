@@ -195,8 +195,8 @@ TEST_F(LinkNetworkWindow, WriteThatConvertsAsksWhatIsLostBeforeSending)
     WriteText(remote, "old services");
     cftest::ScratchDir set;
     cftest::WriteDvbs2Set(set.path());
-    LoadTp(LoadedSet.Transponders, (set / "lamedb").string());
-    LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, (set / "lamedb").string());
+    LoadTp(LoadedSet, (set / "lamedb").string());
+    LoadChannel(LoadedSet, true, (set / "lamedb").string());
     ASSERT_EQ(LoadedSet.EnigmaVersion, 4);
     Session.Profiles = {r.Profile(1)};
     Session.SelectedProfile = 0;

@@ -46,8 +46,8 @@ TEST_P(RealSets, LoadCompletelyAndSurviveSaveAndReload)
     const std::string in = (dir / "in" / "lamedb").string();
     const std::string original = ReadBytes(in);
 
-    LoadTp(LoadedSet.Transponders, in);
-    LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, in);
+    LoadTp(LoadedSet, in);
+    LoadChannel(LoadedSet, true, in);
     EXPECT_EQ(LoadedSet.EnigmaVersion, 4);
     EXPECT_EQ(LoadedSet.ErrorReport, "");
     EXPECT_EQ(LoadedSet.Transponders.size(), set.transponders);
@@ -64,12 +64,12 @@ TEST_P(RealSets, LoadCompletelyAndSurviveSaveAndReload)
     const ARR_ENIG_CH chs = LoadedSet.Services;
     Session.TheSaveDir = (dir / "out").string();
     std::filesystem::create_directories(Session.TheSaveDir);
-    SaveService();
+    SaveService(LoadedSet, Session.TheSaveDir, SaveProfileType());
     LoadedSet.Transponders.clear();
     LoadedSet.Services.clear();
     const std::string out = (dir / "out" / "lamedb").string();
-    LoadTp(LoadedSet.Transponders, out);
-    LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, out);
+    LoadTp(LoadedSet, out);
+    LoadChannel(LoadedSet, true, out);
     EXPECT_EQ(LoadedSet.ErrorReport, "");
     EXPECT_TRUE(LoadedSet.Transponders == tps);
     EXPECT_TRUE(LoadedSet.Services == chs);
@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Real, RealSets,
 TEST_F(ModelTest, MultisatServicesCarryKeyNameProviderPidsAndFlags)
 {
     const std::string in = (RealSet("enigma2-v4-multisat") / "lamedb").string();
-    LoadTp(LoadedSet.Transponders, in);
-    LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, in);
+    LoadTp(LoadedSet, in);
+    LoadChannel(LoadedSet, true, in);
 
     // First service: 0ede:011a0000:07d1:0002:25:0 / MTV Live HD /
     // p:BSkyB,c:000202,c:030202,c:040296,c:050001
@@ -123,8 +123,8 @@ TEST_F(ModelTest, MultisatServicesCarryKeyNameProviderPidsAndFlags)
 TEST_F(ModelTest, AstraServicesCarryCyrillicNamesCaIdsAndFlags)
 {
     const std::string in = (RealSet("enigma2-v4-astra-bouquets") / "lamedb").string();
-    LoadTp(LoadedSet.Transponders, in);
-    LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, in);
+    LoadTp(LoadedSet, in);
+    LoadChannel(LoadedSet, true, in);
 
     // 0109:0082316e:25e4:00d5:1:0:0 / България 24 / p:VIVACOM,C:0000,f:40
     std::int32_t number = 0;

@@ -69,7 +69,7 @@ TEST_P(GoldenTest, WritesTheFileByteForByte)
     SelectVersion(version);
     BuildModel(version);
     Session.TheSaveDir = dir.path().string();
-    SaveService();
+    SaveService(LoadedSet, Session.TheSaveDir, SaveProfileType());
 
     const std::string expected = ReadBytes(GoldenDir() / ("services_v" + std::to_string(version)));
     ASSERT_FALSE(expected.empty());
@@ -87,12 +87,13 @@ TEST_P(GoldenTest, ReadsTheFileBackIntoTheModel)
     SetEnigmaVer(3);
     const auto golden = GoldenDir() / ("services_v" + std::to_string(version));
 
-    ARR_ENIG_TP tps;
-    ARR_ENIG_CH chs;
-    LoadTp(tps, golden.string());
-    EXPECT_EQ(LoadedSet.EnigmaVersion, version);
-    LoadChannel(chs, tps, true, golden.string());
-    EXPECT_EQ(LoadedSet.ErrorReport, "");
+    TLoadedSet read;
+    LoadTp(read, golden.string());
+    EXPECT_EQ(read.EnigmaVersion, version);
+    LoadChannel(read, true, golden.string());
+    EXPECT_EQ(read.ErrorReport, "");
+    const ARR_ENIG_TP& tps = read.Transponders;
+    const ARR_ENIG_CH& chs = read.Services;
 
     // Expected: the model as built, the unused transponder too, with the
     // empty name read as ".", numbers given by position, and the extras
@@ -124,7 +125,7 @@ TEST_P(GoldenTest, ReadsTheFileBackIntoTheModel)
     ASSERT_EQ(chs.size(), expCh.size());
     for (std::size_t i = 0; i < chs.size(); ++i)
         ExpectSameCh(chs[i], expCh[i], "service " + std::to_string(i));
-    EXPECT_EQ(LoadedSet.ServiceCounter, 206);
+    EXPECT_EQ(read.ServiceCounter, 206);
 }
 
 TEST_P(GoldenTest, WhatWasReadIsWrittenBackUnchanged)
@@ -132,11 +133,11 @@ TEST_P(GoldenTest, WhatWasReadIsWrittenBackUnchanged)
     const int version = GetParam();
     cftest::ScratchDir dir;
     const auto golden = GoldenDir() / ("services_v" + std::to_string(version));
-    LoadTp(LoadedSet.Transponders, golden.string());
-    LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, golden.string());
+    LoadTp(LoadedSet, golden.string());
+    LoadChannel(LoadedSet, true, golden.string());
     SelectVersion(version);
     Session.TheSaveDir = dir.path().string();
-    SaveService();
+    SaveService(LoadedSet, Session.TheSaveDir, SaveProfileType());
 
     // The numbers follow the position (the file's number field is not
     // read), the empty name read as "." is written empty again and f:0000
@@ -161,12 +162,12 @@ TEST_F(ModelTest, Version2KeepsTheRealFecInTheModel)
     SetEnigmaVer(2);
     BuildModel(2);
     Session.TheSaveDir = dir.path().string();
-    SaveService();
+    SaveService(LoadedSet, Session.TheSaveDir, SaveProfileType());
     EXPECT_EQ(LoadedSet.Transponders[1].Fec, "9");
     EXPECT_NE(ReadBytes(dir / "services").find("\ts 12515000:22000000:0:0:0192:2:\n"), std::string::npos);
     // Saving the same model as lamedb afterwards still has the real rate.
     SetEnigmaVer(4);
-    SaveService();
+    SaveService(LoadedSet, Session.TheSaveDir, SaveProfileType());
     EXPECT_NE(ReadBytes(dir / "lamedb").find("\ts 12515000:22000000:0:9:0192:2:1:1:2:0:2\n"), std::string::npos);
 }
 
@@ -179,7 +180,7 @@ TEST_F(ModelTest, QbOneTerrestrialIsWrittenAsSatelliteOnlyForAQbOneProfile)
     TY_PROFILES p;
     p.Type = 1;
     Session.Profiles = {p};
-    SaveService();
+    SaveService(LoadedSet, Session.TheSaveDir, SaveProfileType());
     EXPECT_NE(ReadBytes(dir / "services").find("\tt 474000000:800000:0:0:3:0:\n"), std::string::npos);
 }
 
@@ -188,7 +189,7 @@ TEST_F(ModelTest, SaveIntoAMissingFolderRaisesAndLeavesNothing)
     cftest::ScratchDir dir;
     BuildModel(3);
     Session.TheSaveDir = (dir / "missing").string();
-    EXPECT_THROW(SaveService(), EInOutError);
+    EXPECT_THROW(SaveService(LoadedSet, Session.TheSaveDir, SaveProfileType()), EInOutError);
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
@@ -200,6 +201,6 @@ TEST_F(ModelTest, FailedSaveKeepsTheOldFile)
     WriteBytes(dir / "lamedb", "old");
     // A folder in the place of the temporary file makes the write fail.
     std::filesystem::create_directory(dir / "lamedb.chanforge-new");
-    EXPECT_THROW(SaveService(), EInOutError);
+    EXPECT_THROW(SaveService(LoadedSet, Session.TheSaveDir, SaveProfileType()), EInOutError);
     EXPECT_EQ(ReadBytes(dir / "lamedb"), "old");
 }

@@ -19,14 +19,14 @@ protected:
     {
         path_ = (dir_ / name).string();
         WriteBytes(path_, text);
-        LoadTp(LoadedSet.Transponders, path_);
-        LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, path_);
+        LoadTp(LoadedSet, path_);
+        LoadChannel(LoadedSet, true, path_);
     }
     std::string SaveAndRead()
     {
         Session.TheSaveDir = (dir_ / "out").string();
         std::filesystem::create_directories(Session.TheSaveDir);
-        SaveService();
+        SaveService(LoadedSet, Session.TheSaveDir, SaveProfileType());
         return ReadBytes(std::filesystem::path(Session.TheSaveDir) / LoadedSet.ServicesFileName);
     }
     cftest::ScratchDir dir_;
@@ -596,12 +596,12 @@ TEST_F(ServicesRead, DamagedServicesSectionIsRepairedInMemoryOnly)
     cftest::ScratchDir dir;
     const std::string path = (dir / "lamedb").string();
     WriteBytes(path, text);
-    EXPECT_EQ(CountServices(path), 2);
+    EXPECT_EQ(CountServices(LoadedSet, path), 2);
     EXPECT_EQ(LoadedSet.ErrorReport, "\n- Error(s) in services file");
     LoadedSet.ErrorReport.clear();
 
-    LoadTp(LoadedSet.Transponders, path);
-    LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, path);
+    LoadTp(LoadedSet, path);
+    LoadChannel(LoadedSet, true, path);
     ASSERT_EQ(LoadedSet.Services.size(), 2u);
     EXPECT_EQ(LoadedSet.Services[0].Name, "Broken");
     EXPECT_EQ(LoadedSet.Services[0].Provider, "P1");
@@ -668,10 +668,9 @@ TEST_F(ServicesRead, MissingSectionsAndTruncatedFilesLoadWhatIsThere)
 TEST_F(ServicesRead, MissingFileRaises)
 {
     cftest::ScratchDir dir;
-    ARR_ENIG_TP tps;
-    ARR_ENIG_CH chs;
-    EXPECT_THROW(LoadTp(tps, (dir / "lamedb").string()), EInOutError);
-    EXPECT_THROW(LoadChannel(chs, tps, true, (dir / "lamedb").string()), EInOutError);
+    TLoadedSet read;
+    EXPECT_THROW(LoadTp(read, (dir / "lamedb").string()), EInOutError);
+    EXPECT_THROW(LoadChannel(read, true, (dir / "lamedb").string()), EInOutError);
 }
 
 TEST_F(ServicesRead, CompareSetLeavesTheCounterAlone)
@@ -679,9 +678,12 @@ TEST_F(ServicesRead, CompareSetLeavesTheCounterAlone)
     cftest::ScratchDir dir;
     const auto golden = GoldenDir() / "services_v4";
     LoadedSet.ServiceCounter = 777;
-    LoadTp(Session.CompareTransponders, golden.string());
-    LoadChannel(Session.CompareServices, Session.CompareTransponders, false, golden.string());
-    EXPECT_EQ(Session.CompareServices.size(), 6u);
+    TLoadedSet compared;
+    compared.ServiceCounter = 777;
+    LoadTp(compared, golden.string());
+    LoadChannel(compared, false, golden.string());
+    EXPECT_EQ(compared.Services.size(), 6u);
+    EXPECT_EQ(compared.ServiceCounter, 777);
     EXPECT_EQ(LoadedSet.ServiceCounter, 777);
     EXPECT_TRUE(LoadedSet.Services.empty());
 }
@@ -750,18 +752,20 @@ TEST_F(ServicesRead, ServicesReadAfterTheFileChangedComeFromTheNewFile)
     const auto loadAfter = [&](const std::function<void()>& change) {
         ClearModel();
         WriteBytes(path, first);
-        LoadTp(LoadedSet.Transponders, path);
+        LoadTp(LoadedSet, path);
         change();
-        LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, path);
+        LoadChannel(LoadedSet, true, path);
     };
 
     loadAfter([] {});
     ASSERT_EQ(LoadedSet.Services.size(), 1u);
     EXPECT_EQ(LoadedSet.Services[0].Name, "First");
     // A second read of the same file reads it again.
-    LoadChannel(Session.CompareServices, LoadedSet.Transponders, false, path);
-    ASSERT_EQ(Session.CompareServices.size(), 1u);
-    EXPECT_EQ(Session.CompareServices[0].Name, "First");
+    TLoadedSet again;
+    again.Transponders = LoadedSet.Transponders;
+    LoadChannel(again, false, path);
+    ASSERT_EQ(again.Services.size(), 1u);
+    EXPECT_EQ(again.Services[0].Name, "First");
 
     loadAfter([&] { WriteFileReplacing(path, other); });
     ASSERT_EQ(LoadedSet.Services.size(), 1u);
@@ -778,8 +782,8 @@ TEST_F(ServicesRead, ServicesReadAfterTheFileChangedComeFromTheNewFile)
     WriteBytes(second, other);
     ClearModel();
     WriteBytes(path, first);
-    LoadTp(LoadedSet.Transponders, path);
-    LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, second);
+    LoadTp(LoadedSet, path);
+    LoadChannel(LoadedSet, true, second);
     ASSERT_EQ(LoadedSet.Services.size(), 1u);
     EXPECT_EQ(LoadedSet.Services[0].Name, "Other");
 }

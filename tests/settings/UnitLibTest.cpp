@@ -65,7 +65,6 @@ TEST_F(ModelTest, Reset2LoadEmptiesWhatALoadRefills)
     LoadedSet.Satellites.resize(1);
     LoadedSet.Terrestrials.resize(1);
     Session.Profiles.resize(2);
-    Session.CompareServices.resize(1);
     Reset2Load();
     EXPECT_TRUE(LoadedSet.Transponders.empty());
     EXPECT_TRUE(LoadedSet.Services.empty());
@@ -75,7 +74,6 @@ TEST_F(ModelTest, Reset2LoadEmptiesWhatALoadRefills)
     EXPECT_TRUE(LoadedSet.Satellites.empty());
     EXPECT_EQ(LoadedSet.Terrestrials.size(), 1u); // replaced by its own reader
     EXPECT_EQ(Session.Profiles.size(), 2u);
-    EXPECT_EQ(Session.CompareServices.size(), 1u);
     EXPECT_EQ(view.calls, std::vector<std::string>{"reset"});
 }
 
@@ -93,7 +91,7 @@ TEST_F(ModelTest, SortsPickTheFirstOnTies)
     };
     LoadedSet.Satellites = {sat("Astra 1", 192), sat("Thor", -8), sat("Hotbird", 130), sat("Astra 1 bis", 192),
                   sat("Hispasat", -300)};
-    SortSatellitesByPosition();
+    SortSatellitesByPosition(LoadedSet.Satellites);
     std::vector<std::string> names;
     for (const auto& s : LoadedSet.Satellites)
         names.push_back(s.Name);
@@ -125,8 +123,8 @@ TEST_F(ModelTest, CleanSettingsDirDeletesOnlySettingsFiles)
 
 TEST_F(ModelTest, ErrorReportCollectsOneLinePerProblem)
 {
-    AddToErrorReport("- one");
-    AddToErrorReport("- two");
+    AddToErrorReport(LoadedSet, "- one");
+    AddToErrorReport(LoadedSet, "- two");
     EXPECT_EQ(LoadedSet.ErrorReport, "\n- one\n- two");
 }
 

@@ -14,9 +14,9 @@ protected:
     {
         LoadServicesOf(GoldenDir() / folder);
         LoadedSet.ErrorReport.clear();
-        Load_UB_Tv();
+        Load_UB_Tv(LoadedSet);
         if (std::filesystem::exists(GoldenDir() / folder / LoadedSet.RadioListFileName))
-            Load_UB_Radio();
+            Load_UB_Radio(LoadedSet);
     }
     std::string Num(const char* sid) { return std::to_string(NumberOfSid(sid)); }
     void ExpectSavedLike(const char* golden, std::initializer_list<const char*> files)
@@ -69,8 +69,8 @@ TEST_F(BouquetFilesTest, WritesEnigma2ListsAndBouquetsRenumbered)
     LoadSet("e2-in");
     UseSaveProfile("/etc/enigma2", 3);
     Session.TheSaveDir = temp.path().string();
-    SaveUbList();
-    SaveUbBouquet();
+    SaveUbList(LoadedSet, Session.TheSaveDir, SaveProfileSdir());
+    SaveUbBouquet(LoadedSet, Session.TheSaveDir);
     ExpectSavedLike("e2-out", {"bouquets.tv", "bouquets.radio", "userbouquet.ED00.tv", "userbouquet.ED01.tv",
                                "userbouquet.ED00.radio"});
     EXPECT_EQ(LoadedSet.TvBouquets[0].FileId, "ED00");
@@ -97,8 +97,8 @@ TEST_F(BouquetFilesTest, WritesEnigma1ListsWithFullPathsAndDecimalTypes)
     LoadSet("e1-in");
     UseSaveProfile("/var/tuxbox/config/enigma", 1);
     Session.TheSaveDir = temp.path().string();
-    SaveUbList();
-    SaveUbBouquet();
+    SaveUbList(LoadedSet, Session.TheSaveDir, SaveProfileSdir());
+    SaveUbBouquet(LoadedSet, Session.TheSaveDir);
     ExpectSavedLike("e1-out", {"userbouquets.tv.epl", "userbouquets.radio.epl", "userbouquet.ED00.tv",
                                "userbouquet.ED00.radio"});
 }
@@ -113,15 +113,15 @@ TEST_F(BouquetFilesTest, SavedSetReadsBackEqualInEveryVersion)
         UseSaveProfile("/x", version - 1);
         cftest::ScratchDir out;
         Session.TheSaveDir = out.path().string();
-        SaveUbList();
-        SaveUbBouquet();
+        SaveUbList(LoadedSet, Session.TheSaveDir, SaveProfileSdir());
+        SaveUbBouquet(LoadedSet, Session.TheSaveDir);
         ARR_ENIG_UB tv = LoadedSet.TvBouquets, radio = LoadedSet.RadioBouquets;
         LoadedSet.TvBouquets.clear();
         LoadedSet.RadioBouquets.clear();
         LoadedSet.TheLoadDir = out.path().string();
         LoadedSet.ErrorReport.clear();
-        Load_UB_Tv();
-        Load_UB_Radio();
+        Load_UB_Tv(LoadedSet);
+        Load_UB_Radio(LoadedSet);
         // Only the entry lamedb lacks is told of again, still kept.
         EXPECT_EQ(LoadedSet.ErrorReport, version == 2 ? std::string()
                                             : "\n" + BouquetKeptEntriesLine(false, "Favoriten", 1, "lamedb"))
@@ -142,7 +142,7 @@ TEST_F(BouquetFilesTest, Version5ReadsHexTypesAndIdsFromTheFileName)
     WriteText(temp / "userbouquet.ED03.tv", "#NAME B\n#SERVICE: 1:0:19:0999:0998:0001:00C00000:0:0:0:\n");
     LoadedSet.TheLoadDir = temp.path().string();
     LoadedSet.ErrorReport.clear();
-    Load_UB_Tv();
+    Load_UB_Tv(LoadedSet);
     ASSERT_EQ(LoadedSet.TvBouquets.size(), 1u);
     EXPECT_EQ(LoadedSet.TvBouquets[0].FileId, "ED03");
     EXPECT_EQ(LoadedSet.TvBouquets[0].Entries, (Entries{{"S", Num("0999"), ""}}));
@@ -157,7 +157,7 @@ TEST_F(BouquetFilesTest, CounterFollowsTheLargestHexId)
     WriteText(temp / "userbouquet.ED00.tv", "#NAME A\n");
     WriteText(temp / "userbouquet.ed03.tv", "#NAME B\n");
     LoadedSet.TheLoadDir = temp.path().string();
-    Load_UB_Tv();
+    Load_UB_Tv(LoadedSet);
     ASSERT_EQ(LoadedSet.TvBouquets.size(), 2u);
     EXPECT_EQ(LoadedSet.TvBouquetCounter, 0xED04);
 }
@@ -214,7 +214,7 @@ TEST_F(BouquetFilesTest, MarkerNumbersRunOnAcrossTvAndRadio)
     LoadedSet.TvBouquets = {ub, ub};
     LoadedSet.RadioBouquets = {ub};
     Session.TheSaveDir = temp.path().string();
-    SaveUbBouquet();
+    SaveUbBouquet(LoadedSet, Session.TheSaveDir);
     EXPECT_EQ(FileText(temp / "userbouquet.ED01.tv"),
               "#NAME M\n#SERVICE: 1:64:003:0:0:0:0:0:0:0:\n#DESCRIPTION: a\n"
               "#SERVICE: 1:64:004:0:0:0:0:0:0:0:\n#DESCRIPTION: b\n");
@@ -226,7 +226,7 @@ TEST_F(BouquetFilesTest, MarkerNumbersRunOnAcrossTvAndRadio)
 TEST_F(BouquetFilesTest, EmptyBouquetArraysWriteNoListFile)
 {
     Session.TheSaveDir = temp.path().string();
-    SaveUbList();
+    SaveUbList(LoadedSet, Session.TheSaveDir, SaveProfileSdir());
     EXPECT_FALSE(std::filesystem::exists(temp / "bouquets.tv"));
     EXPECT_FALSE(std::filesystem::exists(temp / "bouquets.radio"));
 }
@@ -297,7 +297,7 @@ TEST_F(BouquetFilesTest, DamagedBouquetLinesAreKeptAsReadAsReceiversKeepThem)
 TEST_F(BouquetFilesTest, MissingListRaisesIoError)
 {
     LoadedSet.TheLoadDir = temp.path().string();
-    EXPECT_THROW(Load_UB_Tv(), EInOutError);
+    EXPECT_THROW(Load_UB_Tv(LoadedSet), EInOutError);
 }
 
 TEST_F(BouquetFilesTest, ListLinesThatNameNoFileAreSkipped)
@@ -330,8 +330,8 @@ TEST_F(BouquetFilesTest, ReadersShowTheirProgress)
     LoadServicesOf(GoldenDir() / "e2-in");
     ProgressLog log;
     SetSettingsView(&log);
-    Load_UB_Tv();
-    LoadPr();
+    Load_UB_Tv(LoadedSet);
+    LoadPr(LoadedSet);
     SetSettingsView(nullptr);
     EXPECT_EQ(log.calls, (std::vector<std::string>{"start 0 2", "at 0", "at 1", "start 0 2", "at 0", "at 1"}));
 }

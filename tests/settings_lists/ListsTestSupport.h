@@ -54,8 +54,8 @@ inline void LoadServicesOf(const std::filesystem::path& dir)
 {
     LoadedSet.TheLoadDir = dir.string();
     std::string name = std::filesystem::exists(dir / "lamedb") ? "lamedb" : "services";
-    LoadTp(LoadedSet.Transponders, (dir / name).string());
-    LoadChannel(LoadedSet.Services, LoadedSet.Transponders, true, (dir / name).string());
+    LoadTp(LoadedSet, (dir / name).string());
+    LoadChannel(LoadedSet, true, (dir / name).string());
 }
 
 // One profile whose settings folder the lists written for it name.

@@ -13,12 +13,12 @@ protected:
     void LoadSet(const char* folder)
     {
         LoadServicesOf(GoldenDir() / folder);
-        LoadPr();
-        Load_UB_Tv();
-        Load_UB_Radio();
-        LoadLockedAllowed('B');
+        LoadPr(LoadedSet);
+        Load_UB_Tv(LoadedSet);
+        Load_UB_Radio(LoadedSet);
+        LoadLockedAllowed(LoadedSet, 'B');
         if (LoadedSet.EnigmaVersion != 2)
-            LoadLockedAllowed('W');
+            LoadLockedAllowed(LoadedSet, 'W');
     }
     const TY_ENIG_CH& Ch(const char* sid) { return LoadedSet.Services[static_cast<size_t>(NumberOfSid(sid) - 200)]; }
 };
@@ -50,14 +50,14 @@ TEST_F(LockListsTest, WritesBothListsFollowingTheNewBouquetIds)
     LoadSet("e2-in");
     UseSaveProfile("/etc/enigma2", 3);
     Session.TheSaveDir = temp.path().string();
-    SaveUbList(); // renumbers the bouquets first, as the folder save does
-    SaveLockedAllowed('B');
-    SaveLockedAllowed('W');
+    SaveUbList(LoadedSet, Session.TheSaveDir, SaveProfileSdir()); // renumbers the bouquets first, as the folder save does
+    SaveLockedAllowed(LoadedSet, 'B', Session.TheSaveDir, SaveProfileSdir());
+    SaveLockedAllowed(LoadedSet, 'W', Session.TheSaveDir, SaveProfileSdir());
     EXPECT_EQ(FileText(temp / "blacklist"), FileText(GoldenDir() / "e2-out/blacklist"));
     EXPECT_EQ(FileText(temp / "whitelist"), FileText(GoldenDir() / "e2-out/whitelist"));
     // Saving again without changes gives the same lists.
-    SaveUbList();
-    SaveLockedAllowed('B');
+    SaveUbList(LoadedSet, Session.TheSaveDir, SaveProfileSdir());
+    SaveLockedAllowed(LoadedSet, 'B', Session.TheSaveDir, SaveProfileSdir());
     EXPECT_EQ(FileText(temp / "blacklist"), FileText(GoldenDir() / "e2-out/blacklist"));
 }
 
@@ -69,8 +69,8 @@ TEST_F(LockListsTest, Enigma1UsesServicesLocked)
     EXPECT_EQ(LoadedSet.TvBouquets[0].Black, 1);
     UseSaveProfile("/var/tuxbox/config/enigma", 1);
     Session.TheSaveDir = temp.path().string();
-    SaveUbList();
-    SaveLockedAllowed('B');
+    SaveUbList(LoadedSet, Session.TheSaveDir, SaveProfileSdir());
+    SaveLockedAllowed(LoadedSet, 'B', Session.TheSaveDir, SaveProfileSdir());
     EXPECT_EQ(FileText(temp / "services.locked"), FileText(GoldenDir() / "e1-out/services.locked"));
     EXPECT_FALSE(std::filesystem::exists(temp / "whitelist"));
 }
@@ -78,8 +78,8 @@ TEST_F(LockListsTest, Enigma1UsesServicesLocked)
 TEST_F(LockListsTest, EmptyListsAreWrittenEmpty)
 {
     Session.TheSaveDir = temp.path().string();
-    SaveLockedAllowed('B');
-    SaveLockedAllowed('W');
+    SaveLockedAllowed(LoadedSet, 'B', Session.TheSaveDir, SaveProfileSdir());
+    SaveLockedAllowed(LoadedSet, 'W', Session.TheSaveDir, SaveProfileSdir());
     EXPECT_EQ(FileText(temp / "blacklist"), "");
     EXPECT_EQ(FileText(temp / "whitelist"), "");
 }
@@ -123,9 +123,9 @@ TEST_F(LockListsTest, BouquetLocksInEitherFormAndKeptLines)
         {"4097:7:0:DBE09:0:0:0:0:0:0:/etc/enigma2/userbouquet.dbe09.tv", -1, -1},
     };
     LoadServicesOf(GoldenDir() / "e2-in");
-    LoadPr();
-    Load_UB_Tv();
-    Load_UB_Radio();
+    LoadPr(LoadedSet);
+    Load_UB_Tv(LoadedSet);
+    Load_UB_Radio(LoadedSet);
     ASSERT_EQ(LoadedSet.TvBouquets.size(), 2u);
     ASSERT_EQ(LoadedSet.RadioBouquets.size(), 1u);
     for (const auto& c : cases) {
@@ -151,8 +151,8 @@ TEST_F(LockListsTest, BouquetLocksInEitherFormAndKeptLines)
 TEST_F(LockListsTest, BouquetLockFormFollowsTheLineRead)
 {
     LoadServicesOf(GoldenDir() / "e2-in");
-    Load_UB_Tv();
-    Load_UB_Radio();
+    Load_UB_Tv(LoadedSet);
+    Load_UB_Radio(LoadedSet);
     ApplyLockList("1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.dbe01.tv\" ORDER BY bouquet\n"
                   "1:7:2:0:0:0:0:0:0:0:userbouquet.dbe00.radio\n",
                   'W', LoadedSet.Services, LoadedSet.Transponders, LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets);
@@ -182,7 +182,7 @@ TEST_F(LockListsTest, BouquetLockFormFollowsTheLineRead)
 TEST_F(LockListsTest, MissingListRaisesIoError)
 {
     LoadedSet.TheLoadDir = temp.path().string();
-    EXPECT_THROW(LoadLockedAllowed('W'), EInOutError);
+    EXPECT_THROW(LoadLockedAllowed(LoadedSet, 'W'), EInOutError);
 }
 
 } // namespace

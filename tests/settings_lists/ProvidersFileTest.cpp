@@ -14,8 +14,8 @@ protected:
 TEST_F(ProvidersFileTest, ReadsProvidersResolvingMembersByKey)
 {
     LoadE2Services();
-    EXPECT_EQ(CountBouquet(), 2);
-    LoadPr();
+    EXPECT_EQ(CountBouquet(LoadedSet), 2);
+    LoadPr(LoadedSet);
     ASSERT_EQ(LoadedSet.Providers.size(), 2u);
     EXPECT_EQ(LoadedSet.Providers[0].Id, 1);
     EXPECT_EQ(LoadedSet.Providers[0].Name, "ARD");
@@ -31,9 +31,9 @@ TEST_F(ProvidersFileTest, ReadsProvidersResolvingMembersByKey)
 TEST_F(ProvidersFileTest, WritesTheExactLayoutWithLf)
 {
     LoadE2Services();
-    LoadPr();
+    LoadPr(LoadedSet);
     Session.TheSaveDir = temp.path().string();
-    SavePr();
+    SavePr(LoadedSet, Session.TheSaveDir);
     EXPECT_EQ(FileText(temp / "bouquets"), FileText(GoldenDir() / "e2-out/bouquets"));
 }
 
@@ -86,8 +86,8 @@ TEST_F(ProvidersFileTest, DamagedFilesAreReadAsFarAsTheyGo)
 TEST_F(ProvidersFileTest, MissingFileRaisesIoErrorAndCountsZero)
 {
     LoadedSet.TheLoadDir = temp.path().string();
-    EXPECT_EQ(CountBouquet(), 0);
-    EXPECT_THROW(LoadPr(), EInOutError);
+    EXPECT_EQ(CountBouquet(LoadedSet), 0);
+    EXPECT_THROW(LoadPr(LoadedSet), EInOutError);
 }
 
 } // namespace

@@ -20,32 +20,32 @@ protected:
     {
         LoadServicesOf(dir);
         if (fs::exists(dir / ProvidersFileName))
-            LoadPr();
+            LoadPr(LoadedSet);
         if (fs::exists(dir / LoadedSet.TvListFileName))
-            Load_UB_Tv();
+            Load_UB_Tv(LoadedSet);
         if (fs::exists(dir / LoadedSet.RadioListFileName))
-            Load_UB_Radio();
+            Load_UB_Radio(LoadedSet);
         if (fs::exists(dir / LoadedSet.LockedFileName))
-            LoadLockedAllowed('B');
+            LoadLockedAllowed(LoadedSet, 'B');
         if (fs::exists(dir / WhiteListFileName))
-            LoadLockedAllowed('W');
+            LoadLockedAllowed(LoadedSet, 'W');
         if (fs::exists(dir / SatellitesFileName))
-            ReadSatXML();
+            ReadSatXML(LoadedSet);
         if (fs::exists(dir / TerrestrialFileName))
-            ReadTerrXML();
+            ReadTerrXML(LoadedSet);
     }
     void SaveFolder(const fs::path& dir)
     {
         Session.TheSaveDir = dir.string();
-        SaveService();
-        SavePr();
-        SaveUbList();
-        SaveUbBouquet();
-        SaveLockedAllowed('B');
+        SaveService(LoadedSet, Session.TheSaveDir, SaveProfileType());
+        SavePr(LoadedSet, Session.TheSaveDir);
+        SaveUbList(LoadedSet, Session.TheSaveDir, SaveProfileSdir());
+        SaveUbBouquet(LoadedSet, Session.TheSaveDir);
+        SaveLockedAllowed(LoadedSet, 'B', Session.TheSaveDir, SaveProfileSdir());
         if (LoadedSet.EnigmaVersion != 2)
-            SaveLockedAllowed('W');
-        SaveSatXml();
-        SaveTerXml();
+            SaveLockedAllowed(LoadedSet, 'W', Session.TheSaveDir, SaveProfileSdir());
+        SaveSatXml(LoadedSet, Session.TheSaveDir);
+        SaveTerXml(LoadedSet, Session.TheSaveDir);
     }
     // Service lines of a bouquet file, and those of them that are markers,
     // counted from the raw text.
@@ -178,7 +178,7 @@ TEST_F(RealSetsTest, Enigma1ListAndBouquetAreRead)
         ch.Key = ch.Sid + LoadedSet.Transponders[static_cast<size_t>(tp)].Key + "1";
         LoadedSet.Services.push_back(ch);
     }
-    Load_UB_Tv();
+    Load_UB_Tv(LoadedSet);
     EXPECT_EQ(LoadedSet.TvListName, "User - bouquets (TV)");
     EXPECT_EQ(LoadedSet.TvListEntries, (ARR_ARR_OF_STRING{{"/USERBOUQUET.DBE00.TV", "DBE00", ""}}));
     ASSERT_EQ(LoadedSet.TvBouquets.size(), 1u);

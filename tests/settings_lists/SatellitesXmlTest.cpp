@@ -30,7 +30,7 @@ constexpr std::uint32_t kAll = 0x1FF;
 TEST_F(SatellitesXmlTest, ReadsReceiverFileSortedEastFirst)
 {
     LoadedSet.TheLoadDir = (GoldenDir() / "sat-in").string();
-    ReadSatXML();
+    ReadSatXML(LoadedSet);
     EXPECT_EQ(LoadedSet.ErrorReport, "");
     ASSERT_EQ(LoadedSet.Satellites.size(), 3u);
 
@@ -63,21 +63,21 @@ TEST_F(SatellitesXmlTest, ReadsReceiverFileSortedEastFirst)
 TEST_F(SatellitesXmlTest, WritesTheExactLayoutWithLfAndKeepsUnknownAttributes)
 {
     LoadedSet.TheLoadDir = (GoldenDir() / "sat-in").string();
-    ReadSatXML();
+    ReadSatXML(LoadedSet);
     Session.TheSaveDir = temp.path().string();
-    SaveSatXml();
+    SaveSatXml(LoadedSet, Session.TheSaveDir);
     EXPECT_EQ(FileText(temp / "satellites.xml"), FileText(GoldenDir() / "sat-out/satellites.xml"));
 }
 
 TEST_F(SatellitesXmlTest, WrittenFileReadsBackToTheSameList)
 {
     LoadedSet.TheLoadDir = (GoldenDir() / "sat-out").string();
-    ReadSatXML();
+    ReadSatXML(LoadedSet);
     ARR_ENIG_SAT first = LoadedSet.Satellites;
     Session.TheSaveDir = temp.path().string();
-    SaveSatXml();
+    SaveSatXml(LoadedSet, Session.TheSaveDir);
     LoadedSet.TheLoadDir = temp.path().string();
-    ReadSatXML();
+    ReadSatXML(LoadedSet);
     EXPECT_EQ(LoadedSet.Satellites, first);
     EXPECT_EQ(FileText(temp / "satellites.xml"), FileText(GoldenDir() / "sat-out/satellites.xml"));
 }
@@ -107,7 +107,7 @@ TEST_F(SatellitesXmlTest, SortsEastBeforeWest)
                        "</satellites>\n";
     WriteText(temp / "satellites.xml", text);
     LoadedSet.TheLoadDir = temp.path().string();
-    ReadSatXML();
+    ReadSatXML(LoadedSet);
     ASSERT_EQ(LoadedSet.Satellites.size(), 3u);
     EXPECT_EQ(LoadedSet.Satellites[0].PositionText, "019.2E");
     EXPECT_EQ(LoadedSet.Satellites[1].PositionText, "013.0E");
@@ -225,14 +225,14 @@ TEST_F(SatellitesXmlTest, ReportGoesToErrorReportAndFileNameCaseDoesNotMatter)
     WriteText(temp / "Satellites.XML", "<satellites>\n<transponder frequency=\"1\" symbol_rate=\"2\" "
                                        "polarization=\"0\" fec_inner=\"3\"/>\n</satellites>\n");
     LoadedSet.TheLoadDir = temp.path().string();
-    ReadSatXML();
+    ReadSatXML(LoadedSet);
     EXPECT_EQ(LoadedSet.ErrorReport, std::string("\n") + SatXmlNoSatelliteText);
 }
 
 TEST_F(SatellitesXmlTest, MissingFileRaisesIoError)
 {
     LoadedSet.TheLoadDir = temp.path().string();
-    EXPECT_THROW(ReadSatXML(), EInOutError);
+    EXPECT_THROW(ReadSatXML(LoadedSet), EInOutError);
 }
 
 } // namespace

@@ -19,7 +19,7 @@ TY_ENIG_TER_DATA Read(std::int32_t frequency, std::int32_t bandwidth, std::int32
 TEST_F(TerrestrialXmlTest, ReadsLocationsAndChannels)
 {
     LoadedSet.TheLoadDir = (GoldenDir() / "ter-in").string();
-    ReadTerrXML();
+    ReadTerrXML(LoadedSet);
     EXPECT_EQ(LoadedSet.ErrorReport, "");
     ASSERT_EQ(LoadedSet.Terrestrials.size(), 2u);
     EXPECT_EQ(LoadedSet.Terrestrials[0].Name, "Deutschland, alle Regionen");
@@ -41,9 +41,9 @@ TEST_F(TerrestrialXmlTest, ReadsLocationsAndChannels)
 TEST_F(TerrestrialXmlTest, WritesTheExactLayoutKeepingUnknownAttributes)
 {
     LoadedSet.TheLoadDir = (GoldenDir() / "ter-in").string();
-    ReadTerrXML();
+    ReadTerrXML(LoadedSet);
     Session.TheSaveDir = temp.path().string();
-    SaveTerXml();
+    SaveTerXml(LoadedSet, Session.TheSaveDir);
     EXPECT_EQ(FileText(temp / "terrestrial.xml"), FileText(GoldenDir() / "ter-out/terrestrial.xml"));
 }
 
@@ -118,8 +118,8 @@ TEST_F(TerrestrialXmlTest, AbsentAttributesStayAbsentUntilEdited)
 TEST_F(TerrestrialXmlTest, EachReadReplacesTheList)
 {
     LoadedSet.TheLoadDir = (GoldenDir() / "ter-in").string();
-    ReadTerrXML();
-    ReadTerrXML();
+    ReadTerrXML(LoadedSet);
+    ReadTerrXML(LoadedSet);
     EXPECT_EQ(LoadedSet.Terrestrials.size(), 2u);
 }
 

@@ -67,7 +67,7 @@ protected:
         other = tmp / "other";
         fs::create_directories(other);
         Session.TheSaveDir = other.string();
-        SaveService();
+        SaveService(LoadedSet, Session.TheSaveDir, SaveProfileType());
         LoadedSet.Services = keepServices;
         LoadedSet.Transponders = keepTps;
     }
@@ -126,10 +126,10 @@ TEST_F(Compare, EditedCopyGivesInsUpdAndDelRowsAndUpdateAppliesThem)
 
     // Saved and read again, the set holds what the copy holds.
     SaveAndReload("applied");
-    ARR_ENIG_TP copyTps;
-    ARR_ENIG_CH copy;
-    LoadTp(copyTps, (other / "lamedb").string());
-    LoadChannel(copy, copyTps, false, (other / "lamedb").string());
+    TLoadedSet copySet;
+    LoadTp(copySet, (other / "lamedb").string());
+    LoadChannel(copySet, false, (other / "lamedb").string());
+    const ARR_ENIG_CH& copy = copySet.Services;
     std::multimap<std::string, std::string> a, b;
     for (const TY_ENIG_CH& s : LoadedSet.Services)
         a.emplace(s.Key, s.Name);
@@ -186,15 +186,15 @@ TEST_F(Compare, ReadingTheComparedFileLeavesTheSetsVersionAndFileNames)
     fs::create_directories(e1);
     SetEnigmaVer(VER_ENIGMA1);
     Session.TheSaveDir = e1.string();
-    SaveService();
+    SaveService(LoadedSet, Session.TheSaveDir, SaveProfileType());
     SetEnigmaVer(VER_ENIGMA2_4);
     ASSERT_TRUE(fs::exists(e1 / "services"));
     const std::string panel = m->Panel_Version->Caption();
-    ReadCompareFile(CompareFilePath(e1.string()));
+    const TLoadedSet compared = ReadCompareFile(CompareFilePath(e1.string()));
     EXPECT_EQ(LoadedSet.EnigmaVersion, VER_ENIGMA2_4);
     EXPECT_EQ(LoadedSet.ServicesFileName, "lamedb");
     EXPECT_EQ(m->Panel_Version->Caption(), panel);
-    EXPECT_EQ(Session.CompareServices.size(), LoadedSet.Services.size());
+    EXPECT_EQ(compared.Services.size(), LoadedSet.Services.size());
 }
 
 // A folder the compare cannot take, told as the load tells it: the folder,

@@ -80,13 +80,14 @@ TCfPageControl* MakePages(QWidget* parent, TTabStyle style, TTabPosition positio
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   RegisterProgramFonts();
-  ARR_ENIG_TP transponders;
-  ARR_ENIG_CH services;
+  TLoadedSet set;
   if (argc > 1) {
     const std::string lamedb = std::string(argv[1]) + "/lamedb";
-    LoadTp(transponders, lamedb);
-    LoadChannel(services, transponders, false, lamedb);
+    LoadTp(set, lamedb);
+    LoadChannel(set, false, lamedb);
   }
+  const ARR_ENIG_TP& transponders = set.Transponders;
+  const ARR_ENIG_CH& services = set.Services;
   QWidget sheet;
   sheet.setWindowTitle("Header and tab styles");
   sheet.resize(1250, 960);
