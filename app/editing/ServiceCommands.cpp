@@ -37,12 +37,11 @@ bool SweepReferences(ARR_ENIG_PR& providers, ARR_ENIG_UB& bouquets, const TNumbe
     return changed;
 }
 
-bool SweepAll(const TNumberSet& numbers)
+bool SweepAll(TLoadedSet& set, const TNumberSet& numbers)
 {
-    ARR_ENIG_UB none;
     ARR_ENIG_PR noProviders;
-    bool changed = SweepReferences(LoadedSet.Providers, LoadedSet.TvBouquets, numbers);
-    changed |= SweepReferences(noProviders, LoadedSet.RadioBouquets, numbers);
+    bool changed = SweepReferences(set.Providers, set.TvBouquets, numbers);
+    changed |= SweepReferences(noProviders, set.RadioBouquets, numbers);
     // Cut elements may come back with a paste; they must not bring back
     // services deleted meanwhile. They are not saved, so Modified stays.
     SweepReferences(CutProviders, CutBouquets, numbers);
@@ -107,16 +106,18 @@ std::int32_t AppendNewService()
     return LoadedSet.Services.back().Number;
 }
 
-std::size_t DeleteServices(const std::vector<std::int32_t>& numbers)
+std::size_t DeleteServices(const std::vector<std::int32_t>& numbers) { return DeleteServices(LoadedSet, numbers); }
+
+std::size_t DeleteServices(TLoadedSet& set, const std::vector<std::int32_t>& numbers)
 {
     if (numbers.empty())
         return 0;
     const TNumberSet gone(numbers.begin(), numbers.end());
-    const bool references = SweepAll(gone);
+    const bool references = SweepAll(set, gone);
     const std::size_t removed =
-        std::erase_if(LoadedSet.Services, [&](const TY_ENIG_CH& ch) { return gone.count(ch.Number) != 0; });
+        std::erase_if(set.Services, [&](const TY_ENIG_CH& ch) { return gone.count(ch.Number) != 0; });
     if (removed > 0 || references)
-        LoadedSet.Modified = true;
+        set.Modified = true;
     return removed;
 }
 
@@ -124,7 +125,7 @@ void RemoveFromBouquets(const std::vector<std::int32_t>& numbers)
 {
     if (numbers.empty())
         return;
-    if (SweepAll(TNumberSet(numbers.begin(), numbers.end())))
+    if (SweepAll(LoadedSet, TNumberSet(numbers.begin(), numbers.end())))
         LoadedSet.Modified = true;
 }
 

@@ -7,6 +7,7 @@
 // something a save writes; the NEW mark, never saved, leaves it alone.
 
 #include "app/lists/MainLists.h"
+#include "settings/LoadedSet.h"
 #include "settings/Lookups.h"
 #include "settings/Model.h"
 
@@ -35,6 +36,9 @@ std::string FreeServiceId(std::int32_t tpIndex, std::int32_t type);
 // the model, not with its size times the number deleted. Numbers no service
 // has are ignored. Answers how many services went.
 std::size_t DeleteServices(const std::vector<std::int32_t>& numbers);
+// The same on `set` (the transponder editor's copy of the loaded set); the
+// cut buffers are swept as well, and set.Modified tells of a change.
+std::size_t DeleteServices(TLoadedSet& set, const std::vector<std::int32_t>& numbers);
 // Removes every reference to these services from providers and user
 // bouquets; the services stay. Markers are never touched.
 void RemoveFromBouquets(const std::vector<std::int32_t>& numbers);

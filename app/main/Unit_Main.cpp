@@ -482,12 +482,17 @@ void TForm_Main::BitBtn_TpClick()
         return;
     const std::int32_t number = NumberOfRow(LV_Serv->SelectedRow());
     TTpEditRequest request;
+    request.Set = LoadedSet;
     // The editor starts on the selected service's transponder.
     const std::int32_t service = ServiceIndexOfRow(LV_Serv->SelectedRow());
     if (service >= 0)
         request.StartTp = LoadedSet.Services[static_cast<std::size_t>(service)].TpIndex;
     request.SatFilterItems = SatFilterItems(LoadedSet.Services, LoadedSet.Transponders);
-    Session.RefreshList = Dialogs.Tp(std::move(request)).ListChanged;
+    TTpEditResult edited = Dialogs.Tp(std::move(request));
+    // What it stored and deleted is kept as it was made, however the editor
+    // was left.
+    LoadedSet = std::move(edited.Set);
+    Session.RefreshList = edited.ListChanged;
     if (!Session.RefreshList)
         return;
     Messages().ShowInformation(LoadRs(rs::RefreshAfterTp));

@@ -8,12 +8,12 @@
 
 #include <cstdio>
 
-std::vector<std::string> TpSatItems(const std::vector<std::string>& satFilterItems)
+std::vector<std::string> TpSatItems(const std::vector<std::string>& satFilterItems, const ARR_ENIG_SAT& satellites)
 {
     std::vector<std::string> items;
     if (satFilterItems.size() > 1)
         items.assign(satFilterItems.begin() + 1, satFilterItems.end());
-    for (const TY_ENIG_SAT& sat : LoadedSet.Satellites) {
+    for (const TY_ENIG_SAT& sat : satellites) {
         bool merged = false;
         for (std::string& item : items)
             if (item.compare(0, 6, sat.PositionText) == 0 && sat.PositionText.size() == 6) {
@@ -80,11 +80,12 @@ bool PositiveNumber(const std::string& text)
 
 } // namespace
 
-std::variant<TTpStored, TTpError> StoreTransponder(std::int32_t index, const TTpFields& f, bool decimal)
+std::variant<TTpStored, TTpError> StoreTransponder(TLoadedSet& set, std::int32_t index, const TTpFields& f,
+                                                   bool decimal)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= LoadedSet.Transponders.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= set.Transponders.size())
         return TTpError{TTpField::Frequency, "The transponder is no longer in the list"};
-    TY_ENIG_TP& tp = LoadedSet.Transponders[static_cast<std::size_t>(index)];
+    TY_ENIG_TP& tp = set.Transponders[static_cast<std::size_t>(index)];
     const bool satellite = tp.Kind == "S";
 
     std::string position = tp.Position;
@@ -110,8 +111,8 @@ std::variant<TTpStored, TTpError> StoreTransponder(std::int32_t index, const TTp
     const std::string ns = NamespaceHex(
         CalcNamespace(tp.Kind, *tsid, *onid, f.Frequency, satellite ? NamespacePosition(position) : std::string("0")));
     const std::string key = ns + *tsid + *onid;
-    for (std::size_t i = 0; i < LoadedSet.Transponders.size(); ++i)
-        if (static_cast<std::int32_t>(i) != index && LoadedSet.Transponders[i].Key == key)
+    for (std::size_t i = 0; i < set.Transponders.size(); ++i)
+        if (static_cast<std::int32_t>(i) != index && set.Transponders[i].Key == key)
             return TTpError{TTpField::Tsid, SameTransponderText};
 
     const TY_ENIG_TP before = tp;
@@ -136,10 +137,10 @@ std::variant<TTpStored, TTpError> StoreTransponder(std::int32_t index, const TTp
     tp.Pilot = f.Pilot;
     tp.Key = key;
     if (tp.Key != before.Key)
-        for (TY_ENIG_CH& s : LoadedSet.Services)
+        for (TY_ENIG_CH& s : set.Services)
             if (s.TpIndex == index)
                 s.Key = s.Sid + tp.Key + std::to_string(s.ServiceType);
-    LoadedSet.Modified = true;
+    set.Modified = true;
     TTpStored stored;
     stored.ListChanged = tp.Position != before.Position || tp.Frequency != before.Frequency ||
                          tp.Polarisation != before.Polarisation || tp.SymbolRate != before.SymbolRate ||
@@ -147,7 +148,7 @@ std::variant<TTpStored, TTpError> StoreTransponder(std::int32_t index, const TTp
     return stored;
 }
 
-std::int32_t AppendNewTransponder()
+std::int32_t AppendNewTransponder(TLoadedSet& set)
 {
     TY_ENIG_TP tp;
     tp.Namespace = "00000000";
@@ -160,26 +161,26 @@ std::int32_t AppendNewTransponder()
     tp.Polarisation = "0";
     tp.Fec = "0";
     tp.Position = "13.0E";
-    LoadedSet.Transponders.push_back(tp);
-    return static_cast<std::int32_t>(LoadedSet.Transponders.size() - 1);
+    set.Transponders.push_back(tp);
+    return static_cast<std::int32_t>(set.Transponders.size() - 1);
 }
 
-std::size_t DeleteTransponder(std::int32_t index, bool withServices)
+std::size_t DeleteTransponder(TLoadedSet& set, std::int32_t index, bool withServices)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= LoadedSet.Transponders.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= set.Transponders.size())
         return 0;
     std::size_t removed = 0;
     if (withServices) {
         std::vector<std::int32_t> numbers;
-        for (const TY_ENIG_CH& s : LoadedSet.Services)
+        for (const TY_ENIG_CH& s : set.Services)
             if (s.TpIndex == index)
                 numbers.push_back(s.Number);
-        removed = DeleteServices(numbers);
+        removed = DeleteServices(set, numbers);
     }
-    LoadedSet.Transponders.erase(LoadedSet.Transponders.begin() + index);
-    for (TY_ENIG_CH& s : LoadedSet.Services)
+    set.Transponders.erase(set.Transponders.begin() + index);
+    for (TY_ENIG_CH& s : set.Services)
         if (s.TpIndex > index)
             --s.TpIndex;
-    LoadedSet.Modified = true;
+    set.Modified = true;
     return removed;
 }

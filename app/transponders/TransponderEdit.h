@@ -1,10 +1,11 @@
 #pragma once
 
-// The transponder editor's work on the model: the satellite and FEC
-// choices it offers, the checked store of an edited transponder (its key,
-// namespace and the keys of its services), insert and delete. The dialog
-// copies its fields in and out; everything here is tested without it.
+// The transponder editor's work on a set: the satellite and FEC choices it
+// offers, the checked store of an edited transponder (its key, namespace and
+// the keys of its services), insert and delete. The dialog copies its fields
+// in and out; everything here is tested without it.
 
+#include "settings/LoadedSet.h"
 #include "settings/Model.h"
 
 #include <cstdint>
@@ -13,23 +14,27 @@
 #include <string>
 #include <vector>
 
-// What the editor is given: the transponder it shows first and the items
-// of the main window's satellite filter (SatFilterItems), which its
-// satellite choices start from.
+// What the editor is given: a copy of the loaded set to edit, the
+// transponder it shows first and the items of the main window's satellite
+// filter (SatFilterItems), which its satellite choices start from.
 struct TTpEditRequest {
+    TLoadedSet Set;
     std::int32_t StartTp = 0;
     std::vector<std::string> SatFilterItems;
 };
-// What it gives back as it closes: whether a store or a delete changed what
-// the service list shows, so that the main window fills its lists again.
+// What it gives back as it closes, however it is closed: the set as edited
+// (a store or a delete is kept as it is made; an insert left unsaved is not
+// in it), and whether a store or a delete changed what the service list
+// shows, so that the main window fills its lists again.
 struct TTpEditResult {
+    TLoadedSet Set;
     bool ListChanged = false;
 };
 
 // The satellite choices: the main window's satellite filter items after
-// " All ", each satellite of Satellites merged in as "019.2E --> Name" or
-// appended as "019.2E Name".
-std::vector<std::string> TpSatItems(const std::vector<std::string>& satFilterItems);
+// " All ", each of `satellites` (the set's tuning list) merged in as
+// "019.2E --> Name" or appended as "019.2E Name".
+std::vector<std::string> TpSatItems(const std::vector<std::string>& satFilterItems, const ARR_ENIG_SAT& satellites);
 
 // FEC choices: eleven for the Enigma 2 versions (3, 4), seven otherwise.
 std::vector<std::string> FecItems(std::int32_t enigmaVersion);
@@ -70,19 +75,20 @@ struct TTpStored {
     bool ListChanged = false; // position, frequency, polarisation, symbol rate or FEC
 };
 
-// Checks every field, then stores them into Transponders[index]: nothing is
+// Checks every field, then stores them into set.Transponders[index]: nothing is
 // stored when one is refused. Satellite transponders take the position of
 // the chosen item, polarisation, symbol rate and FEC; cable and terrestrial
 // ones keep their position ("Cable", "Terrestrial") and the values their
 // hidden fields do not show. The namespace is worked out anew, the key
 // follows (refused when another transponder has it), and every service on
-// the transponder takes the new key into its own. Sets Modified.
-std::variant<TTpStored, TTpError> StoreTransponder(std::int32_t index, const TTpFields& fields, bool decimal);
+// the transponder takes the new key into its own. Sets set.Modified.
+std::variant<TTpStored, TTpError> StoreTransponder(TLoadedSet& set, std::int32_t index, const TTpFields& fields,
+                                                   bool decimal);
 
-// Appends the record Insert makes and answers its index.
-std::int32_t AppendNewTransponder();
+// Appends the record Insert makes to set.Transponders and answers its index.
+std::int32_t AppendNewTransponder(TLoadedSet& set);
 
-// Removes Transponders[index]; later services point one lower. With
+// Removes set.Transponders[index]; later services point one lower. With
 // `withServices` its services go too, from every provider and bouquet as
 // well (one pass). Answers the services removed.
-std::size_t DeleteTransponder(std::int32_t index, bool withServices);
+std::size_t DeleteTransponder(TLoadedSet& set, std::int32_t index, bool withServices);

@@ -129,15 +129,19 @@ void TForm_Tp::SetEditMode(bool editing)
 
 TTpEditResult TForm_Tp::Edit(TTpEditRequest request)
 {
-    request_ = std::move(request);
+    set_ = std::move(request.Set);
+    startTp_ = request.StartTp;
+    satFilterItems_ = std::move(request.SatFilterItems);
     listChanged_ = false;
     ShowModal();
-    return TTpEditResult{listChanged_};
+    TTpEditResult result{std::move(set_), listChanged_};
+    set_ = {};
+    return result;
 }
 
 void TForm_Tp::FillSat()
 {
-    TCB_Sat->SetItems(TpSatItems(request_.SatFilterItems));
+    TCB_Sat->SetItems(TpSatItems(satFilterItems_, set_.Satellites));
     TCB_Sat->SetItemIndex(-1);
 }
 
@@ -148,8 +152,8 @@ void TForm_Tp::FormShow()
     Inserting = false;
     Label_Tsid->SetCaption(Dec_Format ? "TSID" : "TSID (hex)");
     Label_ONID->SetCaption(Dec_Format ? "ONID" : "ONID (hex)");
-    TCB_FEC->SetItems(FecItems(LoadedSet.EnigmaVersion));
-    FillTp(request_.StartTp);
+    TCB_FEC->SetItems(FecItems(set_.EnigmaVersion));
+    FillTp(startTp_);
     GV_Tp_ListSelectCell();
     GV_Tp_List->SetFocus();
 }
@@ -158,9 +162,9 @@ void TForm_Tp::FillTp(std::int32_t index)
 {
     GV_Tp_List->BeginUpdate();
     GV_Tp_List->ClearRows();
-    GV_Tp_List->AddRows(static_cast<int>(LoadedSet.Transponders.size()));
-    for (std::size_t i = 0; i < LoadedSet.Transponders.size(); ++i) {
-        GV_Tp_List->SetCells(0, static_cast<int>(i), TpListText(LoadedSet.Transponders[i]));
+    GV_Tp_List->AddRows(static_cast<int>(set_.Transponders.size()));
+    for (std::size_t i = 0; i < set_.Transponders.size(); ++i) {
+        GV_Tp_List->SetCells(0, static_cast<int>(i), TpListText(set_.Transponders[i]));
         GV_Tp_List->SetCells(1, static_cast<int>(i), std::to_string(i));
     }
     GV_Tp_List->SortColumn(0, true);
@@ -174,7 +178,7 @@ std::int32_t TForm_Tp::SelectedIndex()
     const int row = GV_Tp_List->SelectedRow();
     std::int32_t index = -1;
     if (row < 0 || !TryParseInt(GV_Tp_List->Cells(1, row), index) || index < 0 ||
-        static_cast<std::size_t>(index) >= LoadedSet.Transponders.size())
+        static_cast<std::size_t>(index) >= set_.Transponders.size())
         return -1;
     return index;
 }
@@ -184,10 +188,10 @@ void TForm_Tp::GV_Tp_ListSelectCell()
     const std::int32_t index = SelectedIndex();
     if (index < 0)
         return;
-    const TY_ENIG_TP& tp = LoadedSet.Transponders[static_cast<std::size_t>(index)];
-    const bool dvbs2Possible = LoadedSet.EnigmaVersion != VER_ENIGMA1 && tp.Kind != "T";
+    const TY_ENIG_TP& tp = set_.Transponders[static_cast<std::size_t>(index)];
+    const bool dvbs2Possible = set_.EnigmaVersion != VER_ENIGMA1 && tp.Kind != "T";
     Panel_DVBS2->SetVisible(tp.System != 0 && dvbs2Possible);
-    Panel_E24->SetVisible(LoadedSet.EnigmaVersion == VER_ENIGMA2_4);
+    Panel_E24->SetVisible(set_.EnigmaVersion == VER_ENIGMA2_4);
     TCB_System->SetEnabled(dvbs2Possible);
     Label_Ch_Tp_Type->SetCaption(tp.Kind == "C" ? "CABLE" : tp.Kind == "T" ? "TERRESTRIAL" : "SATELLITE");
     const bool satellite = tp.Kind == "S";
@@ -207,14 +211,14 @@ void TForm_Tp::GV_Tp_ListSelectCell()
     Tx_Ch_Tp_Freq->SetText(tp.Frequency);
     TCB_Inversion->SetItemIndex(tp.Inversion);
     TCB_Scan->SetItemIndex(tp.ScanFlags);
-    TCB_System->SetItemIndex(LoadedSet.EnigmaVersion == VER_ENIGMA1 ? 0 : tp.System);
+    TCB_System->SetItemIndex(set_.EnigmaVersion == VER_ENIGMA1 ? 0 : tp.System);
     TCB_Modulation->SetItemIndex(tp.Modulation);
     TCB_RollOff->SetItemIndex(tp.RollOff);
     TCB_Pilot->SetItemIndex(tp.Pilot);
 
     GV_Rel_Ser->BeginUpdate();
     GV_Rel_Ser->ClearRows();
-    for (const TY_ENIG_CH& s : LoadedSet.Services)
+    for (const TY_ENIG_CH& s : set_.Services)
         if (s.TpIndex == index) {
             const int r = GV_Rel_Ser->AddRow();
             GV_Rel_Ser->SetCells(0, r, std::to_string(s.Number));
@@ -241,7 +245,7 @@ void TForm_Tp::BitBtn_Tp_InsertClick()
 {
     Inserting = true;
     GV_Rel_Ser->ClearRows();
-    inserted_ = AppendNewTransponder();
+    inserted_ = AppendNewTransponder(set_);
     FillTp(inserted_);
     GV_Tp_ListSelectCell();
     BitBtn_Tp_ModifyClick();
@@ -269,7 +273,7 @@ void TForm_Tp::BitBtn_Tp_SaveClick()
     f.RollOff = std::max(TCB_RollOff->ItemIndex(), 0);
     f.Pilot = std::max(TCB_Pilot->ItemIndex(), 0);
 
-    const auto result = StoreTransponder(index, f, Dec_Format);
+    const auto result = StoreTransponder(set_, index, f, Dec_Format);
     if (const auto* error = std::get_if<TTpError>(&result)) {
         Messages().ShowError(error->Message);
         switch (error->Field) {
@@ -281,7 +285,7 @@ void TForm_Tp::BitBtn_Tp_SaveClick()
         }
         return;
     }
-    Tx_Ch_Tp_Names->SetText(ShowId(LoadedSet.Transponders[static_cast<std::size_t>(index)].Namespace, Dec_Format));
+    Tx_Ch_Tp_Names->SetText(ShowId(set_.Transponders[static_cast<std::size_t>(index)].Namespace, Dec_Format));
     SetEditMode(false);
     Inserting = false;
     inserted_ = -1;
@@ -296,7 +300,7 @@ void TForm_Tp::RemoveSelected(bool withServices)
 {
     const int row = GV_Tp_List->SelectedRow();
     const std::int32_t index = SelectedIndex();
-    DeleteTransponder(index, withServices);
+    DeleteTransponder(set_, index, withServices);
     GV_Tp_List->BeginUpdate();
     GV_Tp_List->DeleteRow(row);
     for (int r = 0; r < GV_Tp_List->RowCount(); ++r) {
@@ -378,5 +382,5 @@ bool TForm_Tp::Tx_Ch_Tp_ONIDExit() { return CheckIdEdit(*Tx_Ch_Tp_ONID); }
 void TForm_Tp::TCB_SystemChange()
 {
     Panel_DVBS2->SetVisible(TCB_System->ItemIndex() > 0);
-    Panel_E24->SetVisible(LoadedSet.EnigmaVersion == VER_ENIGMA2_4);
+    Panel_E24->SetVisible(set_.EnigmaVersion == VER_ENIGMA2_4);
 }

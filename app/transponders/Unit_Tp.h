@@ -1,8 +1,9 @@
 #pragma once
 
-// The transponder editor: browses the transponders of the loaded set, and
-// inserts, modifies and deletes them. It edits the model in place, and
-// tells as it closes whether the main window must fill its lists again.
+// The transponder editor: browses the transponders of the set it is given,
+// and inserts, modifies and deletes them. It edits its copy of the set and
+// gives it back as it closes, with whether the main window must fill its
+// lists again.
 
 #include "app/transponders/TransponderEdit.h"
 #include "grid/CfGrid.h"
@@ -30,9 +31,10 @@ class TForm_Tp : public cf::TForm {
 public:
     explicit TForm_Tp(QWidget* owner = nullptr);
 
-    // Shows the editor, modal, on the request; whether the service list
-    // shows something else now.
+    // Shows the editor, modal, on the request's set; the set as edited.
     TTpEditResult Edit(TTpEditRequest request);
+    // The set as edited so far (while the editor is open).
+    const TLoadedSet& Set() const { return set_; }
 
     cf::TCfHeaderPanel* GroupBox_Tp = nullptr;
     TCfGrid* GV_Tp_List = nullptr;
@@ -99,7 +101,9 @@ private:
     void RemoveSelected(bool withServices);
     // Ends edit mode without storing; false when the user keeps editing.
     bool LeaveEditing();
-    TTpEditRequest request_;
+    TLoadedSet set_;
+    std::int32_t startTp_ = 0;
+    std::vector<std::string> satFilterItems_;
     bool listChanged_ = false;            // a store or delete changed what the service list shows
     bool editing_ = false;
     std::int32_t inserted_ = -1;          // index of the record Insert appended

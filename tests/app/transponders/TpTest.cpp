@@ -59,7 +59,7 @@ TEST(TransponderEdit, SatelliteChoicesMergeTheXmlNames)
     thor.Name = "Thor";
     thor.PositionText = "000.8W";
     LoadedSet.Satellites = {astra, thor};
-    EXPECT_EQ(TpSatItems({" All ", "019.2E", "013.0E", "Terrestrial"}),
+    EXPECT_EQ(TpSatItems({" All ", "019.2E", "013.0E", "Terrestrial"}, LoadedSet.Satellites),
               (std::vector<std::string>{"019.2E --> Astra 1", "013.0E", "Terrestrial", "000.8W Thor"}));
     ClearModel();
 }
@@ -147,7 +147,7 @@ TEST_F(TpStore, NamespacesByKindAndPosition)
     };
     for (const Case& c : cases) {
         SetUp();
-        const auto r = StoreTransponder(c.tp, Fields(c.sat, c.tsid, c.onid), c.decimal);
+        const auto r = StoreTransponder(LoadedSet, c.tp, Fields(c.sat, c.tsid, c.onid), c.decimal);
         ASSERT_TRUE(std::holds_alternative<TTpStored>(r)) << c.sat;
         EXPECT_EQ(LoadedSet.Transponders[c.tp].Namespace, c.ns) << c.sat << " " << c.tp;
         EXPECT_EQ(LoadedSet.Transponders[c.tp].Key, std::string(c.ns) + LoadedSet.Transponders[c.tp].Tsid + LoadedSet.Transponders[c.tp].Onid);
@@ -158,7 +158,7 @@ TEST_F(TpStore, NamespacesByKindAndPosition)
 
 TEST_F(TpStore, HexIdsArePaddedAndTheServicesFollowTheNewKey)
 {
-    const auto r = StoreTransponder(0, Fields("019.2E", "1a", "2"), false);
+    const auto r = StoreTransponder(LoadedSet, 0, Fields("019.2E", "1a", "2"), false);
     ASSERT_TRUE(std::holds_alternative<TTpStored>(r));
     EXPECT_EQ(LoadedSet.Transponders[0].Tsid, "001A");
     EXPECT_EQ(LoadedSet.Transponders[0].Onid, "0002");
@@ -166,7 +166,7 @@ TEST_F(TpStore, HexIdsArePaddedAndTheServicesFollowTheNewKey)
     EXPECT_EQ(LoadedSet.Services[0].Key, "000100C00000001A00021");
     EXPECT_EQ(LoadedSet.Services[1].Key, "000200C00000001A00021");
     EXPECT_FALSE(std::get<TTpStored>(r).ListChanged);
-    const auto moved = StoreTransponder(0, Fields("019.2E", "1a", "2", "12000000"), false);
+    const auto moved = StoreTransponder(LoadedSet, 0, Fields("019.2E", "1a", "2", "12000000"), false);
     EXPECT_TRUE(std::get<TTpStored>(moved).ListChanged);
 }
 
@@ -195,7 +195,7 @@ TEST_F(TpStore, ARefusedFieldStoresNothing)
     const ARR_ENIG_TP before = LoadedSet.Transponders;
     const ARR_ENIG_CH services = LoadedSet.Services;
     for (const Case& c : cases) {
-        const auto r = StoreTransponder(0, c.fields, false);
+        const auto r = StoreTransponder(LoadedSet, 0, c.fields, false);
         ASSERT_TRUE(std::holds_alternative<TTpError>(r));
         EXPECT_EQ(std::get<TTpError>(r).Field, c.field);
         EXPECT_EQ(LoadedSet.Transponders, before);
@@ -210,7 +210,7 @@ TEST_F(TpStore, DeletingATransponderMovesLaterServicesDown)
     ub.Name = "Fav";
     ub.Entries = {{"S", "200", ""}, {"S", "201", ""}};
     LoadedSet.TvBouquets = {ub};
-    EXPECT_EQ(DeleteTransponder(0, true), 1u);
+    EXPECT_EQ(DeleteTransponder(LoadedSet, 0, true), 1u);
     ASSERT_EQ(LoadedSet.Transponders.size(), 2u);
     ASSERT_EQ(LoadedSet.Services.size(), 1u);
     EXPECT_EQ(LoadedSet.Services[0].Number, 201);
@@ -291,22 +291,22 @@ TEST_F(TpDialog, InsertThenCancelLeavesNoRecordAndNoInsertState)
     WhileModal(t(), [&] { Click(*m->BitBtn_Tp); }, [&] {
         Click(*t().BitBtn_Tp_Insert);
         EXPECT_TRUE(t().Editing());
-        EXPECT_EQ(LoadedSet.Transponders.size(), count + 1);
+        EXPECT_EQ(t().Set().Transponders.size(), count + 1);
         EXPECT_EQ(t().GV_Rel_Ser->RowCount(), 0);
         Click(*t().BitBtn_Tp_Cancel);
         EXPECT_FALSE(t().Inserting);
-        EXPECT_EQ(LoadedSet.Transponders.size(), count);
+        EXPECT_EQ(t().Set().Transponders.size(), count);
         // The next delete of an existing transponder asks and removes its services.
         const std::int32_t index = t().SelectedIndex();
         const int related = t().GV_Rel_Ser->RowCount();
         ASSERT_GT(related, 0);
-        const std::size_t services = LoadedSet.Services.size();
+        const std::size_t services = t().Set().Services.size();
         messages.Answer(mrYes);
         Click(*t().BitBtn_Tp_Delete);
-        EXPECT_EQ(LoadedSet.Transponders.size(), count - 1);
-        EXPECT_EQ(LoadedSet.Services.size(), services - static_cast<std::size_t>(related));
-        for (const TY_ENIG_CH& s : LoadedSet.Services)
-            EXPECT_LT(s.TpIndex, static_cast<std::int32_t>(LoadedSet.Transponders.size()));
+        EXPECT_EQ(t().Set().Transponders.size(), count - 1);
+        EXPECT_EQ(t().Set().Services.size(), services - static_cast<std::size_t>(related));
+        for (const TY_ENIG_CH& s : t().Set().Services)
+            EXPECT_LT(s.TpIndex, static_cast<std::int32_t>(t().Set().Transponders.size()));
         (void)index;
         messages.PressEnter(); // the list must be refreshed
         Click(*t().BitBtn_Tp_Exit);
@@ -325,12 +325,12 @@ TEST_F(TpDialog, InsertLeftByEscOrTheCloseButtonLeavesNoRecord)
         WhileModal(t(), [&] { Click(*m->BitBtn_Tp); }, [&] {
             Click(*t().BitBtn_Tp_Insert);
             ASSERT_TRUE(t().Editing());
-            ASSERT_EQ(LoadedSet.Transponders.size(), count + 1);
+            ASSERT_EQ(t().Set().Transponders.size(), count + 1);
             TypeInto(*t().Tx_Ch_Tp_Freq, "11222000");
             if (byEsc) {
                 KeyTo(Focused(), Qt::Key_Escape);
                 EXPECT_FALSE(t().Editing());
-                EXPECT_EQ(LoadedSet.Transponders.size(), count);
+                EXPECT_EQ(t().Set().Transponders.size(), count);
                 KeyTo(Focused(), Qt::Key_Escape);
             } else {
                 t().close();
