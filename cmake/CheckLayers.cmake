@@ -28,8 +28,9 @@ set(platform_only_qt QDate QDateTime QTime QTimeZone QIcon QFontDatabase)
 # windows) and main/ itself include app/main/. The dialogs are given what
 # they need and give back what they changed, so they never reach into it.
 set(app_main_users main startup)
-# Sources that still reach into the main window; each goes from this list
-# when its dialog stops, and a name left here after that is reported too.
+# Sources let off that rule for a while (none now); a name goes from this
+# list as soon as its source stops reaching into the main window, and one
+# left here after that is reported too.
 set(app_main_exceptions)
 
 set(problems "")
