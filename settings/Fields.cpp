@@ -79,14 +79,18 @@ void SplitFieldsTo(std::vector<std::string>& out, std::string_view line,
     SplitFieldsTo(out, line, std::span<const int>(widths.begin(), widths.size()), separator);
 }
 
-void SplitFields(std::string_view line, std::span<const int> widths, char separator)
+std::vector<std::string> SplitFields(std::string_view line, std::span<const int> widths, char separator)
 {
-    SplitFieldsTo(Session.SplitResult, line, widths, separator);
+    std::vector<std::string> fields;
+    SplitFieldsTo(fields, line, widths, separator);
+    return fields;
 }
 
-void SplitFields(std::string_view line, std::initializer_list<int> widths, char separator)
+std::vector<std::string> SplitFields(std::string_view line, std::initializer_list<int> widths, char separator)
 {
-    SplitFieldsTo(Session.SplitResult, line, widths, separator);
+    std::vector<std::string> fields;
+    SplitFieldsTo(fields, line, widths, separator);
+    return fields;
 }
 
 namespace {

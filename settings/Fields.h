@@ -14,14 +14,14 @@
 #include <string_view>
 #include <vector>
 
-// Splits `line` at `separator` into SplitResult, one element per width:
+// Splits `line` at `separator` into its fields, one element per width:
 // width -1 keeps the field as is, 0 upper-cases it, w > 0 upper-cases it and
 // zero-pads it to exactly w characters (the rightmost w are kept). Text left
 // after the listed fields becomes one more element (inner separators kept),
 // so the element count tells whether optional trailing fields were present.
-void SplitFields(std::string_view line, std::span<const int> widths, char separator);
-void SplitFields(std::string_view line, std::initializer_list<int> widths, char separator);
-// The same into a caller's vector (readers that must not share SplitResult).
+std::vector<std::string> SplitFields(std::string_view line, std::span<const int> widths, char separator);
+std::vector<std::string> SplitFields(std::string_view line, std::initializer_list<int> widths, char separator);
+// The same into a caller's vector (readers that split many lines reuse one).
 void SplitFieldsTo(std::vector<std::string>& out, std::string_view line, std::span<const int> widths,
                    char separator);
 void SplitFieldsTo(std::vector<std::string>& out, std::string_view line,

@@ -380,10 +380,8 @@ bool OpenFile(const ARR_ENIG_NEW_CH* newFromReceiver)
 
     RecoverFolder(LoadedSet.TheLoadDir);
     TLoadedSet before = TakeForLoad();
-    const std::int32_t sortColumnBefore = Session.ServiceSortColumn;
     LoadedSet.FolderLoaded = false;
     LoadedSet.Modified = false;
-    Session.ServiceSortColumn = 4;
     LoadedSet.ErrorReport.clear();
     if (ui.Window)
         ui.Window->LoadStarting();
@@ -458,7 +456,6 @@ bool OpenFile(const ARR_ENIG_NEW_CH* newFromReceiver)
             if (IsValidEnigmaVersion(before.EnigmaVersion))
                 SetEnigmaVer(before.EnigmaVersion);
             LoadedSet = std::move(before);
-            Session.ServiceSortColumn = sortColumnBefore;
         }
     }
 

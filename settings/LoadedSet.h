@@ -90,10 +90,6 @@ struct TSession {
     std::string TheSaveDir;
     bool ReadNew = false;             // read the receiver's running list before a download
     std::string VersionText = "Ver.1.3.7";
-    bool RefreshList = false;         // a dialog changed what the service list shows
-    std::int32_t ServiceSortColumn = 4;
-    ARR_OF_STRING SatPositions;       // position texts of the satellite filter
-    ARR_OF_STRING SplitResult;        // output of SplitFields
 };
 
 extern TLoadedSet LoadedSet;

@@ -1,25 +1,23 @@
 #pragma once
 
 // Name tables that turn the numeric codes of the settings files into display
-// texts, indexed by the numbers the files store. The tables that are not
-// const are translatable: the language module may replace their entries at
-// start-up.
+// texts, indexed by the numbers the files store.
 
 #include <array>
 #include <cstdint>
 #include <string>
 
 extern const std::array<std::string, 4> VersionNames;       // index = version - 2
-extern std::array<std::string, 3> TpKindNames;               // Satellite, Terrestrial, Cable
+extern const std::array<std::string, 3> TpKindNames;               // Satellite, Terrestrial, Cable
 extern const std::array<std::string, 16> FecNames;           // 15 "None"
 extern const std::array<std::string, 16> FecNamesDvbS;       // DVB-S rates only
-extern std::array<std::string, 4> PolarisationNames;
-extern std::array<std::string, 3> InversionNames;
+extern const std::array<std::string, 4> PolarisationNames;
+extern const std::array<std::string, 3> InversionNames;
 extern const std::array<std::string, 2> SystemNames;
 extern const std::array<std::string, 4> ModulationNames;
 extern const std::array<std::string, 4> RollOffNames;
-extern std::array<std::string, 3> PilotNames;
-extern std::array<std::string, 2> ScanFlagNames;
+extern const std::array<std::string, 3> PilotNames;
+extern const std::array<std::string, 2> ScanFlagNames;
 extern const std::array<std::string, 4> BandwidthNames;
 extern const std::array<std::string, 4> ConstellationNames;
 

@@ -2,7 +2,7 @@
 
 #include "settings/Model.h"
 
-// Sorts SatPositions ascending by upper-cased text.
-void SortStringArray();
+// Sorts texts ascending by upper-cased text (satellite positions).
+void SortStringArray(ARR_OF_STRING& texts);
 // Sorts a satellite list by position, largest (East) first.
 void SortSatellitesByPosition(ARR_ENIG_SAT& satellites);

@@ -84,6 +84,4 @@ void ClearModel()
     // The session keeps the user's choices: profile indexes and options.
     Session.Profiles.clear();
     Session.TheSaveDir.clear();
-    Session.SatPositions.clear();
-    Session.SplitResult.clear();
 }

@@ -15,6 +15,9 @@ void TForm_Main::LoadStarting()
 {
     // The filter boxes change while the set is read; none of that may refill.
     FillEnabled = false;
+    // Each set loaded is shown sorted by name first.
+    SortColumnBeforeLoad = SortColumn;
+    SortColumn = DefaultSortColumn;
     Repaint();
 }
 
@@ -43,6 +46,7 @@ void TForm_Main::LoadFinished(const std::string& caption)
 void TForm_Main::LoadFailed()
 {
     // The set from before the load is back in the model: show it again.
+    SortColumn = SortColumnBeforeLoad;
     FillSat();
     FillLists();
 }

@@ -233,7 +233,6 @@ void TForm_Main::ShowDetailRows()
 void TForm_Main::FillSat()
 {
     std::vector<std::string> items = SatFilterItems(LoadedSet.Services, LoadedSet.Transponders);
-    Session.SatPositions.assign(items.begin() + 1, items.end());
     const bool enabled = FillEnabled;
     FillEnabled = false; // choosing item 0 below is no user's filter change
     CB_Sat->SetItems(items);
@@ -478,10 +477,10 @@ bool TForm_Main::Lv_ServDblClick()
         return false;
     const std::string name = LoadedSet.Services[static_cast<std::size_t>(index)].Name;
     const std::int32_t number = LoadedSet.Services[static_cast<std::size_t>(index)].Number;
-    Session.RefreshList = false;
+    RefreshList = false;
     const bool saved = ModifyService(index);
     if (saved) {
-        if (Session.RefreshList) {
+        if (RefreshList) {
             FillChannel();
         } else if (static_cast<std::size_t>(index) < LoadedSet.Services.size() &&
                    LoadedSet.Services[static_cast<std::size_t>(index)].Name != name) {
@@ -530,7 +529,7 @@ void TForm_Main::ApplyServiceDetails(std::int32_t index, const TY_ENIG_CH& servi
     LoadedSet.Services[static_cast<std::size_t>(index)] = service;
     LoadedSet.Modified = true;
     UpdateServiceRows(index);
-    Session.RefreshList = LeavesFilters(service.ServiceType, CB_Type->ItemIndex(), CB_Sat->ItemIndex(), CB_Sat->Text(),
+    RefreshList = LeavesFilters(service.ServiceType, CB_Type->ItemIndex(), CB_Sat->ItemIndex(), CB_Sat->Text(),
                                 ServicePosition(service, LoadedSet.Transponders));
 }
 

@@ -492,8 +492,8 @@ void TForm_Main::BitBtn_TpClick()
     // What it stored and deleted is kept as it was made, however the editor
     // was left.
     LoadedSet = std::move(edited.Set);
-    Session.RefreshList = edited.ListChanged;
-    if (!Session.RefreshList)
+    RefreshList = edited.ListChanged;
+    if (!RefreshList)
         return;
     Messages().ShowInformation(LoadRs(rs::RefreshAfterTp));
     FillSat();

@@ -106,7 +106,12 @@ public:
 
     // ---- view state
     bool FillEnabled = false;
-    std::int32_t& SortColumn = Session.ServiceSortColumn;
+    std::int32_t SortColumn = DefaultSortColumn;
+    // The sort column of the set shown before a load: a load that fails
+    // shows that set again, sorted as it was.
+    std::int32_t SortColumnBeforeLoad = DefaultSortColumn;
+    // A dialog changed what the service list shows: it is filled again.
+    bool RefreshList = false;
     std::string SortKeepNumber;
     std::string FindPattern;
     int VisibleRows = 0;

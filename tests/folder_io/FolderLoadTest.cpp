@@ -127,7 +127,6 @@ TEST_F(FolderLoad, Enigma1FolderInStepOrderWithReport)
     EXPECT_EQ(LoadedSet.ServicesFileName, "services");
     EXPECT_TRUE(LoadedSet.FolderLoaded);
     EXPECT_FALSE(LoadedSet.Modified);
-    EXPECT_EQ(Session.ServiceSortColumn, 4);
     ASSERT_EQ(LoadedSet.Transponders.size(), 2u);
     ASSERT_EQ(LoadedSet.Services.size(), 3u);
     EXPECT_EQ(LoadedSet.Services[0].Key, "0A1F00C00000000100011");

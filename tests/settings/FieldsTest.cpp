@@ -4,10 +4,10 @@ using namespace cftest;
 
 TEST_F(ModelTest, SplitFieldsPadsUpperCasesAndKeepsTheRest)
 {
-    SplitFields("0a1f:c00000:1:1:1:200", {4, 8, 4, 4, 0, 0}, ':');
-    EXPECT_EQ(Session.SplitResult, (ARR_OF_STRING{"0A1F", "00C00000", "0001", "0001", "1", "200"}));
-    SplitFields("0a1f:c00000:1:1:1:200:7:8", {4, 8, 4, 4, 0, 0}, ':');
-    EXPECT_EQ(Session.SplitResult, (ARR_OF_STRING{"0A1F", "00C00000", "0001", "0001", "1", "200", "7:8"}));
+    EXPECT_EQ(SplitFields("0a1f:c00000:1:1:1:200", {4, 8, 4, 4, 0, 0}, ':'),
+              (ARR_OF_STRING{"0A1F", "00C00000", "0001", "0001", "1", "200"}));
+    EXPECT_EQ(SplitFields("0a1f:c00000:1:1:1:200:7:8", {4, 8, 4, 4, 0, 0}, ':'),
+              (ARR_OF_STRING{"0A1F", "00C00000", "0001", "0001", "1", "200", "7:8"}));
 }
 
 TEST_F(ModelTest, SplitFieldsCases)
@@ -30,8 +30,7 @@ TEST_F(ModelTest, SplitFieldsCases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        SplitFields(c.line, c.widths, ':');
-        EXPECT_EQ(Session.SplitResult, c.expected);
+        EXPECT_EQ(SplitFields(c.line, c.widths, ':'), c.expected);
     }
 }
 

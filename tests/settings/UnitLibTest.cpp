@@ -79,9 +79,9 @@ TEST_F(ModelTest, Reset2LoadEmptiesWhatALoadRefills)
 
 TEST_F(ModelTest, SortsPickTheFirstOnTies)
 {
-    Session.SatPositions = {"019.2E", "013.0e", "030.0W", "013.0E", "005.0W"};
-    SortStringArray();
-    EXPECT_EQ(Session.SatPositions, (ARR_OF_STRING{"005.0W", "013.0e", "013.0E", "019.2E", "030.0W"}));
+    ARR_OF_STRING positions = {"019.2E", "013.0e", "030.0W", "013.0E", "005.0W"};
+    SortStringArray(positions);
+    EXPECT_EQ(positions, (ARR_OF_STRING{"005.0W", "013.0e", "013.0E", "019.2E", "030.0W"}));
 
     auto sat = [](const char* name, int pos) {
         TY_ENIG_SAT s;

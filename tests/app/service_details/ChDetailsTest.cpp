@@ -246,7 +246,7 @@ TEST_F(ChDetails, ChangingTheTypeUnderTheTvFilterRefillsTheList)
         d().Tx_Ch_Type->SetText("2");
         d().CfButt_Save->Click();
     });
-    EXPECT_TRUE(Session.RefreshList);
+    EXPECT_TRUE(m->RefreshList);
     EXPECT_EQ(m->LV_Serv->RowCount(), rows - 1);
     EXPECT_LT(m->JumpToChNo(number), 0);
 }

@@ -312,7 +312,7 @@ TEST_F(TpDialog, InsertThenCancelLeavesNoRecordAndNoInsertState)
         Click(*t().BitBtn_Tp_Exit);
     });
     EXPECT_EQ(messages.Log().front().Text, TpDeleteQuestion);
-    EXPECT_TRUE(Session.RefreshList);
+    EXPECT_TRUE(m->RefreshList);
 }
 
 // The record Insert appends goes with every way of leaving without Save:
