@@ -249,7 +249,8 @@ bool AnyMark(char kind)
         return std::any_of(items.begin(), items.end(),
                            [kind](const auto& x) { return (kind == 'W' ? x.White : x.Black) == 1; });
     };
-    return marked(LoadedSet.Services) || marked(LoadedSet.Providers) || marked(LoadedSet.TvBouquets) || marked(LoadedSet.RadioBouquets);
+    return marked(LoadedSet.Services) || marked(LoadedSet.Providers) || marked(LoadedSet.TvBouquets) ||
+           marked(LoadedSet.RadioBouquets);
 }
 
 // Whether the set holds anything for the file of that name (lower case)
@@ -474,7 +475,8 @@ bool OpenFile(const ARR_ENIG_NEW_CH* newFromReceiver)
         // Only a report of repairs alone may say that all was put right.
         const bool lost = !OnlyFixesIn(LoadedSet.ErrorReport);
         const std::string closing = lost ? LoadRs(rs::ReportNotAllLoaded) : " All errors were fixed";
-        LoadedSet.ErrorReport = std::string(" Error report") + LineBreak + LineBreak + LoadedSet.ErrorReport + LineBreak + LineBreak + closing;
+        LoadedSet.ErrorReport = std::string(" Error report") + LineBreak + LineBreak + LoadedSet.ErrorReport +
+                                LineBreak + LineBreak + closing;
         if (ui.Dialogs)
             ui.Dialogs->Report(LoadedSet.ErrorReport, lost);
     }
@@ -558,14 +560,16 @@ bool SaveFile()
                 if (const auto lacking = KeepUnreadFiles(staging.Dir()); !lacking.empty())
                     notice = LoadRsFmt(rs::UnreadLeftAsTheyStand, {Session.TheSaveDir, JoinNames(lacking)});
             } else if (!LoadedSet.UnreadBouquetFiles.empty()) {
-                notice = LoadRsFmt(rs::UnreadNotSaved, {LoadedSet.UnreadFolder, Session.TheSaveDir, JoinNames(LoadedSet.UnreadBouquetFiles)});
+                notice = LoadRsFmt(rs::UnreadNotSaved, {LoadedSet.UnreadFolder, Session.TheSaveDir,
+                                                        JoinNames(LoadedSet.UnreadBouquetFiles)});
             }
             if (!heldThere.empty())
-                notice += (notice.empty() ? "" : "\n") + LoadRsFmt(rs::NamesHeldInTarget, {Session.TheSaveDir, JoinNames(heldThere)});
+                notice += (notice.empty() ? "" : "\n") +
+                          LoadRsFmt(rs::NamesHeldInTarget, {Session.TheSaveDir, JoinNames(heldThere)});
             // A file the load could not read is still the user's.
             staging.Commit([&](const std::string& name) {
-                if (loadedHere && std::find(LoadedSet.UnreadBouquetFiles.begin(), LoadedSet.UnreadBouquetFiles.end(), name) !=
-                                      LoadedSet.UnreadBouquetFiles.end())
+                if (loadedHere && std::find(LoadedSet.UnreadBouquetFiles.begin(), LoadedSet.UnreadBouquetFiles.end(),
+                                            name) != LoadedSet.UnreadBouquetFiles.end())
                     return false;
                 return IsReplacedBySave(name, writeSat, writeTer);
             });

@@ -198,7 +198,8 @@ std::string FormatLossText(std::int32_t version)
 
 std::string SaveFormatQuestionText(std::int32_t namedVersion, std::int32_t writtenVersion)
 {
-    std::string text = LoadRsFmt(rs::SaveFormatQuestion, {VersionName(LoadedSet.EnigmaVersion), VersionName(namedVersion)});
+    std::string text =
+        LoadRsFmt(rs::SaveFormatQuestion, {VersionName(LoadedSet.EnigmaVersion), VersionName(namedVersion)});
     if (writtenVersion != LoadedSet.EnigmaVersion)
         text += FormatLossText(writtenVersion);
     return text;

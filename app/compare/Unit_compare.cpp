@@ -153,7 +153,8 @@ void TForm_Compare::BitBtn_FromRecClick()
     if (!link)
         return;
     link->ProfileIndex = Session.SelectedProfile;
-    if (Session.SelectedProfile < 0 || static_cast<std::size_t>(Session.SelectedProfile) >= Session.Profiles.size() || !link->Connect2Rec()) {
+    if (Session.SelectedProfile < 0 || static_cast<std::size_t>(Session.SelectedProfile) >= Session.Profiles.size() ||
+        !link->Connect2Rec()) {
         Messages().ShowInformation(NoConnectionText);
         return;
     }

@@ -67,7 +67,8 @@ void RemoveAt(std::vector<T>& v, const std::vector<std::int32_t>& sorted)
 std::size_t EntryCount(TListKind kind, std::int32_t listIndex)
 {
     const auto at = static_cast<std::size_t>(listIndex);
-    return kind == TListKind::Providers ? LoadedSet.Providers[at].Members.size() : BouquetArray(kind)[at].Entries.size();
+    return kind == TListKind::Providers ? LoadedSet.Providers[at].Members.size()
+                                        : BouquetArray(kind)[at].Entries.size();
 }
 
 } // namespace
@@ -92,11 +93,15 @@ bool TypeListPasteActs(TListKind shown, bool clipboardBlock, bool listRows)
     return CutProviders.empty() && CutBouquets.empty() && clipboardBlock && listRows;
 }
 
-ARR_ENIG_UB& BouquetArray(TListKind kind) { return kind == TListKind::TvBouquets ? LoadedSet.TvBouquets : LoadedSet.RadioBouquets; }
+ARR_ENIG_UB& BouquetArray(TListKind kind)
+{
+    return kind == TListKind::TvBouquets ? LoadedSet.TvBouquets : LoadedSet.RadioBouquets;
+}
 
 std::int32_t ElementCount(TListKind kind)
 {
-    return static_cast<std::int32_t>(kind == TListKind::Providers ? LoadedSet.Providers.size() : BouquetArray(kind).size());
+    return static_cast<std::int32_t>(kind == TListKind::Providers ? LoadedSet.Providers.size()
+                                                                  : BouquetArray(kind).size());
 }
 
 std::int32_t InsertUB(TListKind kind, std::int32_t position, const std::string& name)
@@ -108,7 +113,8 @@ std::int32_t InsertUB(TListKind kind, std::int32_t position, const std::string& 
         pr.Id = LoadedSet.ProviderCounter++;
         LoadedSet.Providers.insert(LoadedSet.Providers.begin() + at, std::move(pr));
     } else {
-        std::int32_t& counter = kind == TListKind::TvBouquets ? LoadedSet.TvBouquetCounter : LoadedSet.RadioBouquetCounter;
+        std::int32_t& counter =
+            kind == TListKind::TvBouquets ? LoadedSet.TvBouquetCounter : LoadedSet.RadioBouquetCounter;
         TY_ENIG_UB ub;
         ub.Name = name;
         ub.FileId = Hex4(counter++);

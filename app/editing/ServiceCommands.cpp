@@ -69,7 +69,8 @@ std::string FreeServiceId(std::int32_t tpIndex, std::int32_t type)
     if (tpIndex < 0 || static_cast<std::size_t>(tpIndex) >= LoadedSet.Transponders.size())
         return {};
     // Hex digits compare in either case, as a receiver reads them.
-    const std::string rest = ToUpperAscii(LoadedSet.Transponders[static_cast<std::size_t>(tpIndex)].Key) + std::to_string(type);
+    const std::string rest =
+        ToUpperAscii(LoadedSet.Transponders[static_cast<std::size_t>(tpIndex)].Key) + std::to_string(type);
     std::unordered_set<std::string> taken;
     for (const auto& s : LoadedSet.Services) {
         std::string key = ToUpperAscii(s.Key);

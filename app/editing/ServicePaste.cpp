@@ -70,7 +70,8 @@ public:
     }
     void AddedTransponder()
     {
-        Fill(transponders_, LoadedSet.Transponders.back().Key, static_cast<std::int32_t>(LoadedSet.Transponders.size() - 1));
+        Fill(transponders_, LoadedSet.Transponders.back().Key,
+             static_cast<std::int32_t>(LoadedSet.Transponders.size() - 1));
     }
 
 private:

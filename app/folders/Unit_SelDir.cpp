@@ -81,7 +81,9 @@ void TForm_SelDir::FormShow()
 {
     ShowProfileChoice(*CB_Profile);
 
-    const std::string& start = !StartFolder.empty() ? StartFolder : SaveMode() ? Session.TheSaveDir : LoadedSet.TheLoadDir;
+    const std::string& start = !StartFolder.empty() ? StartFolder
+                               : SaveMode()         ? Session.TheSaveDir
+                                                    : LoadedSet.TheLoadDir;
     dlb->Hint = SaveMode() ? "Right click to create dir" : "";
     dlb->ShowHint = SaveMode();
     dlb->setToolTip(QString::fromStdString(dlb->Hint));

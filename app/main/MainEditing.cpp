@@ -435,7 +435,8 @@ void TForm_Main::Pop_ParLockClick(TMenuItem& item)
         const int keep = LV_TypeOfList->SelectedRow();
         SetListLock(ShownListKind(), SelectedListIndexes(), list, value);
         const TListKind kind = ShownListKind();
-        TypeRows = TypeListRows(kind, LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets, WhiteListShown());
+        TypeRows =
+            TypeListRows(kind, LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets, WhiteListShown());
         ShowTypeRows();
         SelectRowQuietly(*LV_TypeOfList, std::max(keep, 0));
         break;
@@ -515,7 +516,8 @@ void TForm_Main::CapitalizeClick(TMenuItem& item)
     case TCommandTarget::List: {
         const int keep = LV_TypeOfList->SelectedRow();
         CapitalizeList(ShownListKind(), SelectedListIndexes());
-        TypeRows = TypeListRows(ShownListKind(), LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets, WhiteListShown());
+        TypeRows = TypeListRows(ShownListKind(), LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets,
+                                WhiteListShown());
         ShowTypeRows();
         SelectRowQuietly(*LV_TypeOfList, std::max(keep, 0));
         break;
@@ -570,7 +572,8 @@ TClipboardPaste TForm_Main::Ch_Paste(bool EntryMode, bool fromFile)
     const std::size_t transponders = LoadedSet.Transponders.size();
     TClipboardPaste paste;
     {
-        TPasteWindow window(CfProgress, this, LoadedSet.TheLoadDir, fromFile ? PasteFromFileLine : PasteFromClipboardLine);
+        TPasteWindow window(CfProgress, this, LoadedSet.TheLoadDir,
+                            fromFile ? PasteFromFileLine : PasteFromClipboardLine);
         paste = PasteFromClipboard(EntryMode, window.Hooks());
     }
     RefillSatKeepingChoice(sat, transponders);

@@ -194,8 +194,9 @@ void TForm_Main::pop_det_renameClick()
     if (d.Marker) {
         ok = Messages().InputQuery(LoadRs(rs::RenameDescriptionCaption), LoadRs(rs::InsertNewNamePrompt), answer);
     } else {
-        const std::string serviceName =
-            d.ServiceIndex >= 0 ? LoadedSet.Services[static_cast<std::size_t>(d.ServiceIndex)].Name.str() : std::string();
+        const std::string serviceName = d.ServiceIndex >= 0
+                                            ? LoadedSet.Services[static_cast<std::size_t>(d.ServiceIndex)].Name.str()
+                                            : std::string();
         ok = Messages().InputQuery(LoadRs(rs::RenameServiceCaption), LoadRs(rs::RenameServicePrompt) + serviceName + ")", answer);
     }
     if (!ok || answer.empty())

@@ -277,14 +277,15 @@ void TForm_Main::Lv_TypeOfListSelectCell(int ARow, bool byCode)
     if (kind == TListKind::Providers) {
         if (index < 0 || static_cast<std::size_t>(index) >= LoadedSet.Providers.size())
             return;
-        DetailRows = ProviderDetailRows(LoadedSet.Providers[static_cast<std::size_t>(index)], LoadedSet.Services, LoadedSet.Transponders,
-                                        byNumber, white);
+        DetailRows = ProviderDetailRows(LoadedSet.Providers[static_cast<std::size_t>(index)], LoadedSet.Services,
+                                        LoadedSet.Transponders, byNumber, white);
         Panel_List_Details->SetCaption(std::to_string(DetailRows.size()) + " items");
     } else {
         if (index < 0 || static_cast<std::size_t>(index) >= bouquets.size())
             return;
         TY_ENIG_UB& b = bouquets[static_cast<std::size_t>(index)];
-        DetailRows = BouquetDetailRows(b, LoadedSet.Services, LoadedSet.Transponders, byNumber, white, ChannelBase, &numbering);
+        DetailRows =
+            BouquetDetailRows(b, LoadedSet.Services, LoadedSet.Transponders, byNumber, white, ChannelBase, &numbering);
         Panel_List_Details->SetCaption(std::to_string(CountedEntries(DetailRows)) + " items");
     }
     ShowDetailRows();
@@ -541,13 +542,15 @@ void TForm_Main::lv_DetailsDblClick()
     const TDetailRow& d = DetailRows[static_cast<std::size_t>(row)];
     if (d.Kind == TEntryKind::UnknownService) {
         // No service to edit: say what the entry is.
-        const ARR_ENIG_UB& bouquets = ShownListKind() == TListKind::RadioBouquets ? LoadedSet.RadioBouquets : LoadedSet.TvBouquets;
+        const ARR_ENIG_UB& bouquets =
+            ShownListKind() == TListKind::RadioBouquets ? LoadedSet.RadioBouquets : LoadedSet.TvBouquets;
         const std::int32_t list = ShownListIndex();
         if (list >= 0 && static_cast<std::size_t>(list) < bouquets.size() && d.Entry >= 0 &&
             static_cast<std::size_t>(d.Entry) < bouquets[static_cast<std::size_t>(list)].Entries.size())
             Messages().ShowInformation(LoadRsFmt(
                 rs::UnknownServiceEntry,
-                {LoadedSet.ServicesFileName, bouquets[static_cast<std::size_t>(list)].Entries[static_cast<std::size_t>(d.Entry)][1].view()}));
+                {LoadedSet.ServicesFileName,
+                 bouquets[static_cast<std::size_t>(list)].Entries[static_cast<std::size_t>(d.Entry)][1].view()}));
         return;
     }
     if (d.Marker) {

@@ -138,7 +138,9 @@ protected:
                 r.push_back("B " + b.Name);
                 for (const auto& e : b.Entries) {
                     const std::int32_t i = e[0] == "S" ? byNumber.Find(std::stoi(std::string(e[1]))) : -1;
-                    r.push_back(e[0] + ":" + (i >= 0 ? std::string(LoadedSet.Services[static_cast<std::size_t>(i)].Key) : std::string(e[1])) +
+                    r.push_back(e[0] + ":" +
+                                (i >= 0 ? std::string(LoadedSet.Services[static_cast<std::size_t>(i)].Key)
+                                        : std::string(e[1])) +
                                 ":" + e[2]);
                 }
             }

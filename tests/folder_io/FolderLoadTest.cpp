@@ -395,8 +395,8 @@ TEST_F(FolderLoad, AnUnreadableFileStopsTheLoadAndKeepsTheEarlierModel)
     ui.log.calls.clear();
     auto check = [&]() {
         const bool ok = LoadFolder(bad);
-        return !ok && Records(LoadedSet) == Records(before) && LoadedSet.Modified && ui.window.enabled && !ui.progress.visible &&
-               ui.dialogs.errors.size() == 1 &&
+        return !ok && Records(LoadedSet) == Records(before) && LoadedSet.Modified && ui.window.enabled &&
+               !ui.progress.visible && ui.dialogs.errors.size() == 1 &&
                ui.dialogs.errors[0].rfind("Cannot load the folder " + bad.string() + " : ", 0) == 0 &&
                ui.log.Only("window:load-failed").size() == 1;
     };
@@ -497,7 +497,8 @@ TEST_F(FolderLoad, EveryBouquetOrLineALoadLeavesOutIsNamedAndAnUnreadFileOutlive
             "\n\n Not everything could be loaded : the settings shown lack what the lines above name";
         if (LoadedSet.ErrorReport != want)
             return "report:\n" + LoadedSet.ErrorReport;
-        if (LoadedSet.TvBouquets.size() != 1 || LoadedSet.TvBouquets[0].Name != "Germany" || LoadedSet.TvBouquets[0].ServiceCount != 2)
+        if (LoadedSet.TvBouquets.size() != 1 || LoadedSet.TvBouquets[0].Name != "Germany" ||
+            LoadedSet.TvBouquets[0].ServiceCount != 2)
             return "the readable bouquet was not loaded whole";
         const std::string folderBefore = EntryId(dir);
         if (!SaveFolder(dir, 4))

@@ -173,13 +173,12 @@ std::vector<TCase> Cases()
                                  "</satellites>\n"}},
          {"- Satellite <Astra 19.2E> in satellites.xml : transponders 11778000, no. 2 not loaded "
           "(damaged values)"},
-         {{"satellites.xml", std::string(SatHead) +
-                                 "<satellites>\n"
-                                 "\t<sat name=\"Astra 19.2E\" flags=\"1\" position=\"0192\">\n"
-                                 "\t\t<transponder frequency=\"11836000\" symbol_rate=\"27500000\" "
-                                 "polarization=\"0\" fec_inner=\"3\"/>\n"
-                                 "\t</sat>\n"
-                                 "</satellites>\n"}}},
+         {{"satellites.xml", std::string(SatHead) + "<satellites>\n"
+                                                    "\t<sat name=\"Astra 19.2E\" flags=\"1\" position=\"0192\">\n"
+                                                    "\t\t<transponder frequency=\"11836000\" symbol_rate=\"27500000\" "
+                                                    "polarization=\"0\" fec_inner=\"3\"/>\n"
+                                                    "\t</sat>\n"
+                                                    "</satellites>\n"}}},
         {"lock-list lines that name nothing loaded",
          {{"blacklist", "1:0:19:2B66:2:1:C00000:0:0:0:\n"
                         "4097:0:1:0:0:0:0:0:0:0:http%3a//192.168.1.20%3a8001/x:Stream\n"
@@ -199,7 +198,8 @@ std::vector<TCase> Cases()
           {"whitelist", "1:0:2:1234:5:85:C00000:0:0:0:\n"}},
          [] {
              EXPECT_EQ(LoadedSet.Services[2].Black, 1);
-             EXPECT_EQ(LoadedSet.TvBouquets[0].Black + LoadedSet.TvBouquets[1].Black + LoadedSet.RadioBouquets[0].Black, 0);
+             EXPECT_EQ(LoadedSet.TvBouquets[0].Black + LoadedSet.TvBouquets[1].Black + LoadedSet.RadioBouquets[0].Black,
+                       0);
          }},
         // The save names the bouquets' files anew: a kept lock of a file
         // that the save now writes for another bouquet must not lock it.
@@ -210,7 +210,8 @@ std::vector<TCase> Cases()
          {},
          {{"blacklist", "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ED05.tv\" ORDER BY bouquet\n"}},
          [] {
-             EXPECT_EQ(LoadedSet.TvBouquets[0].Black + LoadedSet.TvBouquets[1].Black + LoadedSet.RadioBouquets[0].Black, 0);
+             EXPECT_EQ(LoadedSet.TvBouquets[0].Black + LoadedSet.TvBouquets[1].Black + LoadedSet.RadioBouquets[0].Black,
+                       0);
          }},
         {"Enigma 2 bouquet locks that name the bouquet's file",
          {},

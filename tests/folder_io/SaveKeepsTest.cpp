@@ -248,7 +248,8 @@ TEST_F(SaveKeeps, AFailedSaveLeavesTheKeptLockLinesToTheNextSave)
         WriteSet(in, WithHiddenLockedBouquet());
         fs::create_directories(other);
         ASSERT_TRUE(LoadFolder(in));
-        ASSERT_EQ(LoadedSet.LoadedFiles.BlackListKept, std::vector<std::string>{kHiddenLock.substr(0, kHiddenLock.size() - 1)});
+        ASSERT_EQ(LoadedSet.LoadedFiles.BlackListKept,
+                  std::vector<std::string>{kHiddenLock.substr(0, kHiddenLock.size() - 1)});
         const TLoadedSet model = LoadedSet;
         const TY_LOADED_FILES files = LoadedSet.LoadedFiles;
 

@@ -86,7 +86,8 @@ TEST_F(LinkEndToEnd, ReadLoadsTheReceiversSetAndMarksItsNewServices)
     EXPECT_EQ(LoadedSet.TvBouquets.size(), tvBouquets);
     EXPECT_EQ(LoadedSet.EnigmaVersion, 4);
     EXPECT_EQ(CountNew(), 1u);
-    auto it = std::find_if(LoadedSet.Services.begin(), LoadedSet.Services.end(), [&](const TY_ENIG_CH& c) { return c.Key == pick.Key; });
+    auto it = std::find_if(LoadedSet.Services.begin(), LoadedSet.Services.end(),
+                           [&](const TY_ENIG_CH& c) { return c.Key == pick.Key; });
     ASSERT_NE(it, LoadedSet.Services.end());
     EXPECT_TRUE(it->Flags & 0x80);
     EXPECT_TRUE(FileNames(program.path()).empty()) << "no transfer folder is left";

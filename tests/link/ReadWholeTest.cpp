@@ -30,8 +30,8 @@ TFiles Tree(const fs::path& root)
 // bouquet's name and entries.
 std::string SetShape()
 {
-    std::string s = std::to_string(LoadedSet.Services.size()) + " services, " + std::to_string(LoadedSet.Transponders.size()) +
-                    " transponders\n";
+    std::string s = std::to_string(LoadedSet.Services.size()) + " services, " +
+                    std::to_string(LoadedSet.Transponders.size()) + " transponders\n";
     for (const auto* list : {&LoadedSet.TvBouquets, &LoadedSet.RadioBouquets})
         for (const auto& b : *list) {
             s += b.Name + ":";

@@ -75,8 +75,8 @@ TEST_F(ModelTest, IndexesAgreeWithTheLinearSearchOnManyDuplicates)
     for (int i = 0; i < 2000; ++i) {
         char sid[8];
         std::snprintf(sid, sizeof sid, "%04X", static_cast<unsigned>(rng() % 500));
-        LoadedSet.Services.push_back(MakeCh(sid, static_cast<int>(rng() % tps.size()), tps, 1, 200 + static_cast<int>(rng() % 800),
-                                  "n", "p", {}, 0));
+        LoadedSet.Services.push_back(MakeCh(sid, static_cast<int>(rng() % tps.size()), tps, 1,
+                                            200 + static_cast<int>(rng() % 800), "n", "p", {}, 0));
     }
     const TTpKeyIndex tpIdx(tps);
     const TChKeyIndex keyIdx(LoadedSet.Services);
@@ -95,7 +95,8 @@ TEST_F(ModelTest, IndexesAgreeWithTheLinearSearchOnManyDuplicates)
     }
     for (const auto& probe : LoadedSet.Services) {
         std::int32_t a = -1, b = -1;
-        EXPECT_EQ(FindServiceByKey(probe.Key, LoadedSet.Services, a), FindServiceByKey(probe.Key, LoadedSet.Services, keyIdx, b));
+        EXPECT_EQ(FindServiceByKey(probe.Key, LoadedSet.Services, a),
+                  FindServiceByKey(probe.Key, LoadedSet.Services, keyIdx, b));
         EXPECT_EQ(a, b);
     }
     for (int number = 190; number < 1010; ++number)
@@ -175,7 +176,8 @@ TEST_F(ModelTest, ServiceCountsOfTheFilters)
 {
     SmallModel();
     EXPECT_EQ(CountServicesFromArray(LoadedSet.Services, LoadedSet.Transponders, 0, ""), 6);
-    EXPECT_EQ(CountServicesFromArray(LoadedSet.Services, LoadedSet.Transponders, 1, ""), 4); // 1, 1, 25 and 22 (H.264 SD)
+    // 1, 1, 25 and 22 (H.264 SD)
+    EXPECT_EQ(CountServicesFromArray(LoadedSet.Services, LoadedSet.Transponders, 1, ""), 4);
     EXPECT_EQ(CountServicesFromArray(LoadedSet.Services, LoadedSet.Transponders, 2, ""), 1);
     EXPECT_EQ(CountServicesFromArray(LoadedSet.Services, LoadedSet.Transponders, 3, ""), 1); // 3
     EXPECT_EQ(CountServicesFromArray(LoadedSet.Services, LoadedSet.Transponders, 0, "013.0E"), 2);

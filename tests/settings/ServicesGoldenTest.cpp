@@ -19,7 +19,8 @@ void BuildModel(int version)
 {
     LoadedSet.Transponders.clear();
     LoadedSet.Services.clear();
-    LoadedSet.Transponders.push_back(MakeTp("00C00000", "0001", "0001", "S", "11778000", "27500000", "1", "3", "019.2E", 2));
+    LoadedSet.Transponders.push_back(
+        MakeTp("00C00000", "0001", "0001", "S", "11778000", "27500000", "1", "3", "019.2E", 2));
     auto tp1 = MakeTp("00C00000", "0441", "0001", "S", "12515000", "22000000", "0", "9", "019.2E", 2);
     tp1.ScanFlags = 1;
     tp1.System = 1;
@@ -27,15 +28,19 @@ void BuildModel(int version)
     tp1.RollOff = 0;
     tp1.Pilot = 2;
     LoadedSet.Transponders.push_back(tp1);
-    LoadedSet.Transponders.push_back(MakeTp("00C00000", "0999", "0001", "S", "10714000", "22000000", "0", "5", "019.2E", 2));
+    LoadedSet.Transponders.push_back(
+        MakeTp("00C00000", "0999", "0001", "S", "10714000", "22000000", "0", "5", "019.2E", 2));
     auto tp3 = MakeTp("FED40000", "0010", "0002", "S", "10845000", "27500000", "0", "2", "030.0W", 0);
     tp3.ScanFlags = 1;
     LoadedSet.Transponders.push_back(tp3);
-    LoadedSet.Transponders.push_back(MakeTp("FFFF0000", "0005", "0085", "C", "346000000", "6900000", "0", "0", "Cable", 0));
+    LoadedSet.Transponders.push_back(
+        MakeTp("FFFF0000", "0005", "0085", "C", "346000000", "6900000", "0", "0", "Cable", 0));
     if (version == 5)
-        LoadedSet.Transponders.push_back(MakeTp("EEEE0000", "0400", "2174", "t", "474000000", "800000", "0", "0", "Terrestrial", 0));
+        LoadedSet.Transponders.push_back(
+            MakeTp("EEEE0000", "0400", "2174", "t", "474000000", "800000", "0", "0", "Terrestrial", 0));
     else
-        LoadedSet.Transponders.push_back(MakeTp("EEEE0000", "0400", "2174", "T", "474000000", "6900000", "0", "0", "Terrestrial", 0));
+        LoadedSet.Transponders.push_back(
+            MakeTp("EEEE0000", "0400", "2174", "T", "474000000", "6900000", "0", "0", "Terrestrial", 0));
 
     const auto& t = LoadedSet.Transponders;
     LoadedSet.Services.push_back(MakeCh("0A1F", 0, t, 1, 200, "Das Erste", "ARD", {"0065", "0066", "0068", "0065", ""}, 0));

@@ -351,8 +351,9 @@ TEST_F(ServicesRead, ReferenceFieldsArePaddedCutAndUpperCased)
     EXPECT_EQ(LoadedSet.Services[5].Key, "ABCF011A000007D100021");
     for (const auto& s : LoadedSet.Services)
         EXPECT_EQ(s.TpIndex, 0);
-    EXPECT_EQ(LoadedSet.ErrorReport, "\n- Channel <0ede:011a0000:07d1:0x02:1:0> in services file not loaded (bad number)"
-                           "\n- Some channels in services not loaded (no tp reference) : H (SID 0ede)");
+    EXPECT_EQ(LoadedSet.ErrorReport,
+              "\n- Channel <0ede:011a0000:07d1:0x02:1:0> in services file not loaded (bad number)"
+              "\n- Some channels in services not loaded (no tp reference) : H (SID 0ede)");
 }
 
 TEST_F(ServicesRead, TypesAndFlagsAreReadInEveryFormTheNumberRulesAccept)

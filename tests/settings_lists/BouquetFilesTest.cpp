@@ -86,7 +86,8 @@ TEST_F(BouquetFilesTest, ReadsEnigma1ListsAndKeepsAMarkerWithoutText)
     EXPECT_EQ(LoadedSet.TvListEntries, (Entries{{"/USERBOUQUET.DBE00.TV", "DBE00", ""}}));
     ASSERT_EQ(LoadedSet.TvBouquets.size(), 1u);
     EXPECT_EQ(LoadedSet.TvBouquets[0].Name, "Canal (19.2\xC2\xB0)");
-    EXPECT_EQ(LoadedSet.TvBouquets[0].Entries, (Entries{{"D", "", ""}, {"S", Num("0064"), ""}, {"D", "--- Ende ---", ""}}));
+    EXPECT_EQ(LoadedSet.TvBouquets[0].Entries,
+              (Entries{{"D", "", ""}, {"S", Num("0064"), ""}, {"D", "--- Ende ---", ""}}));
     ASSERT_EQ(LoadedSet.RadioBouquets.size(), 1u);
     EXPECT_EQ(LoadedSet.RadioBouquets[0].Entries, (Entries{{"S", Num("1234"), ""}}));
     EXPECT_EQ(LoadedSet.ErrorReport, "");

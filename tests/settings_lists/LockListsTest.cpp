@@ -50,7 +50,8 @@ TEST_F(LockListsTest, WritesBothListsFollowingTheNewBouquetIds)
     LoadSet("e2-in");
     UseSaveProfile("/etc/enigma2", 3);
     Session.TheSaveDir = temp.path().string();
-    SaveUbList(LoadedSet, Session.TheSaveDir, SaveProfileSdir()); // renumbers the bouquets first, as the folder save does
+    // Renumbers the bouquets first, as the folder save does.
+    SaveUbList(LoadedSet, Session.TheSaveDir, SaveProfileSdir());
     SaveLockedAllowed(LoadedSet, 'B', Session.TheSaveDir, SaveProfileSdir());
     SaveLockedAllowed(LoadedSet, 'W', Session.TheSaveDir, SaveProfileSdir());
     EXPECT_EQ(FileText(temp / "blacklist"), FileText(GoldenDir() / "e2-out/blacklist"));
@@ -133,7 +134,8 @@ TEST_F(LockListsTest, BouquetLocksInEitherFormAndKeptLines)
             ub.Black = 0;
         LoadedSet.RadioBouquets[0].Black = 0;
         std::vector<std::string> kept;
-        ApplyLockList(c.line, 'B', LoadedSet.Services, LoadedSet.Transponders, LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets, &kept);
+        ApplyLockList(c.line, 'B', LoadedSet.Services, LoadedSet.Transponders, LoadedSet.Providers,
+                      LoadedSet.TvBouquets, LoadedSet.RadioBouquets, &kept);
         for (int i = 0; i < 2; ++i)
             EXPECT_EQ(LoadedSet.TvBouquets[static_cast<size_t>(i)].Black, i == c.tv ? 1 : 0) << c.line;
         EXPECT_EQ(LoadedSet.RadioBouquets[0].Black, c.radio == 0 ? 1 : 0) << c.line;
@@ -155,25 +157,28 @@ TEST_F(LockListsTest, BouquetLockFormFollowsTheLineRead)
     Load_UB_Radio(LoadedSet);
     ApplyLockList("1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.dbe01.tv\" ORDER BY bouquet\n"
                   "1:7:2:0:0:0:0:0:0:0:userbouquet.dbe00.radio\n",
-                  'W', LoadedSet.Services, LoadedSet.Transponders, LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets);
+                  'W', LoadedSet.Services, LoadedSet.Transponders, LoadedSet.Providers, LoadedSet.TvBouquets,
+                  LoadedSet.RadioBouquets);
     ApplyLockList("1:0:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.dbe01.tv\" ORDER BY bouquet\n"
                   "4097:7:0:dbe00:0:0:0:0:0:0:/etc/enigma2/userbouquet.dbe00.radio\n",
-                  'B', LoadedSet.Services, LoadedSet.Transponders, LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets);
+                  'B', LoadedSet.Services, LoadedSet.Transponders, LoadedSet.Providers, LoadedSet.TvBouquets,
+                  LoadedSet.RadioBouquets);
     LoadedSet.TvBouquets[0].White = 1;
     for (size_t i = 0; i < LoadedSet.TvBouquets.size(); ++i)
         LoadedSet.TvBouquets[i].FileId = UserBouquetId(static_cast<std::int32_t>(i));
     LoadedSet.RadioBouquets[0].FileId = UserBouquetId(0);
-    EXPECT_EQ(FormatLockList('W', LoadedSet.Services, LoadedSet.Transponders, LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets, "/etc/enigma2", 4,
-                             {"1:0:1:dead:beef:1:c00000:0:0:0:"}),
+    EXPECT_EQ(FormatLockList('W', LoadedSet.Services, LoadedSet.Transponders, LoadedSet.Providers, LoadedSet.TvBouquets,
+                             LoadedSet.RadioBouquets, "/etc/enigma2", 4, {"1:0:1:dead:beef:1:c00000:0:0:0:"}),
               "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ED00.tv\" ORDER BY bouquet\n"
               "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ED01.tv\" ORDER BY bouquet\n"
               "1:7:2:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ED00.radio\" ORDER BY bouquet\n"
               "1:0:1:dead:beef:1:c00000:0:0:0:\n");
-    EXPECT_EQ(FormatLockList('B', LoadedSet.Services, LoadedSet.Transponders, LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets, "/etc/enigma2", 3, {}),
+    EXPECT_EQ(FormatLockList('B', LoadedSet.Services, LoadedSet.Transponders, LoadedSet.Providers, LoadedSet.TvBouquets,
+                             LoadedSet.RadioBouquets, "/etc/enigma2", 3, {}),
               "1:0:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ED01.tv\" ORDER BY bouquet\n"
               "1:7:2:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ED00.radio\" ORDER BY bouquet\n");
-    EXPECT_EQ(FormatLockList('W', LoadedSet.Services, LoadedSet.Transponders, LoadedSet.Providers, LoadedSet.TvBouquets, LoadedSet.RadioBouquets,
-                             "/var/tuxbox/config/enigma", 2, {}),
+    EXPECT_EQ(FormatLockList('W', LoadedSet.Services, LoadedSet.Transponders, LoadedSet.Providers, LoadedSet.TvBouquets,
+                             LoadedSet.RadioBouquets, "/var/tuxbox/config/enigma", 2, {}),
               "4097:7:0:ED00:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.ED00.tv\n"
               "4097:7:0:ED01:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.ED01.tv\n"
               "4097:7:0:ED00:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.ED00.radio\n");

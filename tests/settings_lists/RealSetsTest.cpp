@@ -196,8 +196,9 @@ TEST_F(RealSetsTest, Enigma1ListAndBouquetAreRead)
     EXPECT_EQ(ub.Entries[4], (TY_TEXT_TRIPLE{"R", "1:0:1:2200:44c:1:c00000:0:0:0:", ""}));
     EXPECT_EQ(ub.Entries[127], (TY_TEXT_TRIPLE{"D", "--- built on 2014-11-30 ---", ""}));
     EXPECT_EQ(ub.ServiceCount, 3);
-    EXPECT_EQ(LoadedSet.ErrorReport, "\n- Tv Bouquet <Canal Sat (19.2\xC2\xB0)> : 123 channels not in services : kept as read, "
-                           "listed by their reference");
+    EXPECT_EQ(LoadedSet.ErrorReport,
+              "\n- Tv Bouquet <Canal Sat (19.2\xC2\xB0)> : 123 channels not in services : kept as read, "
+              "listed by their reference");
 }
 
 } // namespace

@@ -89,7 +89,8 @@ TEST_F(Compare, ASetComparedWithItselfHasNoRows)
 TEST_F(Compare, EditedCopyGivesInsUpdAndDelRowsAndUpdateAppliesThem)
 {
     WriteEditedCopy();
-    const std::string renamedKey = LoadedSet.Services[0].Key, typeChanged = LoadedSet.Services[1].Name, gone = LoadedSet.Services[2].Name;
+    const std::string renamedKey = LoadedSet.Services[0].Key, typeChanged = LoadedSet.Services[1].Name,
+                      gone = LoadedSet.Services[2].Name;
     const std::int32_t counter = LoadedSet.ServiceCounter;
     const std::size_t tps = LoadedSet.Transponders.size();
     messages.PressEnter(); // the report

@@ -120,7 +120,8 @@ TEST_F(EditingTest, MarkerBeforeAnEntryWithOwnName)
 {
     // The marker goes before entry 2 (S201 "Zweites").
     EXPECT_TRUE(InsertIntoDetails(TListKind::TvBouquets, 0, 2, "D", "Sport"));
-    EXPECT_EQ(Entries(LoadedSet.TvBouquets[0]), (std::vector<std::string>{"S200", "DNews", "DSport", "S201=Zweites", "S202"}));
+    EXPECT_EQ(Entries(LoadedSet.TvBouquets[0]),
+              (std::vector<std::string>{"S200", "DNews", "DSport", "S201=Zweites", "S202"}));
     EXPECT_EQ(LoadedSet.TvBouquets[0].ServiceCount, 3);
     EXPECT_TRUE(LoadedSet.Modified) << "a save writes the marker";
 }

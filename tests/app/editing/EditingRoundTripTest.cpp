@@ -109,8 +109,8 @@ TEST(EditingRoundTrip, EditsOnARealSetAreSavedAndLoadAgainEqual)
         TY_ENIG_TP newTp = LoadedSet.Transponders[static_cast<std::size_t>(b.TpIndex)];
         newTp.Tsid = "7777";
         newTp.Key = newTp.Namespace + newTp.Tsid + newTp.Onid;
-        otherLines = {ServiceLine(a, LoadedSet.Transponders[static_cast<std::size_t>(a.TpIndex)], 0), MarkerLine("From afar"),
-                      ServiceLine(b, newTp, 9)};
+        otherLines = {ServiceLine(a, LoadedSet.Transponders[static_cast<std::size_t>(a.TpIndex)], 0),
+                      MarkerLine("From afar"), ServiceLine(b, newTp, 9)};
     }
 
     // Drag two services into bouquet 1 at row 2.
@@ -126,8 +126,9 @@ TEST(EditingRoundTrip, EditsOnARealSetAreSavedAndLoadAgainEqual)
     // Delete a service that bouquet 0 holds (and the edited bouquet not).
     std::int32_t doomed = -1;
     for (const auto& e : LoadedSet.TvBouquets[0].Entries) {
-        const bool inEdited = std::any_of(LoadedSet.TvBouquets[1].Entries.begin(), LoadedSet.TvBouquets[1].Entries.end(),
-                                          [&](const TY_TEXT_TRIPLE& f) { return f[0] == "S" && f[1] == e[1]; });
+        const bool inEdited =
+            std::any_of(LoadedSet.TvBouquets[1].Entries.begin(), LoadedSet.TvBouquets[1].Entries.end(),
+                        [&](const TY_TEXT_TRIPLE& f) { return f[0] == "S" && f[1] == e[1]; });
         if (e[0] == "S" && !inEdited) {
             doomed = std::stoi(e[1]);
             break;

@@ -104,7 +104,8 @@ TEST_F(EditingTest, SingleDeleteRemovesOnlyThatService)
 {
     DelCh(202);
     EXPECT_EQ(Numbers(), (std::vector<std::int32_t>{200, 201, 203, 204, 205}));
-    EXPECT_EQ(LoadedSet.Providers[1].Members, (ARR_OF_INTEGER{202})) << "DelCh alone leaves the lists to DelFromBouquets";
+    EXPECT_EQ(LoadedSet.Providers[1].Members, (ARR_OF_INTEGER{202}))
+        << "DelCh alone leaves the lists to DelFromBouquets";
 }
 
 TEST_F(EditingTest, DeletingASatelliteKeepsOtherServicesOnTheirTransponders)
@@ -134,7 +135,8 @@ TEST_F(EditingTest, DeletingASatelliteKeepsOtherServicesOnTheirTransponders)
             keys.push_back(tp.Key);
         for (const auto& ch : LoadedSet.Services) {
             positions.push_back(LoadedSet.Transponders.at(static_cast<std::size_t>(ch.TpIndex)).Position);
-            EXPECT_EQ(ch.Key.substr(4, 16), LoadedSet.Transponders[static_cast<std::size_t>(ch.TpIndex)].Key) << c.position;
+            EXPECT_EQ(ch.Key.substr(4, 16), LoadedSet.Transponders[static_cast<std::size_t>(ch.TpIndex)].Key)
+                << c.position;
         }
         EXPECT_EQ(keys, c.tpKeys) << c.position;
         EXPECT_EQ(positions, c.positionsOfServices) << c.position;

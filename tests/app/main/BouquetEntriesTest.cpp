@@ -224,7 +224,8 @@ TEST_F(BouquetEntries, KeptEntriesAreListedByTheirDescriptionAndNumberedAsOnTheR
         }
     }
     EXPECT_EQ(expected - m->ChannelBase, keptServices + 4);
-    EXPECT_EQ(LoadedSet.TvBouquets[static_cast<std::size_t>(kept)].ServiceCount, keptServices) << "the same after showing";
+    EXPECT_EQ(LoadedSet.TvBouquets[static_cast<std::size_t>(kept)].ServiceCount, keptServices)
+        << "the same after showing";
 
     // The entry menu on the stream: no service commands; its place is its number.
     const int stream = DetailRowNamed("La 1 HD");

@@ -167,7 +167,9 @@ TEST_F(BouquetLock, LocksSetWithTheMenuAreTheLocksTheReceiverReads)
     ClickAt(*m->RB_UB_RADIO, QPoint(8, m->RB_UB_RADIO->height() / 2));
     ASSERT_EQ(m->LV_TypeOfList->RowCount(), 1);
     LockWithTheMenu("Radio");
-    EXPECT_EQ(LoadedSet.TvBouquets[0].Black + LoadedSet.TvBouquets[1].Black + LoadedSet.TvBouquets[2].Black + LoadedSet.TvBouquets[3].Black, 3);
+    EXPECT_EQ(LoadedSet.TvBouquets[0].Black + LoadedSet.TvBouquets[1].Black + LoadedSet.TvBouquets[2].Black +
+                  LoadedSet.TvBouquets[3].Black,
+              3);
     EXPECT_EQ(LoadedSet.TvBouquets[2].Black, 0) << "Sport";
     EXPECT_EQ(LoadedSet.RadioBouquets[0].Black, 1);
 

@@ -153,7 +153,9 @@ TEST_F(MainEditing, DragAndDropBetweenTheLists)
     const std::int32_t a = m->NumberOfRow(10), b = m->NumberOfRow(12);
     Drag(*m->LV_Serv, 12, *m->LV_Details, 3); // pressing on a marked row keeps the marks
     // The bouquet's entries as they are now (a load replaces the arrays).
-    auto E = [list]() -> const ARR_ARR_OF_STRING& { return LoadedSet.TvBouquets[static_cast<std::size_t>(list)].Entries; };
+    auto E = [list]() -> const ARR_ARR_OF_STRING& {
+        return LoadedSet.TvBouquets[static_cast<std::size_t>(list)].Entries;
+    };
     ASSERT_EQ(E().size(), entries + 2);
     EXPECT_EQ(E()[3], (TY_TEXT_TRIPLE{"S", std::to_string(a), ""}));
     EXPECT_EQ(E()[4], (TY_TEXT_TRIPLE{"S", std::to_string(b), ""}));
@@ -162,8 +164,10 @@ TEST_F(MainEditing, DragAndDropBetweenTheLists)
     EXPECT_EQ(m->LV_Details->SelectedRow(), 3) << "the first dropped entry is selected";
     {
         // Saved and loaded again, the two references stand at the drop rows.
-        const std::string keyA = LoadedSet.Services[static_cast<std::size_t>(TChNumberIndex(LoadedSet.Services).Find(a))].Key;
-        const std::string keyB = LoadedSet.Services[static_cast<std::size_t>(TChNumberIndex(LoadedSet.Services).Find(b))].Key;
+        const std::string keyA =
+            LoadedSet.Services[static_cast<std::size_t>(TChNumberIndex(LoadedSet.Services).Find(a))].Key;
+        const std::string keyB =
+            LoadedSet.Services[static_cast<std::size_t>(TChNumberIndex(LoadedSet.Services).Find(b))].Key;
         const std::string name = LoadedSet.TvBouquets[static_cast<std::size_t>(list)].Name;
         fs::create_directories(tmp / "dropped");
         Session.TheSaveDir = (tmp / "dropped").string();
@@ -172,7 +176,10 @@ TEST_F(MainEditing, DragAndDropBetweenTheLists)
         ASSERT_TRUE(VerFile() && OpenFile());
         const TChNumberIndex byNumber(LoadedSet.Services);
         auto keyAt = [&](std::size_t i) {
-            return LoadedSet.Services[static_cast<std::size_t>(byNumber.Find(std::stoi(LoadedSet.TvBouquets[static_cast<std::size_t>(list)].Entries[i][1])))].Key;
+            return LoadedSet
+                .Services[static_cast<std::size_t>(
+                    byNumber.Find(std::stoi(LoadedSet.TvBouquets[static_cast<std::size_t>(list)].Entries[i][1])))]
+                .Key;
         };
         ASSERT_EQ(LoadedSet.TvBouquets[static_cast<std::size_t>(list)].Name, name);
         EXPECT_EQ(keyAt(3), keyA);
@@ -538,8 +545,8 @@ TEST_F(MainEditing, EditSaveAndLoadTheRealSet)
     auto described = [] {
         std::vector<std::string> r;
         for (const auto& s : LoadedSet.Services)
-            r.push_back(s.Key + "|" + s.Name + "|" + s.Provider + "|" +
-                        std::to_string(s.Flags) + "|" + LoadedSet.Transponders[static_cast<std::size_t>(s.TpIndex)].Key);
+            r.push_back(s.Key + "|" + s.Name + "|" + s.Provider + "|" + std::to_string(s.Flags) + "|" +
+                        LoadedSet.Transponders[static_cast<std::size_t>(s.TpIndex)].Key);
         return r;
     };
     const auto services = described();
@@ -551,7 +558,9 @@ TEST_F(MainEditing, EditSaveAndLoadTheRealSet)
             r.push_back("#" + b.Name);
             for (const auto& e : b.Entries) {
                 const std::int32_t i = e[0] == "S" ? byNumber.Find(std::stoi(e[1])) : -1;
-                r.push_back(e[0] + ":" + (i >= 0 ? LoadedSet.Services[static_cast<std::size_t>(i)].Key.str() : e[1].str()) + ":" + e[2]);
+                r.push_back(e[0] + ":" +
+                            (i >= 0 ? LoadedSet.Services[static_cast<std::size_t>(i)].Key.str() : e[1].str()) + ":" +
+                            e[2]);
             }
         }
         return r;
@@ -833,8 +842,10 @@ TEST_F(MainEditing, EveryPasteEndsOnTheLastPastedService)
             }
         } else {
             for (std::size_t i : {std::size_t(1), std::size_t(2)}) {
-                lines.push_back(ServiceLine(LoadedSet.Services[i], LoadedSet.Transponders[static_cast<std::size_t>(LoadedSet.Services[i].TpIndex)],
-                                            LoadedSet.Services[i].TpIndex));
+                lines.push_back(
+                    ServiceLine(LoadedSet.Services[i],
+                                LoadedSet.Transponders[static_cast<std::size_t>(LoadedSet.Services[i].TpIndex)],
+                                LoadedSet.Services[i].TpIndex));
                 names.push_back(LoadedSet.Services[i].Name.str());
             }
         }

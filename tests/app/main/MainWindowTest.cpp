@@ -218,7 +218,8 @@ TEST_F(MainWindow, FirstStartOpenShowSaveAndReload)
 
     // Every TV bouquet; a bouquet's entries as its file lists them, in order.
     ASSERT_EQ(m.LV_TypeOfList->RowCount(), static_cast<int>(LoadedSet.TvBouquets.size()));
-    EXPECT_EQ(m.Panel_Dx_t->Caption(), LoadedSet.TvListName + " : " + std::to_string(LoadedSet.TvBouquets.size()) + " items");
+    EXPECT_EQ(m.Panel_Dx_t->Caption(),
+              LoadedSet.TvListName + " : " + std::to_string(LoadedSet.TvBouquets.size()) + " items");
     std::string fileName;
     const auto lines = UserbouquetLines(set / "userbouquet.dbe01.tv", fileName);
     int row = -1;
@@ -230,8 +231,11 @@ TEST_F(MainWindow, FirstStartOpenShowSaveAndReload)
     {
         std::vector<std::string> shown;
         for (const auto& d : m.DetailRows)
-            shown.push_back(d.Marker ? "D:" + d.Name
-                                     : "S:" + (d.ServiceIndex >= 0 ? LoadedSet.Services[static_cast<std::size_t>(d.ServiceIndex)].Sid.str() : std::string("?")));
+            shown.push_back(d.Marker
+                                ? "D:" + d.Name
+                                : "S:" + (d.ServiceIndex >= 0
+                                              ? LoadedSet.Services[static_cast<std::size_t>(d.ServiceIndex)].Sid.str()
+                                              : std::string("?")));
         EXPECT_EQ(shown, lines);
     }
     ASSERT_EQ(m.LV_Details->RowCount(), static_cast<int>(lines.size()));

@@ -95,7 +95,9 @@ int main(int argc, char** argv)
         o.CB_Languages->SetItemIndex(int(std::find(items.begin(), items.end(), "Italian (Italy)") - items.begin()));
         o.CB_LanguagesChange();
         if (what == "xml-italian")
-            QTimer::singleShot(300, [] { Form_Xml->Edit({{LoadedSet.Satellites, LoadedSet.Terrestrials}, LoadedSet.EnigmaVersion}); });
+            QTimer::singleShot(300, [] {
+                Form_Xml->Edit({{LoadedSet.Satellites, LoadedSet.Terrestrials}, LoadedSet.EnigmaVersion});
+            });
     } else {
         // "profiles-report" also writes "Settings type <index>" on every
         // change of that box, for combo_click_wm.sh.

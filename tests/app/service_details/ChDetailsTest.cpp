@@ -112,8 +112,11 @@ TEST_F(ChDetails, PresentInNamesEachProviderAndBouquetOnceUnderRedSections)
     b.Entries = {{"S", std::to_string(number), ""}};
     LoadedSet.TvBouquets.push_back(a);
     LoadedSet.TvBouquets.push_back(b);
-    const std::vector<TPresentInRow> expected = {
-        {"     Provider    ", true}, {LoadedSet.TvListName, true}, {"Films", false}, {"Sport", false}, {LoadedSet.RadioListName, true}};
+    const std::vector<TPresentInRow> expected = {{"     Provider    ", true},
+                                                 {LoadedSet.TvListName, true},
+                                                 {"Films", false},
+                                                 {"Sport", false},
+                                                 {LoadedSet.RadioListName, true}};
     EXPECT_EQ(PresentInRows(number), expected);
 
     m->FillChannel();
@@ -337,7 +340,8 @@ TEST_F(ChDetails, TheReferenceOfAnotherServiceIsRefused)
     const std::int32_t a = 0;
     std::int32_t b = -1;
     for (std::size_t i = 1; i < LoadedSet.Services.size() && b < 0; ++i)
-        if (LoadedSet.Services[i].TpIndex != LoadedSet.Services[a].TpIndex && LoadedSet.Services[i].Sid != LoadedSet.Services[a].Sid)
+        if (LoadedSet.Services[i].TpIndex != LoadedSet.Services[a].TpIndex &&
+            LoadedSet.Services[i].Sid != LoadedSet.Services[a].Sid)
             b = static_cast<std::int32_t>(i);
     ASSERT_GE(b, 0);
     const TY_ENIG_CH other = LoadedSet.Services[static_cast<std::size_t>(b)];
@@ -451,7 +455,8 @@ TEST_F(ChDetails, APackageNameTheDataLineCannotCarryIsRefused)
     EXPECT_NE(Read(saved / "lamedb").find("\np:Canal+ Digital"), std::string::npos);
     std::int32_t again = -1;
     for (std::size_t i = 0; i < LoadedSet.Services.size(); ++i)
-        if (LoadedSet.Services[i].Name == before.Name && LoadedSet.Services[i].Sid == before.Sid && LoadedSet.Services[i].Key == before.Key)
+        if (LoadedSet.Services[i].Name == before.Name && LoadedSet.Services[i].Sid == before.Sid &&
+            LoadedSet.Services[i].Key == before.Key)
             again = static_cast<std::int32_t>(i);
     ASSERT_GE(again, 0) << number;
     EXPECT_EQ(LoadedSet.Services[again].Provider, "Canal+ Digital");

@@ -150,7 +150,8 @@ TEST_F(TpStore, NamespacesByKindAndPosition)
         const auto r = StoreTransponder(LoadedSet, c.tp, Fields(c.sat, c.tsid, c.onid), c.decimal);
         ASSERT_TRUE(std::holds_alternative<TTpStored>(r)) << c.sat;
         EXPECT_EQ(LoadedSet.Transponders[c.tp].Namespace, c.ns) << c.sat << " " << c.tp;
-        EXPECT_EQ(LoadedSet.Transponders[c.tp].Key, std::string(c.ns) + LoadedSet.Transponders[c.tp].Tsid + LoadedSet.Transponders[c.tp].Onid);
+        EXPECT_EQ(LoadedSet.Transponders[c.tp].Key,
+                  std::string(c.ns) + LoadedSet.Transponders[c.tp].Tsid + LoadedSet.Transponders[c.tp].Onid);
     }
     EXPECT_EQ(LoadedSet.Transponders[1].Position, "Cable");
     EXPECT_EQ(LoadedSet.Transponders[2].Position, "Terrestrial");
@@ -264,7 +265,8 @@ TEST_F(TpDialog, TheTpButtonEditsFrequencyAndTsidAndTheFilesCarryExactlyThat)
     EXPECT_EQ(now.Frequency, "12345000");
     EXPECT_EQ(now.Tsid, "BEEF");
     EXPECT_EQ(now.Position, before.Position);
-    EXPECT_EQ(LoadedSet.Services[service].Key, LoadedSet.Services[service].Sid + now.Key + std::to_string(LoadedSet.Services[service].ServiceType));
+    EXPECT_EQ(LoadedSet.Services[service].Key,
+              LoadedSet.Services[service].Sid + now.Key + std::to_string(LoadedSet.Services[service].ServiceType));
     // The Tp button brings the user back to the service.
     EXPECT_EQ(m->NumberOfRow(m->LV_Serv->SelectedRow()), number);
 

@@ -227,7 +227,8 @@ TEST_F(XmlDialog, EachTabActsOnTheListShownBesideIt)
 {
     FourLocations();
     ASSERT_GE(LoadedSet.Satellites.size(), 4u);
-    const std::vector<std::int32_t> sat1 = Frequencies(LoadedSet.Satellites[1]), sat3 = Frequencies(LoadedSet.Satellites[3]);
+    const std::vector<std::int32_t> sat1 = Frequencies(LoadedSet.Satellites[1]),
+                                    sat3 = Frequencies(LoadedSet.Satellites[3]);
     ASSERT_FALSE(sat3.empty());
     messages.Answer(mrYes); // delete location 0's first entry?
     WhileModal(x(), [&] { Click(*m->BitBtn_XML); }, [&] {
