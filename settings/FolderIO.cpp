@@ -398,12 +398,16 @@ bool OpenFile(const ARR_ENIG_NEW_CH* newFromReceiver)
             if (!sizeError)
                 cf::PrepareHeapFor(static_cast<std::size_t>(
                     std::min<std::uintmax_t>(servicesSize * 8, std::numeric_limits<std::size_t>::max())));
-            run.Step(L_TRANSPONDERS);
-            const TServicesText servicesText(servicesPath);
-            LoadTp(LoadedSet, servicesText);
-            run.Step(L_SERVICES);
-            run.ServeMessages();
-            LoadChannel(LoadedSet, true, servicesText);
+            {
+                // The file's text goes once both sections are read: the
+                // readers below take its room.
+                run.Step(L_TRANSPONDERS);
+                const TServicesText servicesText(servicesPath);
+                LoadTp(LoadedSet, servicesText);
+                run.Step(L_SERVICES);
+                run.ServeMessages();
+                LoadChannel(LoadedSet, true, servicesText);
+            }
             // From here on the services stay as read: the readers below share
             // the indexes over them, each built once and only when needed.
             TLoadIndexScope indexes(LoadedSet.Services, LoadedSet.Transponders);
