@@ -188,7 +188,7 @@ bool TNetworkLink::Write()
     // A Write in another format asks what the Save button asks, before the
     // receiver is even reached.
     const std::int32_t written = WriteVersionOfProfileType(Profile().Type, LoadedSet.EnigmaVersion);
-    if (written != LoadedSet.EnigmaVersion && !ui_.AskYesNo(SaveFormatQuestionText(written, written)))
+    if (written != LoadedSet.EnigmaVersion && !ui_.AskYesNo(SaveFormatQuestionText(LoadedSet, written, written)))
         return false;
     // What the set lacks of its folder, named as it was loaded.
     const std::vector<TLoadGap> gaps = LoadGaps();

@@ -618,7 +618,7 @@ bool ConfirmSaveFormat(std::int32_t profileIndex)
         return true;
     // What SaveForProfile writes: a QB-One profile keeps the loaded format.
     const std::int32_t written = type >= 1 && type <= 3 ? target : LoadedSet.EnigmaVersion;
-    return g_ui.Dialogs && g_ui.Dialogs->Confirm(SaveFormatQuestionText(target, written));
+    return g_ui.Dialogs && g_ui.Dialogs->Confirm(SaveFormatQuestionText(LoadedSet, target, written));
 }
 
 bool SaveForProfile()

@@ -131,13 +131,13 @@ bool WritesBouquetEntry(const TY_TEXT_TRIPLE& entry, std::int32_t version)
     return fields[0] == "4097" && !ContainsNoCase(rest, "%3a");
 }
 
-TFormatLoss FormatLossOf(std::int32_t version)
+TFormatLoss FormatLossOf(const TLoadedSet& set, std::int32_t version)
 {
     TFormatLoss loss;
-    const std::int32_t loaded = LoadedSet.EnigmaVersion;
+    const std::int32_t loaded = set.EnigmaVersion;
     const bool system = WritesTransmissionSystem(version);
     const int pilotHere = PilotExtraOf(loaded), flagsHere = ScanFlagsExtraOf(loaded);
-    for (const TY_ENIG_TP& tp : LoadedSet.Transponders) {
+    for (const TY_ENIG_TP& tp : set.Transponders) {
         const bool dvbS2 = tp.Kind == "S" && tp.System != 0;
         if (!system && dvbS2)
             ++loss.DvbS2;
@@ -157,25 +157,25 @@ TFormatLoss FormatLossOf(std::int32_t version)
             ++loss.Further;
     }
     if (WritesWhiteList(loaded) && !WritesWhiteList(version)) {
-        for (const auto& s : LoadedSet.Services)
+        for (const auto& s : set.Services)
             loss.WhiteList += s.White == 1;
-        for (const auto& p : LoadedSet.Providers)
+        for (const auto& p : set.Providers)
             loss.WhiteList += p.White == 1;
-        for (const ARR_ENIG_UB* list : {&LoadedSet.TvBouquets, &LoadedSet.RadioBouquets})
+        for (const ARR_ENIG_UB* list : {&set.TvBouquets, &set.RadioBouquets})
             for (const auto& b : *list)
                 loss.WhiteList += b.White == 1;
-        loss.WhiteList += LoadedSet.LoadedFiles.WhiteListKept.size();
+        loss.WhiteList += set.LoadedFiles.WhiteListKept.size();
     }
-    for (const ARR_ENIG_UB* list : {&LoadedSet.TvBouquets, &LoadedSet.RadioBouquets})
+    for (const ARR_ENIG_UB* list : {&set.TvBouquets, &set.RadioBouquets})
         for (const auto& b : *list)
             for (const auto& e : b.Entries)
                 loss.Streams += WritesBouquetEntry(e, loaded) && !WritesBouquetEntry(e, version);
     return loss;
 }
 
-std::string FormatLossText(std::int32_t version)
+std::string FormatLossText(const TLoadedSet& set, std::int32_t version)
 {
-    const TFormatLoss loss = FormatLossOf(version);
+    const TFormatLoss loss = FormatLossOf(set, version);
     if (loss.Empty())
         return {};
     const std::string name = VersionName(version);
@@ -196,11 +196,11 @@ std::string FormatLossText(std::int32_t version)
     return text;
 }
 
-std::string SaveFormatQuestionText(std::int32_t namedVersion, std::int32_t writtenVersion)
+std::string SaveFormatQuestionText(const TLoadedSet& set, std::int32_t namedVersion, std::int32_t writtenVersion)
 {
     std::string text =
-        LoadRsFmt(rs::SaveFormatQuestion, {VersionName(LoadedSet.EnigmaVersion), VersionName(namedVersion)});
-    if (writtenVersion != LoadedSet.EnigmaVersion)
-        text += FormatLossText(writtenVersion);
+        LoadRsFmt(rs::SaveFormatQuestion, {VersionName(set.EnigmaVersion), VersionName(namedVersion)});
+    if (writtenVersion != set.EnigmaVersion)
+        text += FormatLossText(set, writtenVersion);
     return text;
 }

@@ -6,6 +6,7 @@
 // a Write in another format (the Save button and the receiver link ask the
 // same) names it by the same rules: what is told is what is left out.
 
+#include "settings/LoadedSet.h"
 #include "settings/Model.h"
 
 #include <cstddef>
@@ -61,7 +62,8 @@ bool WritesBouquetEntry(const TY_TEXT_TRIPLE& entry, std::int32_t version);
 // ---- what writing another format loses ----------------------------------------
 
 // What writing the set in `version` loses against writing it in the
-// loaded format (EnigmaVersion): counts of what the question names.
+// format it was loaded in (its EnigmaVersion): counts of what the question
+// names.
 struct TFormatLoss {
     std::size_t DvbS2 = 0;      // satellite transponders written as DVB-S
     std::size_t Fec = 0;        // FECs written as "Auto"
@@ -73,12 +75,12 @@ struct TFormatLoss {
 
     bool Empty() const { return DvbS2 + Fec + Pilot + ScanFlags + Further + WhiteList + Streams == 0; }
 };
-TFormatLoss FormatLossOf(std::int32_t version);
+TFormatLoss FormatLossOf(const TLoadedSet& set, std::int32_t version);
 
 // The lines telling that loss, "" when nothing is lost.
-std::string FormatLossText(std::int32_t version);
+std::string FormatLossText(const TLoadedSet& set, std::int32_t version);
 
-// "Loaded file is ... but you are saving ...", naming the loaded version and
+// "Loaded file is ... but you are saving ...", naming the set's version and
 // `namedVersion`, with the loss of writing `writtenVersion` beneath it (the
 // QB-One profile is named while the loaded format is written).
-std::string SaveFormatQuestionText(std::int32_t namedVersion, std::int32_t writtenVersion);
+std::string SaveFormatQuestionText(const TLoadedSet& set, std::int32_t namedVersion, std::int32_t writtenVersion);
