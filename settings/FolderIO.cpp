@@ -57,8 +57,7 @@ bool SameFolder(const std::string& a, const std::string& b)
 
 void RememberVersionBeforeLoad()
 {
-    LoadedSet.VersionBefore = {true, LoadedSet.EnigmaVersion, LoadedSet.ServicesFileName, LoadedSet.TvListFileName,
-                               LoadedSet.RadioListFileName, LoadedSet.LockedFileName};
+    LoadedSet.VersionBefore = FormatOf(LoadedSet);
 }
 
 namespace {
@@ -187,11 +186,7 @@ private:
 TLoadedSet LoadStart(const TLoadedSet& now)
 {
     TLoadedSet start;
-    start.EnigmaVersion = now.EnigmaVersion;
-    start.ServicesFileName = now.ServicesFileName;
-    start.TvListFileName = now.TvListFileName;
-    start.RadioListFileName = now.RadioListFileName;
-    start.LockedFileName = now.LockedFileName;
+    PutFormat(start, FormatOf(now));
     start.TheLoadDir = now.TheLoadDir;
     start.NewChannels = now.NewChannels;
     start.TvListName = now.TvListName;
@@ -222,11 +217,7 @@ TLoadedSet TakeForLoad()
     LoadedSet = LoadStart(before);
     const TSetFormat format = before.VersionBefore;
     before.VersionBefore = {};
-    before.EnigmaVersion = format.EnigmaVersion;
-    before.ServicesFileName = format.ServicesFileName;
-    before.TvListFileName = format.TvListFileName;
-    before.RadioListFileName = format.RadioListFileName;
-    before.LockedFileName = format.LockedFileName;
+    PutFormat(before, format);
     return before;
 }
 

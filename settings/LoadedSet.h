@@ -92,5 +92,21 @@ struct TSession {
     std::string VersionText = "Ver.1.3.7";
 };
 
+// The format a set is in, and putting one on a set: the version and its file
+// names always go together.
+inline TSetFormat FormatOf(const TLoadedSet& set)
+{
+    return {true, set.EnigmaVersion, set.ServicesFileName, set.TvListFileName, set.RadioListFileName,
+            set.LockedFileName};
+}
+inline void PutFormat(TLoadedSet& set, const TSetFormat& format)
+{
+    set.EnigmaVersion = format.EnigmaVersion;
+    set.ServicesFileName = format.ServicesFileName;
+    set.TvListFileName = format.TvListFileName;
+    set.RadioListFileName = format.RadioListFileName;
+    set.LockedFileName = format.LockedFileName;
+}
+
 extern TLoadedSet LoadedSet;
 extern TSession Session;

@@ -75,11 +75,7 @@ void ClearModel()
     // The format stays as it is: only SetEnigmaVer sets it, and it tells the
     // view, which shows it.
     TLoadedSet cleared;
-    cleared.EnigmaVersion = LoadedSet.EnigmaVersion;
-    cleared.ServicesFileName = LoadedSet.ServicesFileName;
-    cleared.TvListFileName = LoadedSet.TvListFileName;
-    cleared.RadioListFileName = LoadedSet.RadioListFileName;
-    cleared.LockedFileName = LoadedSet.LockedFileName;
+    PutFormat(cleared, FormatOf(LoadedSet));
     LoadedSet = std::move(cleared);
     // The session keeps the user's choices: profile indexes and options.
     Session.Profiles.clear();

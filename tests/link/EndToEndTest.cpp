@@ -2,8 +2,7 @@
 // writers: what comes from the receiver is loaded as the Open button would,
 // and what goes to it is exactly what the Save button writes.
 
-#include "LinkFixture.h"
-#include "link/FolderNetworkHost.h"
+#include "FolderLinkFixture.h"
 #include "link/TransferFolder.h"
 #include "settings/FolderIO.h"
 #include "settings/LoadedFiles.h"
@@ -11,40 +10,8 @@
 
 #include <cstdio>
 
-class LinkEndToEnd : public ::testing::Test {
+class LinkEndToEnd : public FolderLinkTestBase {
 protected:
-    cftest::ScratchDir program;
-    TFolderNetworkHost host;
-    StubUi ui;
-
-    void SetUp() override
-    {
-        ClearModel();
-        SetFolderUi({});
-        Session.VersionText = "Ver.1.3.7";
-        Session.ReadNew = false;
-        LoadedSet.Modified = false;
-    }
-    void TearDown() override { ClearModel(); }
-
-    std::unique_ptr<TNetworkLink> MakeLink(const TY_PROFILES& p)
-    {
-        Session.Profiles = {p};
-        Session.SelectedProfile = 0;
-        auto link = std::make_unique<TNetworkLink>(host, ui);
-        link->ProfileIndex = 0;
-        link->TransferSpace = program.path().string();
-        return link;
-    }
-
-    // Loads a folder as the Open button does.
-    static void LoadFolder(const fs::path& dir)
-    {
-        LoadedSet.TheLoadDir = dir.string();
-        ASSERT_TRUE(VerFile());
-        ASSERT_TRUE(OpenFile());
-    }
-
     static std::size_t CountNew()
     {
         return static_cast<std::size_t>(std::count_if(LoadedSet.Services.begin(), LoadedSet.Services.end(),

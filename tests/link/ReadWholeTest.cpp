@@ -5,9 +5,8 @@
 // nothing, and the editor keeps its set. The receiver is looked at afterwards
 // as a receiver reads it.
 
-#include "LinkFixture.h"
+#include "FolderLinkFixture.h"
 #include "folder_io/FolderTestSupport.h"
-#include "link/FolderNetworkHost.h"
 #include "link/NamedFiles.h"
 #include "link/TransferFolder.h"
 #include "settings/FolderIO.h"
@@ -53,38 +52,13 @@ const char* const NotWhole = "These files did not arrive whole:\n";
 
 } // namespace
 
-class LinkReadWhole : public ::testing::Test {
+class LinkReadWhole : public FolderLinkTestBase {
 protected:
-    cftest::ScratchDir program;
-    TFolderNetworkHost host;
-    StubUi ui;
-
-    void SetUp() override
-    {
-        ClearModel();
-        SetFolderUi({});
-        Session.VersionText = "Ver.1.3.7";
-        Session.ReadNew = false;
-        LoadedSet.Modified = false;
-    }
-    void TearDown() override { ClearModel(); }
-
     std::unique_ptr<TNetworkLink> MakeLink(const TY_PROFILES& p)
     {
-        Session.Profiles = {p};
-        Session.SelectedProfile = 0;
-        auto link = std::make_unique<TNetworkLink>(host, ui);
-        link->ProfileIndex = 0;
-        link->TransferSpace = program.path().string();
+        auto link = FolderLinkTestBase::MakeLink(p);
         link->ReloadAfterWrite = false;
         return link;
-    }
-
-    static void LoadFolder(const fs::path& dir)
-    {
-        LoadedSet.TheLoadDir = dir.string();
-        ASSERT_TRUE(VerFile());
-        ASSERT_TRUE(OpenFile());
     }
 
     // The editor holds another real set before the read.
