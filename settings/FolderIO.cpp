@@ -292,6 +292,15 @@ std::vector<std::string> KeepUnreadFiles(const std::filesystem::path& staged)
     return lacking;
 }
 
+// Whether a save writes its lists under other names than the lists the load
+// read in the set's folder (Enigma 1 and 2; the two Enigma 2 versions share
+// theirs).
+bool WritesOtherLists(const TLoadedSet& set)
+{
+    return ToLowerAscii(set.TvListFileName) != ToLowerAscii(set.UnreadTvListFileName) ||
+           ToLowerAscii(set.RadioListFileName) != ToLowerAscii(set.UnreadRadioListFileName);
+}
+
 const char* const LineBreak = "\n"; // as the readers separate their lines
 
 } // namespace
@@ -412,6 +421,10 @@ bool OpenFile(const ARR_ENIG_NEW_CH* newFromReceiver)
             run.Step(L_RADIO);
             if (ReadableHere(LoadedSet.RadioListFileName))
                 Load_UB_Radio(LoadedSet);
+            // The services file may have changed the version, and with it
+            // the lists read: these are the ones that name the folder's files.
+            LoadedSet.UnreadTvListFileName = LoadedSet.TvListFileName;
+            LoadedSet.UnreadRadioListFileName = LoadedSet.RadioListFileName;
             run.Step(L_BLACK);
             if (ReadableHere(LoadedSet.LockedFileName))
                 LoadLockedAllowed(LoadedSet, 'B');
@@ -552,8 +565,15 @@ bool SaveFile()
                 if (NamesNotOwnedBySave().contains(ToLowerAscii(kept.Name)))
                     heldThere.push_back(kept.Name);
             if (loadedHere) {
-                if (const auto lacking = KeepUnreadFiles(staging.Dir()); !lacking.empty())
+                const auto lacking = KeepUnreadFiles(staging.Dir());
+                if (!LoadedSet.UnreadBouquetFiles.empty() && WritesOtherLists(LoadedSet)) {
+                    // The files stay, but the lists written no longer name
+                    // them: the receiver shows none of what they hold.
+                    notice = LoadRsFmt(rs::UnreadNotSaved, {LoadedSet.UnreadFolder, Session.TheSaveDir,
+                                                            JoinNames(LoadedSet.UnreadBouquetFiles)});
+                } else if (!lacking.empty()) {
                     notice = LoadRsFmt(rs::UnreadLeftAsTheyStand, {Session.TheSaveDir, JoinNames(lacking)});
+                }
             } else if (!LoadedSet.UnreadBouquetFiles.empty()) {
                 notice = LoadRsFmt(rs::UnreadNotSaved, {LoadedSet.UnreadFolder, Session.TheSaveDir,
                                                         JoinNames(LoadedSet.UnreadBouquetFiles)});

@@ -73,6 +73,10 @@ struct TLoadedSet {
     // tells the user they were not carried.
     std::vector<std::string> UnreadBouquetFiles;
     std::string UnreadFolder;
+    // The list files of UnreadFolder that the load read, which name the
+    // bouquet files it could not read: a save there that writes lists of
+    // other names leaves lists that no longer name them.
+    std::string UnreadTvListFileName, UnreadRadioListFileName;
     TY_LOADED_FILES LoadedFiles;
 
     // VerFile, or the receiver read, sets the version before the load starts;

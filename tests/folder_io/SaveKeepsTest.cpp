@@ -129,7 +129,11 @@ struct TUnreadCase {
     std::vector<std::string> unreadable;
     int profile;                 // the profile the Save button saves with
     std::string editedLock;      // the list the lock set in the editor goes to
-    std::string noticeInPlace;   // after "... were left as they stand, without the changes made to them here : "
+    // The profile's format writes lists of other names than the folder's:
+    // those no longer name the files, so the save in place tells what
+    // another folder's would ("... what they hold is not in <folder> : ").
+    bool otherLists;
+    std::string noticeInPlace;   // the files the save in place names, after its text
     std::string noticeElsewhere; // after "... what they hold is not in <other> : "
 };
 
@@ -139,14 +143,17 @@ struct TUnreadCase {
 // the user cannot read stay byte for byte through a save into that folder,
 // even after a lock set in the editor (the user is told it was not
 // written); the rest of the set is written. A save into another folder
-// names the files it did not carry.
+// names the files it did not carry, and so does a save in place whose
+// lists no longer name them.
 TEST_F(SaveKeeps, FilesTheLoadCouldNotReadStayAsTheyStand)
 {
     const TUnreadCase cases[] = {
-        {"Enigma 2 black and white lists", &kEnigma2, {"blacklist", "whitelist"}, 2, "blacklist", "blacklist",
-         "blacklist, whitelist"},
-        {"Enigma 1 lock list and providers", &kEnigma1, {"bouquets", "services.locked"}, 0, "services.locked",
+        {"Enigma 2 black and white lists", &kEnigma2, {"blacklist", "whitelist"}, 2, "blacklist", false,
+         "blacklist", "blacklist, whitelist"},
+        {"Enigma 1 lock list and providers", &kEnigma1, {"bouquets", "services.locked"}, 0, "services.locked", false,
          "services.locked", "bouquets, services.locked"},
+        {"Enigma 2 bouquet file, saved as Enigma 1", &kEnigma2, {"userbouquet.sport.tv"}, 0, "services.locked", true,
+         "userbouquet.sport.tv", "userbouquet.sport.tv"},
     };
     int n = 0;
     for (const TUnreadCase& c : cases) {
@@ -160,6 +167,7 @@ TEST_F(SaveKeeps, FilesTheLoadCouldNotReadStayAsTheyStand)
 
         const std::string failure = AsOrdinaryUser(root, [&]() -> std::string {
             TRecordingUi ui;
+            ui.dialogs.answer = true; // yes to a save in another format
             if (!LoadFolder(in))
                 return "the load failed";
             // A lock set in the editor on the first service.
@@ -173,8 +181,10 @@ TEST_F(SaveKeeps, FilesTheLoadCouldNotReadStayAsTheyStand)
                 return "the save in place failed: " + (ui.dialogs.errors.empty() ? "" : ui.dialogs.errors.back());
             failure += Mismatch("told after the save in place", ui.dialogs.errors.empty() ? "" : ui.dialogs.errors[0],
                                 "These files could not be read when " + in.string() +
-                                    " was loaded and were left as they stand, without the changes made to them "
-                                    "here : " + c.noticeInPlace);
+                                    (c.otherLists ? " was loaded : what they hold is not in " + in.string() + " : "
+                                                  : " was loaded and were left as they stand, without the changes "
+                                                    "made to them here : ") +
+                                    c.noticeInPlace);
             ui.dialogs.errors.clear();
             Session.TheSaveDir = other.string();
             if (!SaveForProfile())
