@@ -26,6 +26,7 @@
 #include "app/xml_lists/Unit_Xml.h"
 #include "app/compare/Unit_compare.h"
 #include "app/dialog_parts/DialogBuild.h"
+#include "EditedCopy.h"
 #include "controls/CfButton.h"
 #include "controls/CfEdit.h"
 #include "grid/CfGrid.h"
@@ -51,30 +52,9 @@ namespace {
 // The edited copy the compare dialog reads.
 std::string WriteEditedCopy()
 {
-    const ARR_ENIG_CH keepServices = LoadedSet.Services;
-    const ARR_ENIG_TP keepTps = LoadedSet.Transponders;
-    LoadedSet.Services[0].Name = "Renamed In Copy";
-    LoadedSet.Services[1].ServiceType = LoadedSet.Services[1].ServiceType == 2 ? 1 : 2;
-    LoadedSet.Services.erase(LoadedSet.Services.begin() + 2);
-    TY_ENIG_TP tp = LoadedSet.Transponders[0];
-    tp.Tsid = "7777";
-    tp.Key = tp.Namespace + tp.Tsid + tp.Onid;
-    LoadedSet.Transponders.push_back(tp);
-    for (const char* sid : {"7001", "7002"}) {
-        TY_ENIG_CH s = LoadedSet.Services[5];
-        s.Name = std::string("New service ") + sid;
-        s.Sid = sid;
-        s.TpIndex = static_cast<std::int32_t>(LoadedSet.Transponders.size() - 1);
-        LoadedSet.Services.push_back(s);
-    }
     const fs::path dir = fs::temp_directory_path() / ("chanforge-compare-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    const std::string keepSave = Session.TheSaveDir;
-    Session.TheSaveDir = dir.string();
-    SaveService(LoadedSet, Session.TheSaveDir, SaveProfileType());
-    Session.TheSaveDir = keepSave;
-    LoadedSet.Services = keepServices;
-    LoadedSet.Transponders = keepTps;
+    SaveService(EditedCopy(LoadedSet, {"New service 7001", "New service 7002"}), dir.string(), SaveProfileType());
     return dir.string();
 }
 

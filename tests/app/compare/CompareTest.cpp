@@ -3,6 +3,7 @@
 // the set saved after the rows were applied.
 
 #include "app/DialogFixture.h"
+#include "app/EditedCopy.h"
 #include "link/LinkFixture.h"
 
 #include "app/compare/CompareSets.h"
@@ -43,33 +44,13 @@ protected:
         return out;
     }
 
-    // A copy of the set in `other`: service 0 renamed, service 1 of another
-    // type, service 2 gone, two new services on one new transponder.
+    // The edited copy (see EditedCopy) written into `other`.
     void WriteEditedCopy()
     {
-        const ARR_ENIG_CH keepServices = LoadedSet.Services;
-        const ARR_ENIG_TP keepTps = LoadedSet.Transponders;
-        LoadedSet.Services[0].Name = "Renamed In Copy";
-        LoadedSet.Services[1].ServiceType = LoadedSet.Services[1].ServiceType == 2 ? 1 : 2;
-        LoadedSet.Services.erase(LoadedSet.Services.begin() + 2);
-        TY_ENIG_TP tp = LoadedSet.Transponders[0];
-        tp.Tsid = "7777";
-        tp.Frequency = "12777000";
-        tp.Key = tp.Namespace + tp.Tsid + tp.Onid;
-        LoadedSet.Transponders.push_back(tp);
-        for (const char* name : {"New One", "New Two"}) {
-            TY_ENIG_CH s = LoadedSet.Services[5];
-            s.Name = name;
-            s.Sid = name[4] == 'O' ? "7001" : "7002";
-            s.TpIndex = static_cast<std::int32_t>(LoadedSet.Transponders.size() - 1);
-            LoadedSet.Services.push_back(s);
-        }
         other = tmp / "other";
         fs::create_directories(other);
         Session.TheSaveDir = other.string();
-        SaveService(LoadedSet, Session.TheSaveDir, SaveProfileType());
-        LoadedSet.Services = keepServices;
-        LoadedSet.Transponders = keepTps;
+        SaveService(EditedCopy(LoadedSet, {"New One", "New Two"}), Session.TheSaveDir, SaveProfileType());
     }
 };
 
