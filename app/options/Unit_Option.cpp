@@ -166,6 +166,9 @@ void TForm_Option::BuildProfilesPage()
     y += 18;
     Tx_UserName = AddEdit(p, "Tx_UserName", fieldLeft, y, 150);
     Tx_Password = AddEdit(p, "Tx_Password", fieldLeft + 160, y, 150);
+    // The receiver's password is not for whoever looks at the screen; the
+    // edit still holds (and the profile stores) the letters as typed.
+    Tx_Password->SetPasswordChar(U'*');
     y += 26;
     ProfileLabels.push_back(AddLabel(p, "Label_Http_Port", "Http port", fieldLeft, y, 100));
     ProfileLabels.push_back(AddLabel(p, "Label_Ftp_Port", "Ftp port", fieldLeft + 110, y, 100));

@@ -200,6 +200,39 @@ TEST_F(Options, ProfilesAndOptionsReachTheConfigurationAndComeBackAfterARestart)
     EXPECT_FALSE(Session.ReadNew);
 }
 
+// The receiver's password is shown as a password field shows it: one
+// character per letter, never the letters; what the user types into it is
+// still what is stored, as it always was.
+TEST_F(Options, ThePasswordIsHiddenAndStoredAsTyped)
+{
+    {
+        TRegistry reg;
+        GetConfiguration(reg);
+        Session.Profiles[2].Password = "root pw 7";
+        WriteProfile(reg, 2, Session.Profiles[2]);
+        reg.Flush();
+    }
+    ClearModel();
+    TAppForms forms;
+    TForm_Option& o = forms.Option();
+    Open(o);
+    ClickRow(*o.GV_Profiles, 2);
+    const QLineEdit& shown = *o.Tx_Password->NativeEdit();
+    EXPECT_EQ(shown.echoMode(), QLineEdit::Password);
+    EXPECT_EQ(o.Tx_Password->Text(), "root pw 7");
+    EXPECT_EQ(shown.displayText().toStdString(), "*********");
+    // The other fields of the profile stay readable.
+    EXPECT_EQ(o.Tx_UserName->NativeEdit()->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(o.Tx_Ip->NativeEdit()->echoMode(), QLineEdit::Normal);
+
+    Retype(*o.Tx_Password, "new:Secret");
+    EXPECT_EQ(shown.displayText().toStdString(), "**********");
+    Click(*o.BitBtn_Save);
+    o.Hide();
+    EXPECT_EQ(Stored().at("02_PRO_Pwd"), "new:Secret");
+    EXPECT_EQ(Session.Profiles[2].Password, "new:Secret");
+}
+
 TEST_F(Options, DeletingSixOfEightLeavesStoredValuesMatchingTheList)
 {
     TRegistry reg;
