@@ -39,7 +39,19 @@ void TForm::ApplyFlags()
         break;
     case TFormBorderStyle::bsToolWindow:
     case TFormBorderStyle::bsSizeToolWin: f = Qt::Tool; break;
-    case TFormBorderStyle::bsSizeable: break;
+    case TFormBorderStyle::bsSizeable:
+        // A sizeable window without the minimise or maximise icon (a
+        // dialog the user may resize) asks for only the icons it keeps.
+        if ((borderIcons_ & (biMinimize | biMaximize)) != (biMinimize | biMaximize)) {
+            f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+            if (borderIcons_ & biSystemMenu)
+                f |= Qt::WindowCloseButtonHint;
+            if (borderIcons_ & biMinimize)
+                f |= Qt::WindowMinimizeButtonHint;
+            if (borderIcons_ & biMaximize)
+                f |= Qt::WindowMaximizeButtonHint;
+        }
+        break;
     }
     if (stayOnTop_)
         f |= Qt::WindowStaysOnTopHint;

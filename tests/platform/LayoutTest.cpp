@@ -110,6 +110,39 @@ TEST(PlatformDialogKeyTest, ReturnAndEscapeReachDefaultAndCancelButtons)
     EXPECT_EQ(form.ShowModal(), mrOk);
 }
 
+// A sizeable window asks the window manager for the title-bar icons it
+// keeps: without minimise and maximise (a dialog the user may resize) it
+// offers neither, and stays resizable.
+TEST(PlatformFormTest, SizeableWindowOffersOnlyItsBorderIcons)
+{
+    struct Case {
+        TBorderIcons icons;
+        bool minimise, maximise, close;
+    };
+    const Case cases[] = {{biSystemMenu | biMinimize | biMaximize, true, true, true},
+                          {biSystemMenu, false, false, true},
+                          {biSystemMenu | biMaximize, false, true, true},
+                          {0, false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.icons);
+        TForm form;
+        form.SetBorderStyle(TFormBorderStyle::bsSizeable);
+        form.SetBorderIcons(c.icons);
+        form.setMinimumSize(100, 80);
+        form.resize(300, 200);
+        form.Show();
+        const Qt::WindowFlags f = form.windowFlags();
+        EXPECT_EQ(bool(f & Qt::WindowMinimizeButtonHint), c.minimise);
+        EXPECT_EQ(bool(f & Qt::WindowMaximizeButtonHint), c.maximise);
+        EXPECT_EQ(bool(f & Qt::WindowCloseButtonHint), c.close);
+        EXPECT_TRUE(f & Qt::WindowTitleHint);
+        EXPECT_NE(form.minimumSize(), form.maximumSize());
+        form.resize(150, 90);
+        EXPECT_EQ(form.size(), QSize(150, 90));
+        form.Hide();
+    }
+}
+
 TEST(PlatformImageListTest, StripsMasksAndDrawing)
 {
     TBitmap strip(8, 4, pf24bit);
