@@ -9,12 +9,14 @@
 #include "controls/CfPanel.h"
 #include "controls/MessageService.h"
 #include "platform/FileDialogs.h"
+#include "platform/ScreenArea.h"
 #include "settings/Fields.h"
 #include "settings/NameTables.h"
 #include "settings/Unit_lib.h" // the format numbers
 
 #include <QString>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -34,6 +36,31 @@ const std::vector<std::string> BandItems = {"8 MHz", "7 MHz", "6 MHz", "Auto"};
 const std::vector<std::string> ConsItems = {"QPSK", "16-QAM", "64-QAM", "Auto"};
 constexpr int SatTpIndexCol = 9;
 constexpr int TerTpIndexCol = 3;
+
+// The window's layout: the pages fill it but for a margin and the row of the
+// Exit button; inside a tab the controls keep Gap from each other and from
+// the tab's edges.
+constexpr int FormMargin = 8;
+constexpr int ExitRow = 44;
+constexpr int Gap = 6;
+// The edit panel: its fields need this much; its buttons keep ButtonSpace
+// between them and at their right.
+constexpr int PanelWidth = 862;
+constexpr int PanelHeight = 200;
+constexpr int ButtonSpace = 10;
+// The lists' columns: the four flags, and the name at its narrowest.
+constexpr int FlagColumnWidth = 56;
+constexpr int NameMinWidth = 150;
+// What a grid keeps visible in the smallest window: its header, three rows
+// and a horizontal scroll bar.
+constexpr int GridMinHeight = 100;
+// The size the window opens at when the screen has room: the grids show all
+// their columns and the names of most satellites whole. A window manager's
+// borders and title bar come on top of it.
+constexpr int OpeningWidth = 1100;
+constexpr int OpeningHeight = 660;
+constexpr int FrameWidth = 8;
+constexpr int FrameHeight = 32;
 
 template <class Table>
 std::string At(const Table& t, std::int32_t i)
@@ -61,6 +88,12 @@ void SetFlagCells(TCfGrid& g, int row, std::int32_t flags)
         g.Cell(2 + bit, row).SetAsBoolean((flags >> bit) & 1);
 }
 
+// A grid's width beside its columns: its border and a vertical scroll bar.
+int GridChrome(const TCfGrid& g)
+{
+    return 2 * g.FrameInsets().Left + VScrollArrowWidth();
+}
+
 void MenuHint(TCfGrid& g)
 {
     g.Hint = "Right click for menù";
@@ -76,7 +109,7 @@ TCfCustomColumn* ListColumns(TCfGrid& g, const std::string& caption)
     index->SetSortType(stNumeric);
     dlg::TextColumn(g, caption, 220);
     for (const char* c : {"Net  Scan", "Use BAT", "Use ONID", "Skip NIT"}) {
-        auto* col = dlg::CheckColumn(g, c, 62);
+        auto* col = dlg::CheckColumn(g, c, FlagColumnWidth);
         col->SetOptions(col->Options() & ~coEditing);
     }
     MenuHint(g);
@@ -95,16 +128,19 @@ TForm_Xml::TForm_Xml(QWidget* owner) : TForm(owner), Pop_SatXML(this), Pop_TerXM
 
 void TForm_Xml::BuildControls()
 {
-    SetBorderStyle(TFormBorderStyle::bsDialog);
+    // A dialog the user may make larger or smaller: the grids take the room
+    // and scroll when given less than they show. Its title bar asks for no
+    // minimise or maximise button.
+    SetBorderStyle(TFormBorderStyle::bsSizeable);
+    SetBorderIcons(biSystemMenu);
     SetCaption("Chanforge - Satellite.xml");
     Position = TPosition::poMainFormCenter;
-    SetClientSize(900, 600);
-    // A fixed border: the window manager offers no resizing and no maximise.
-    setFixedSize(width(), height());
+    SetClientSize(OpeningWidth, OpeningHeight);
 
     CfPageControl1 = new TCfPageControl(this);
     CfPageControl1->Name = "CfPageControl1";
-    CfPageControl1->SetBounds(8, 8, 884, 548);
+    CfPageControl1->SetBounds(FormMargin, FormMargin, OpeningWidth - 2 * FormMargin,
+                              OpeningHeight - FormMargin - ExitRow);
     // Two fixed tabs: nothing to scroll, and closing one would hide a list.
     CfPageControl1->SetOptions(pgBoldActiveTab | pgTopBorder | pgPageBorder);
     Tab_Sat = new TCfTabSheet(CfPageControl1);
@@ -118,9 +154,11 @@ void TForm_Xml::BuildControls()
     LV_SatXML = dlg::Grid(Tab_Sat, "LV_SatXML", 6, 6, 490, 300, true);
     PosInArray = ListColumns(*LV_SatXML, "Satellite (Name & Position)");
     LV_SatDataXML = dlg::Grid(Tab_Sat, "LV_SatDataXML", 502, 6, 366, 300, true);
-    const std::pair<const char*, int> tpCols[] = {{"Frequency", 80}, {"Polarity", 70}, {"Sym Rate", 76},
-                                                  {"FEC", 44},       {"Inversion", 64}, {"Modulation", 70},
-                                                  {"System", 56},    {"Pilot", 50},     {"Roll-Off", 80}};
+    // Each as wide as its caption or its longest value, whichever is wider
+    // (the frequency with room for the sort arrow).
+    const std::pair<const char*, int> tpCols[] = {{"Frequency", 74}, {"Polarity", 62}, {"Sym Rate", 58},
+                                                  {"FEC", 36},       {"Inversion", 58}, {"Modulation", 68},
+                                                  {"System", 48},    {"Pilot", 56},     {"Roll-Off", 66}};
     for (const auto& [c, w] : tpCols)
         dlg::TextColumn(*LV_SatDataXML, c, w);
     dlg::IndexColumn(*LV_SatDataXML);
@@ -152,7 +190,8 @@ void TForm_Xml::BuildControls()
     row(t, "Roll-Off", 280, 108);
     TCB_XML_Rolloff = dlg::Combo(t, "TCB_XML_Rolloff", RollOffItems, 376, 108, 160);
 
-    CfHeaderPanel_Sat = dlg::Group(CfPanel_DataSat, "CfHeaderPanel_Sat", "Sat", 562, 0, 300, 160);
+    // Shown only while the transponder group is not (Diritti): in its place.
+    CfHeaderPanel_Sat = dlg::Group(CfPanel_DataSat, "CfHeaderPanel_Sat", "Sat", 0, 0, 300, 160);
     QWidget* s = CfHeaderPanel_Sat;
     row(s, "Name", 8, 30);
     Tx_Xml_SatName = dlg::Edit(s, "Tx_Xml_SatName", 80, 30, 210);
@@ -184,7 +223,7 @@ void TForm_Xml::BuildControls()
     TCB_TerrXML_Band = dlg::Combo(tt, "TCB_TerrXML_Band", BandItems, 96, 56, 160);
     row(tt, "Constellation", 8, 82);
     TCB_TerXML_Cons = dlg::Combo(tt, "TCB_TerXML_Cons", ConsItems, 96, 82, 160);
-    CfHeaderPanel_ter = dlg::Group(CfPanel_DataTer, "CfHeaderPanel_ter", "Location", 562, 0, 300, 160);
+    CfHeaderPanel_ter = dlg::Group(CfPanel_DataTer, "CfHeaderPanel_ter", "Location", 0, 0, 300, 160);
     QWidget* l = CfHeaderPanel_ter;
     row(l, "Name", 8, 30);
     Tx_Xml_TerName = dlg::Edit(l, "Tx_Xml_TerName", 80, 30, 210);
@@ -210,7 +249,76 @@ void TForm_Xml::BuildControls()
     Butt_TerXML_Save->OnClick = [this](TControl*) { Butt_TerXML_SaveClick(); };
     Butt_TerrXML_Cancel->OnClick = [this](TControl*) { Butt_TerrXML_CancelClick(); };
     TCB_XML_Sys->OnChange = [this](QObject*) { TCB_XML_SysChange(); };
+    Tab_Sat->OnResize = [this](TControl*) { PlaceSheets(); };
+    Tab_Ter->OnResize = [this](TControl*) { PlaceSheets(); };
+    SetMinimumClientSize();
     Diritti(false);
+}
+
+void TForm_Xml::SetMinimumClientSize()
+{
+    // The pages' own border and tab strip around the tab's client area.
+    const TRect page = CfPageControl1->AlignRect();
+    const int pageW = CfPageControl1->Width() - page.Width(), pageH = CfPageControl1->Height() - page.Height();
+    setMinimumSize(2 * FormMargin + pageW + 2 * Gap + PanelWidth,
+                   FormMargin + ExitRow + pageH + 3 * Gap + GridMinHeight + PanelHeight);
+}
+
+void TForm_Xml::Resize()
+{
+    TForm::Resize();
+    if (!CfPageControl1 || !Butt_XML_Exit)
+        return; // still being built
+    const int w = ClientWidth(), h = ClientHeight();
+    CfPageControl1->SetBounds(FormMargin, FormMargin, w - 2 * FormMargin, h - FormMargin - ExitRow);
+    const int bw = Butt_XML_Exit->Width(), bh = Butt_XML_Exit->Height();
+    Butt_XML_Exit->SetBounds(w - FormMargin - bw, h - FormMargin - bh, bw, bh);
+    PlaceSheets();
+}
+
+void TForm_Xml::PlaceSheets()
+{
+    if (!Tab_Sat || !CfPanel_DataTer)
+        return;
+    PlaceSheet(*Tab_Sat, *LV_SatXML, *LV_SatDataXML, *CfPanel_DataSat, *Butt_SatXML_Save, *Butt_SatXML_Cancel);
+    PlaceSheet(*Tab_Ter, *LV_TerXML, *LV_TerDataXML, *CfPanel_DataTer, *Butt_TerXML_Save, *Butt_TerrXML_Cancel);
+}
+
+void TForm_Xml::PlaceSheet(TCfTabSheet& sheet, TCfGrid& list, TCfGrid& items, TCfPanel& panel, TCfButton& save,
+                           TCfButton& cancel)
+{
+    const TRect area = sheet.AlignRect();
+    // Both tabs give their transponders the width of the satellites' ones:
+    // every column and a vertical scroll bar, the grid's border around.
+    const int itemsWidth = LV_SatDataXML->Columns().VisibleWidth() + GridChrome(*LV_SatDataXML);
+    // The list gives up width first, down to its smallest; then the
+    // transponders give up theirs and scroll.
+    const int listMin = GridChrome(list) + NameMinWidth + 4 * FlagColumnWidth;
+    const int room = area.Width() - 3 * Gap;
+    const int listWidth = std::max(std::min(listMin, room), room - itemsWidth);
+    const int bottom = panel.Visible() ? area.Bottom - 2 * Gap - PanelHeight : area.Bottom - Gap;
+    const int top = area.Top + Gap;
+    list.SetBounds(area.Left + Gap, top, listWidth, bottom - top);
+    // The caption takes what the check columns leave, room kept for the
+    // vertical scroll bar; below a width that still tells the names apart
+    // the list scrolls instead.
+    list.Columns().Item(1)->SetWidth(std::max(NameMinWidth, listWidth - listMin + NameMinWidth));
+    items.SetBounds(area.Left + 2 * Gap + listWidth, top, room - listWidth, bottom - top);
+    // The panel as wide as the grids above it, its buttons at its right.
+    const int panelWidth = std::max(PanelWidth, area.Width() - 2 * Gap);
+    panel.SetBounds(area.Left + Gap, area.Bottom - Gap - PanelHeight, panelWidth, PanelHeight);
+    cancel.SetLeft(panel.ClientWidth() - ButtonSpace - cancel.Width());
+    save.SetLeft(cancel.Left() - ButtonSpace - save.Width());
+}
+
+void TForm_Xml::SetOpeningSize()
+{
+    // The screen the window opens on: its owner's.
+    const QWidget* on = parentWidget() ? parentWidget()->window() : this;
+    const TRect work = MonitorWorkArea(TRect(on->x(), on->y(), on->x() + on->width(), on->y() + on->height()));
+    const int w = std::max(minimumWidth(), std::min(OpeningWidth, work.Width() - FrameWidth));
+    const int h = std::max(minimumHeight(), std::min(OpeningHeight, work.Height() - FrameHeight));
+    SetClientSize(w, h);
 }
 
 void TForm_Xml::BuildMenus()
@@ -280,6 +388,7 @@ TXmlListsResult TForm_Xml::Edit(TXmlListsRequest request)
     lists_ = std::move(request.Lists);
     version_ = request.EnigmaVersion;
     satelliteAdded_ = false;
+    SetOpeningSize();
     ShowModal();
     TXmlListsResult result{std::move(lists_), satelliteAdded_};
     lists_ = {};
@@ -473,6 +582,7 @@ void TForm_Xml::Diritti(bool edit)
     CfHeaderPanel_ter->SetVisible(!TransponderMode);
     CfHeaderPanel_tp->SetVisible(TransponderMode);
     CfHeaderPanel_terTp->SetVisible(TransponderMode);
+    PlaceSheets();
     // The field that had the focus is hidden now: the grid edited from
     // takes it, so that the keys (Esc for Exit among them) reach the window.
     if (!edit && wasEditing && isVisible())

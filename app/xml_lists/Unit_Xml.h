@@ -129,11 +129,25 @@ public:
     void ImportIni(const std::string& fileName);
 
     void DoShow() override { FormShow(); }
+    // Lays the window out for its new size (see PlaceSheet).
+    void Resize() override;
     // Closing the window while editing is a Cancel.
     bool CloseQuery() override;
 
 private:
     void BuildControls();
+    // One tab at the size it has: the list at the left, its transponders
+    // beside it as wide as their columns, both down to the edit panel while
+    // it is shown and to the tab's bottom while it is not; the panel as
+    // wide as both, its Save and Cancel at its right.
+    void PlaceSheet(cf::TCfTabSheet& sheet, TCfGrid& list, TCfGrid& items, cf::TCfPanel& panel, cf::TCfButton& save,
+                    cf::TCfButton& cancel);
+    void PlaceSheets();
+    // The window goes no smaller than keeps the edit panel and a few rows
+    // of each grid whole.
+    void SetMinimumClientSize();
+    // The size the window opens at, within the work area of its screen.
+    void SetOpeningSize();
     void BuildMenus();
     void SetSatTpRow(int row, std::int32_t sat, std::int32_t index);
     void SetTerTpRow(int row, std::int32_t location, std::int32_t index);

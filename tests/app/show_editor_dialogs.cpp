@@ -1,7 +1,8 @@
-// show_editor_dialogs <folder> <tp|xml-sat|xml-ter|details|same-service|format-loss|compare|debug>: opens the
-// program on a settings folder and shows one dialog over the main window as
+// show_editor_dialogs <folder> <tp|xml-open|xml-small|xml-sat|xml-ter|details|same-service|format-loss|compare|debug>:
+// opens the program on a settings folder and shows one dialog over the main window as
 // a user would see it, for the screenshots: the transponder editor in edit
-// mode, either tab of the list editor, the service details of a selected
+// mode, the list editor as it opens or made as small as it goes, either tab
+// of the list editor editing, the service details of a selected
 // service, or the compare dialog filled from an edited copy of the set (a
 // renamed, a retyped, a removed and two new services), or the developer form
 // with a few log lines; or the refusal of the service details given the
@@ -85,6 +86,15 @@ int main(int argc, char** argv)
                 Form_Tp->Inserting = false;
             });
             main.BitBtn_TpClick();
+        } else if (what == "xml-open") {
+            main.BitBtn_XMLClick();
+        } else if (what == "xml-small") {
+            QTimer::singleShot(300, [] {
+                Form_Xml->resize(Form_Xml->minimumSize());
+                Form_Xml->LV_SatXML->SetSelectedRow(2);
+                Form_Xml->LV_SatDataXML->SetFocus();
+            });
+            main.BitBtn_XMLClick();
         } else if (what == "xml-sat" || what == "xml-ter") {
             if (what == "xml-ter")
                 QTimer::singleShot(300, [] {

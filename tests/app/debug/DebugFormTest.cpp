@@ -173,7 +173,9 @@ TEST(DebugForm, ButtonExportsTheLoadedSatellites)
 }
 
 // The windows with a fixed border ask the window manager for no resizing,
-// and so for no maximise button, and for no minimise button.
+// and so for no maximise button, and for no minimise button. The list
+// editor may be resized (its grids scroll), but offers neither button
+// either.
 TEST(AppStart, FixedBordersOfferNoMinimiseOrMaximise)
 {
     UseOwnConfig();
@@ -184,7 +186,10 @@ TEST(AppStart, FixedBordersOfferNoMinimiseOrMaximise)
         ASSERT_NE(f, nullptr);
         SCOPED_TRACE(f->Name);
         f->Show();
-        EXPECT_EQ(f->minimumSize(), f->maximumSize()) << "resizable";
+        if (f == Form_Xml)
+            EXPECT_NE(f->minimumSize(), f->maximumSize()) << "of a fixed size";
+        else
+            EXPECT_EQ(f->minimumSize(), f->maximumSize()) << "resizable";
         EXPECT_FALSE(f->windowFlags() & Qt::WindowMinimizeButtonHint);
         EXPECT_FALSE(f->windowFlags() & Qt::WindowMaximizeButtonHint);
         f->Hide();
