@@ -426,9 +426,15 @@ void LoadUserBouquets(TLoadedSet& set, bool radio)
                 return true;
             // A folder under the bouquet's name is there, only not a file to
             // read: "not found" would send the user looking for the wrong fault.
-            if (const TFileFound f = LookForFile(set.TheLoadDir, name); f.Look == TFileLook::Unreadable)
+            // Like a file without read permission it stays in the folder, and
+            // in the list, as it stands (a link into a disk not mounted now
+            // finds its bouquet again once the disk is back).
+            if (const TFileFound f = LookForFile(set.TheLoadDir, name); f.Look == TFileLook::Unreadable) {
                 AddToErrorReport(set, LoadRsFmt(rs::FileNotLoaded, {f.Name, f.Why}));
-            else
+                if (std::find(set.UnreadBouquetFiles.begin(), set.UnreadBouquetFiles.end(), f.Name) ==
+                    set.UnreadBouquetFiles.end())
+                    set.UnreadBouquetFiles.push_back(f.Name);
+            } else
                 AddToErrorReport(set, "- " + kind + " file <" + name + "> not found : bouquet not loaded");
             return false;
         },

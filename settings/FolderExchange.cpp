@@ -214,6 +214,29 @@ bool IsMountRoot(const fs::path& p)
     return ::lstat(p.c_str(), &here) == 0 && ::stat((p / "..").c_str(), &above) == 0 && here.st_dev != above.st_dev;
 }
 
+bool MayMoveFolder(const fs::path& p)
+{
+    if (IsMountRoot(p) || ::faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) != 0)
+        return false;
+    struct stat self{}, parent{};
+    if (::lstat(p.c_str(), &self) != 0 || ::stat(p.parent_path().c_str(), &parent) != 0)
+        return false;
+    const uid_t me = ::geteuid();
+    return (parent.st_mode & S_ISVTX) == 0 || me == 0 || self.st_uid == me || parent.st_uid == me;
+}
+
+std::string EntryContentStamp(const fs::path& p)
+{
+    struct stat st{};
+    if (::lstat(p.c_str(), &st) != 0)
+        return {};
+    return std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
+           std::to_string(static_cast<unsigned long long>(st.st_ino)) + ":" +
+           std::to_string(static_cast<long long>(st.st_mtim.tv_sec)) + "." +
+           std::to_string(static_cast<long long>(st.st_mtim.tv_nsec)) + ":" +
+           std::to_string(static_cast<long long>(st.st_size));
+}
+
 std::string EntryStamp(const fs::path& p)
 {
     struct stat st{};

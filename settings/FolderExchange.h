@@ -40,6 +40,13 @@ bool GiveNewFileLook(const std::filesystem::path& like, const std::filesystem::p
 // file system included): nothing can be renamed across it.
 bool IsMountRoot(const std::filesystem::path& p);
 
+// Whether this process may move the folder `p` into another folder of the
+// same file system: such a rename writes into the folder itself (its ".."
+// entry), so it needs write permission there, and in a sticky parent it
+// needs to own the folder or the parent. Never for a mount point, which no
+// rename moves and nothing of ours enters.
+bool MayMoveFolder(const std::filesystem::path& p);
+
 // Which folder or file stands at `p` (device and inode number, as text for a
 // journal); empty when nothing does.
 std::string EntryId(const std::filesystem::path& p);
@@ -47,3 +54,8 @@ std::string EntryId(const std::filesystem::path& p);
 // The same with the time of the entry's last change, which any write, even
 // one into the file as it stands, moves on; empty when nothing is there.
 std::string EntryStamp(const std::filesystem::path& p);
+
+// Which file stands at `p` and how far it was written: device, inode number,
+// time of the last write and size. A rename keeps it; a write into the file,
+// or another file put in its place, changes it. Empty when nothing is there.
+std::string EntryContentStamp(const std::filesystem::path& p);

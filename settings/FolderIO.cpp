@@ -522,6 +522,7 @@ bool SaveFile()
     if (ui.Window)
         ui.Window->SaveStarting();
     std::string stagingDir, notice;
+    bool loadedHere = false;
     {
         TRunGuard run(ui, Session.TheSaveDir, SaveStepLines);
         try {
@@ -532,7 +533,7 @@ bool SaveFile()
             // The folder the set was read from holds what its load could not
             // read; any other folder may hold files of another set or the
             // user's own.
-            const bool loadedHere = SameFolder(Session.TheSaveDir, LoadedSet.UnreadFolder);
+            loadedHere = SameFolder(Session.TheSaveDir, LoadedSet.UnreadFolder);
             TSaveTargetScope target(SortTargetFiles(LoadedSet, Session.TheSaveDir, loadedHere));
             {
                 // The writers fill the staging folder; the swap below puts
@@ -611,6 +612,9 @@ bool SaveFile()
             ui.Dialogs->Error(failure);
         return false;
     }
+    // What this save wrote into the set's own folder is the set's there.
+    if (loadedHere)
+        OwnWrittenBouquetFiles(LoadedSet);
     if (ui.Window)
         ui.Window->SaveFinished(MainCaption(Session.TheSaveDir));
     LoadedSet.Modified = false;

@@ -20,6 +20,7 @@ struct TY_LOADED_FILES {
     // User-bouquet files read, names as in the folder, one a bouquet in the
     // order read: the TV list's, then the radio list's. Until the set is
     // edited, the i-th is the file of the i-th bouquet (TV, then radio).
+    // A save into the folder puts the files it wrote there in their place.
     std::vector<std::string> BouquetFiles;
     bool TvList = false;                   // the TV list file was read (even an empty one)
     bool RadioList = false;

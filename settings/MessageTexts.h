@@ -104,6 +104,9 @@ inline constexpr TResStringRec SaveFolderBusy{
 inline constexpr TResStringRec SaveUndoneFolderChanged{
     1451, "A save into the folder %s was interrupted. It has been undone, as %s changed in the folder after it: the "
           "folder holds what it holds now."};
+inline constexpr TResStringRec SaveLeftEntries{
+    1452, "A save into the folder %s left entries behind that were not its own to remove (a mount point, a folder "
+          "that cannot be moved back) : they are kept where they are:%s"};
 // Loading a folder: what follows "File(s) not found : cannot proceed", and
 // the lines and the closing words of the error report.
 inline constexpr TResStringRec FolderLookedAt{
@@ -247,7 +250,7 @@ inline constexpr std::array All{
     FilesNotFound, SaveFormatQuestion, CannotSaveIntoFolder, CannotSaveIntoFolderPlain, FolderLeftAsItWas,
     CannotSaveFile, FolderNotFullyRestored, FileNotRestored, SaveNotRecorded, SaveFolderMissing, SaveFolderUnusable,
     SaveFolderNotWritable, NewFilesNotListed, SaveFolderNotReadable, SaveNotSettled, SaveCompleted, SaveUndone,
-    SaveFolderBusy, SaveUndoneFolderChanged,
+    SaveFolderBusy, SaveUndoneFolderChanged, SaveLeftEntries,
     FolderLookedAt, FilesMissing, FileUnreadable, FileNotLoaded, ServicesFileEndsEarly, ReportNotAllLoaded, IsAFolder,
     NotAPlainFile, ListLinesNotLoaded, CompareFolderLookedAt, FormatLossHeading, DvbS2Lost, FecLost,
     WhiteListLost, PilotLost, ScanFlagsLost, FurtherFieldsLost, StreamsLost,

@@ -108,6 +108,10 @@ struct TJournal {
     std::string newFolder, oldFolder;
     std::vector<std::pair<std::string, std::string>> kept, written;
     std::vector<std::string> moved;
+    // A swap of single files: which file each old and each new name stood
+    // for when the journal was written (EntryContentStamp), so a file put in
+    // the folder by hand since is told from the save's own.
+    std::map<std::string, std::string> oldFiles, newFiles;
 };
 
 std::string JournalText(const TJournal& j)
@@ -126,6 +130,10 @@ std::string JournalText(const TJournal& j)
         s += "written\t" + (stamp.empty() ? std::string("-") : stamp) + "\t" + name + "\n";
     for (const auto& n : j.moved)
         s += "moved\t" + n + "\n";
+    for (const auto& [name, stamp] : j.oldFiles)
+        s += "oldfile\t" + stamp + "\t" + name + "\n";
+    for (const auto& [name, stamp] : j.newFiles)
+        s += "newfile\t" + stamp + "\t" + name + "\n";
     s += "end\n";
     return s;
 }
@@ -145,7 +153,7 @@ bool ReadJournal(const fs::path& path, TJournal& j)
             return false;
         const std::string key = line.substr(0, tab);
         std::string value = line.substr(tab + 1), mark;
-        if (key == "kept" || key == "written") {
+        if (key == "kept" || key == "written" || key == "oldfile" || key == "newfile") {
             const auto second = value.find('\t');
             if (second == std::string::npos)
                 return false;
@@ -174,6 +182,10 @@ bool ReadJournal(const fs::path& path, TJournal& j)
             j.written.emplace_back(value, mark);
         else if (key == "moved")
             j.moved.push_back(value);
+        else if (key == "oldfile" && !mark.empty())
+            j.oldFiles[value] = mark;
+        else if (key == "newfile" && !mark.empty())
+            j.newFiles[value] = mark;
         else
             return false;
     }
@@ -223,7 +235,7 @@ void WriteJournal(const fs::path& root, const TJournal& j, const std::function<v
 // file is always in exactly one of its two places (renames do not copy), and
 // which one tells how far the swap had come. Gives an empty text or what
 // went wrong.
-std::string Settle(const fs::path& root, const TJournal& j, bool forward)
+std::string Settle(const fs::path& root, const TJournal& j, bool forward, const std::set<std::string>& keep = {})
 {
     const fs::path newDir = root / "new", oldDir = root / "old";
     std::string trouble;
@@ -255,16 +267,101 @@ std::string Settle(const fs::path& root, const TJournal& j, bool forward)
             move(newDir / n, j.target / n);
         }
     } else {
+        // A file put into the folder by hand stays: neither is it taken for
+        // the new one, nor does the old one go over it.
         for (const auto& n : j.newNames)
-            if (!Exists(newDir / n) && Exists(j.target / n))
+            if (!keep.count(n) && !Exists(newDir / n) && Exists(j.target / n))
                 move(j.target / n, newDir / n);
         for (const auto& n : j.oldNames)
-            if (Exists(oldDir / n))
+            if (!keep.count(n) && Exists(oldDir / n))
                 move(oldDir / n, j.target / n);
     }
     if (trouble.empty())
         SyncPath(j.target, true);
     return trouble;
+}
+
+// The names of a swap of single files where a file stands now that is
+// neither the old one nor the new one the journal names: put there by hand
+// since (a copy of a backup, after the program died). None for a journal
+// that does not know its files (an earlier program's).
+std::set<std::string> FilesPutThereSince(const TJournal& j)
+{
+    std::set<std::string> names;
+    auto check = [&](const std::string& n) {
+        const auto o = j.oldFiles.find(n);
+        const auto w = j.newFiles.find(n);
+        if (o == j.oldFiles.end() && w == j.newFiles.end())
+            return; // not known
+        const std::string now = EntryContentStamp(j.target / n);
+        if (!now.empty() && (o == j.oldFiles.end() || o->second != now) && (w == j.newFiles.end() || w->second != now))
+            names.insert(n);
+    };
+    for (const auto& n : j.oldNames)
+        check(n);
+    for (const auto& n : j.newNames)
+        check(n);
+    return names;
+}
+
+std::string JoinNames(const std::set<std::string>& names)
+{
+    std::string list;
+    for (const auto& n : names)
+        list += (list.empty() ? "" : ", ") + n;
+    return list;
+}
+
+// Removes the staging area `root` of a save that is over: its journals
+// first (a journal must never outlive the files it counts on: settled again
+// without them, it would take them for removed by someone else), then the
+// files in its new/ and old/ folders (those the save wrote, the second
+// names it gave the folder's files to carry them over, the files it
+// replaced) and the area itself. A folder in there (one that could not go
+// back into the settings folder: a mount point, one this user may not
+// move) is the user's: then nothing is removed, nothing entered, and the
+// area stays whole with its journal, to be settled once it can be. Gives
+// those, "\n" + path each; empty when nothing of the kind is there.
+std::string RemoveArea(const fs::path& root)
+{
+    std::string left;
+    std::vector<fs::path> files;
+    for (const char* sub : {"new", "old"}) {
+        const fs::path dir = root / sub;
+        std::error_code ec;
+        const fs::file_type type = fs::symlink_status(dir, ec).type();
+        if (type == fs::file_type::not_found)
+            continue;
+        if (type != fs::file_type::directory || IsMountRoot(dir)) {
+            left += "\n" + dir.string();
+            continue;
+        }
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code eec;
+            // Not followed: a link goes as a link, wherever it points.
+            if (it->symlink_status(eec).type() == fs::file_type::directory || eec)
+                left += "\n" + it->path().string();
+            else
+                files.push_back(it->path());
+        }
+        if (ec)
+            left += "\n" + dir.string();
+    }
+    if (!left.empty())
+        return left;
+    // What this user may not remove (an area another user's save left)
+    // simply stays; it is that user's to settle.
+    std::error_code ec;
+    for (const char* journal : {ExchangeJournal, ForwardJournal, BackJournal, "journal.new"})
+        fs::remove(root / journal, ec);
+    SyncPath(root, true);
+    for (const fs::path& f : files)
+        ::unlink(f.c_str());
+    for (const char* sub : {"new", "old"})
+        ::rmdir((root / sub).c_str());
+    ::rmdir(root.c_str());
+    SyncPath(root.parent_path(), true);
+    return left;
 }
 
 // After the exchange: what another program did to the old folder while the
@@ -285,7 +382,9 @@ void CarryLateChanges(const fs::path& oldFolder, const fs::path& target, const T
     if (ec)
         return;
     for (const auto& name : there) {
-        if (written.count(name))
+        // A mount point is moved by nothing of ours: it stays, and so does
+        // the staging area around it, for the user to see.
+        if (written.count(name) || IsMountRoot(oldFolder / name))
             continue;
         const auto k = kept.find(name);
         if (k == kept.end() || k->second.empty()) {
@@ -327,10 +426,13 @@ std::string ChangedSinceJournal(const TJournal& j)
 std::string PutBackMoved(const fs::path& newFolder, const fs::path& target, const std::vector<std::string>& moved)
 {
     std::string trouble;
-    for (const auto& name : moved)
-        if (Exists(newFolder / name))
-            if (const int err = RenameNoReplace(newFolder / name, target / name))
-                trouble += "\n" + (target / name).string() + " : " + std::strerror(err);
+    for (const auto& name : moved) {
+        if (!Exists(newFolder / name))
+            continue;
+        const int err = IsMountRoot(newFolder / name) ? EBUSY : RenameNoReplace(newFolder / name, target / name);
+        if (err != 0)
+            trouble += "\n" + (newFolder / name).string() + " : " + std::strerror(err);
+    }
     return trouble;
 }
 
@@ -354,10 +456,16 @@ TExchangeEnd SettleExchange(const fs::path& root, const TJournal& j, std::string
     if (ours)
         changed = ChangedSinceJournal(j);
     if (ours && changed.empty()) {
+        // What the save meant to move into the new folder goes first; what
+        // cannot go (a folder mounted there since, one this user may not
+        // move) must not be left behind in the old folder by the exchange:
+        // then the save is undone instead.
+        bool allMoved = true;
         for (const auto& name : j.moved)
             if (Exists(j.target / name) && !Exists(staged / name))
-                RenameNoReplace(j.target / name, staged / name);
-        if (ExchangeEntries(staged, j.target) == 0) {
+                allMoved = allMoved && !IsMountRoot(j.target / name) &&
+                           RenameNoReplace(j.target / name, staged / name) == 0;
+        if (allMoved && ExchangeEntries(staged, j.target) == 0) {
             SyncPath(j.target.parent_path(), true);
             SyncPath(root, true);
             CarryLateChanges(staged, j.target, j);
@@ -437,9 +545,8 @@ TSaveStaging::~TSaveStaging()
 {
     if (!root_.empty()) {
         Step();
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-        SyncPath(root_.parent_path(), true);
+        // What cannot go stays, for the next load to settle and name.
+        RemoveArea(root_);
     }
     if (lockFd_ >= 0)
         ::close(lockFd_);
@@ -492,7 +599,13 @@ void TSaveStaging::Commit(const std::function<bool(const std::string& name)>& re
     if (CommitByExchange(staged, old))
         return;
 
-    TJournal journal{target_, old, staged, {}, {}, {}, {}, {}};
+    TJournal journal{target_, old, staged, {}, {}, {}, {}, {}, {}, {}};
+    for (const auto& n : old)
+        if (std::string stamp = EntryContentStamp(target_ / n); !stamp.empty())
+            journal.oldFiles[n] = std::move(stamp);
+    for (const auto& n : staged)
+        if (std::string stamp = EntryContentStamp(newDir_ / n); !stamp.empty())
+            journal.newFiles[n] = std::move(stamp);
     WriteJournal(root_, journal, [this] { Step(); });
 
     std::vector<std::string> movedOld, movedNew;
@@ -612,6 +725,11 @@ bool TSaveStaging::CommitByExchange(const std::vector<std::string>& staged, cons
             }
             std::error_code tec;
             const bool folder = fs::symlink_status(target_ / name, tec).type() == fs::file_type::directory;
+            // A folder that cannot be moved (a mount point, another user's,
+            // one without write permission) cannot go into the new folder:
+            // the swap of single files leaves it where it is.
+            if (!tec && folder && !MayMoveFolder(target_ / name))
+                return false;
             if (!tec && !folder && CarryOver(target_ / name, newDir_ / name))
                 kept[name] = id;
             else
@@ -647,7 +765,7 @@ bool TSaveStaging::CommitByExchange(const std::vector<std::string>& staged, cons
         return false;
     }
 
-    TJournal journal{target_, {}, {}, EntryId(newDir_), EntryId(target_), {}, {}, toMove};
+    TJournal journal{target_, {}, {}, EntryId(newDir_), EntryId(target_), {}, {}, toMove, {}, {}};
     for (const auto& [name, id] : kept)
         journal.kept.emplace_back(name, id);
     for (const auto& name : replaced)
@@ -782,32 +900,33 @@ std::string RecoverInterruptedSaves(const fs::path& folder)
                 ::close(fd);
                 continue;
             }
-            std::string trouble = Settle(root, journal, forward);
-            bool done = forward;
-            if (!trouble.empty() && forward) {
+            // A file the user put back by hand since stays, as the
+            // exchange's recovery keeps it: the save is undone around it.
+            const std::set<std::string> byHand = FilesPutThereSince(journal);
+            bool done = forward && byHand.empty();
+            std::string trouble = Settle(root, journal, done, byHand);
+            if (!trouble.empty() && done) {
                 // What kept the swap from finishing (a folder in the way)
                 // must not cost the old set as well.
-                trouble = Settle(root, journal, false);
+                trouble = Settle(root, journal, false, byHand);
                 done = false;
             }
             if (!trouble.empty()) {
                 settled = false;
                 told += LoadRsFmt(rs::SaveNotSettled, {target.string(), trouble, root.string()});
+            } else if (!byHand.empty()) {
+                told += LoadRsFmt(rs::SaveUndoneFolderChanged, {target.string(), JoinNames(byHand)});
             } else {
                 told += LoadRsFmt(done ? rs::SaveCompleted : rs::SaveUndone, {target.string()});
             }
             told += '\n';
         }
         // Nothing more in the area belongs to the folder (a save that died
-        // before its swap began never touched it).
-        if (settled) {
-            std::error_code rec;
-            fs::remove(root / ExchangeJournal, rec);
-            fs::remove(root / ForwardJournal, rec);
-            fs::remove(root / BackJournal, rec);
-            fs::remove_all(root, rec);
-            SyncPath(root.parent_path(), true);
-        }
+        // before its swap began never touched it), unless the folder's own
+        // could not go back: that stays where it is, and the user is told.
+        if (settled)
+            if (const std::string left = RemoveArea(root); !left.empty())
+                told += LoadRsFmt(rs::SaveLeftEntries, {target.string(), left}) + '\n';
         ::close(fd);
     }
     if (!told.empty() && told.back() == '\n')

@@ -127,6 +127,17 @@ TSaveTargetFiles SortTargetFiles(const TLoadedSet& set, const std::string& targe
     return files;
 }
 
+void OwnWrittenBouquetFiles(TLoadedSet& set)
+{
+    std::vector<std::string> written;
+    written.reserve(set.TvBouquets.size() + set.RadioBouquets.size());
+    for (const auto& b : set.TvBouquets)
+        written.push_back("userbouquet." + b.FileId + ".tv");
+    for (const auto& b : set.RadioBouquets)
+        written.push_back("userbouquet." + b.FileId + ".radio");
+    set.LoadedFiles.BouquetFiles = std::move(written);
+}
+
 TSaveTargetScope::TSaveTargetScope(TSaveTargetFiles files) : previous_(std::move(g_target))
 {
     g_target = std::move(files);

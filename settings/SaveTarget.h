@@ -33,13 +33,22 @@ struct TSaveTargetFiles {
 };
 
 // Sorts the entries of `target` for a save of `set`. In the folder it was loaded from
-// (`loadFolder`), the set owns the bouquet files that load read, and the
+// (`loadFolder`), the set owns the bouquet files that load read (or the
+// last save there wrote, OwnWrittenBouquetFiles), and the
 // references of its bouquet lists (of the names the save writes) to files
 // that load could not read are kept; in any other folder, the set owns the
 // bouquet files that the folder's own bouquet lists name and that can be
 // read there, as those lists are replaced by the save. Empty when the
 // folder cannot be listed (the save then fails on its own).
 TSaveTargetFiles SortTargetFiles(const TLoadedSet& set, const std::string& target, bool loadFolder);
+
+// After a save into the folder the set was loaded from has put its files
+// in place: the bouquet files it wrote there (one per bouquet, under the id
+// the save gave it) are the set's own from now on, in the place of those
+// the load read, so the next save replaces them instead of keeping them as
+// another's. A save that failed, or one into another folder, leaves the
+// record as it was.
+void OwnWrittenBouquetFiles(TLoadedSet& set);
 
 // Tells the writers and the swap, for the length of one save, which names
 // of the target folder they may neither take nor write over, and which

@@ -4,11 +4,16 @@
 #include "FolderRecorders.h"
 #include "FolderTestSupport.h"
 
+#include "settings/BouquetFiles.h"
+#include "settings/Errors.h"
+#include "settings/LoadedFiles.h"
 #include "settings/SettingsDir.h"
 #include "platform/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <csignal>
@@ -482,4 +487,119 @@ TEST_F(FolderSave, KeptXmlAttributesNeverPassToTheListOfALaterLoad)
     EXPECT_NE(sat.find("frequency=\"11778000\""), std::string::npos);
     EXPECT_EQ(sat.find("is_id"), std::string::npos);
     EXPECT_FALSE(fs::exists(out / "terrestrial.xml"));
+}
+
+namespace {
+
+// The bouquet files in a folder, and the bouquet files its two lists name
+// (in either form a list names them), as sorted names.
+std::set<std::string> BouquetFilesIn(const fs::path& dir)
+{
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (const std::string n = e.path().filename().string(); n.rfind("userbouquet.", 0) == 0)
+            names.insert(n);
+    return names;
+}
+
+std::set<std::string> BouquetFilesListedIn(const fs::path& dir)
+{
+    std::set<std::string> names;
+    static const std::regex file(R"(userbouquet\.[^" \r\n]+)");
+    for (const char* list : {"bouquets.tv", "bouquets.radio"}) {
+        if (!fs::exists(dir / list))
+            continue;
+        const std::string text = ReadBytes(dir / list);
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), file); it != std::sregex_iterator(); ++it)
+            names.insert(it->str());
+    }
+    return names;
+}
+
+std::set<std::string> Names(const std::string& kind, int count)
+{
+    std::set<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.insert("userbouquet." + UserBouquetId(i) + "." + kind);
+    return names;
+}
+
+std::set<std::string> Union(std::set<std::string> a, const std::set<std::string>& b)
+{
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
+} // namespace
+
+// A real receiver's set (six TV bouquets, one radio bouquet, each file named
+// as the receiver named it) loaded once and saved into its own folder three
+// times, edited in between: after each save the folder holds exactly the
+// bouquet files its lists name, numbered from ED00, and nothing of the
+// earlier saves.
+TEST_F(FolderSave, EachSaveIntoTheLoadedFolderLeavesExactlyTheBouquetFilesItsListsName)
+{
+    TRecordingUi ui;
+    const fs::path dir = Copy(RealSet("enigma2-v4-astra-bouquets"), "astra");
+    ASSERT_TRUE(LoadFolder(dir));
+    ASSERT_EQ(LoadedSet.TvBouquets.size(), 6u);
+    ASSERT_EQ(LoadedSet.RadioBouquets.size(), 1u);
+    const std::set<std::string> loaded = BouquetFilesIn(dir);
+
+    ASSERT_TRUE(SaveFolder(dir, 4));
+    EXPECT_EQ(BouquetFilesListedIn(dir), BouquetFilesIn(dir));
+    EXPECT_EQ(BouquetFilesIn(dir), Union(Names("tv", 6), Names("radio", 1)));
+
+    // A new TV bouquet at the end.
+    TY_ENIG_UB kids;
+    kids.Name = "Kids";
+    kids.Entries.push_back(LoadedSet.TvBouquets[0].Entries.at(0));
+    kids.ServiceCount = 1;
+    LoadedSet.TvBouquets.push_back(kids);
+    LoadedSet.Modified = true;
+    ASSERT_TRUE(SaveFolder(dir, 4));
+    EXPECT_EQ(BouquetFilesListedIn(dir), BouquetFilesIn(dir));
+    EXPECT_EQ(BouquetFilesIn(dir), Union(Names("tv", 7), Names("radio", 1)));
+
+    // The first two TV bouquets and the radio bouquet deleted.
+    LoadedSet.TvBouquets.erase(LoadedSet.TvBouquets.begin(), LoadedSet.TvBouquets.begin() + 2);
+    LoadedSet.RadioBouquets.clear();
+    LoadedSet.Modified = true;
+    const TLoadedSet edited = LoadedSet;
+    ASSERT_TRUE(SaveFolder(dir, 4));
+    EXPECT_EQ(BouquetFilesListedIn(dir), BouquetFilesIn(dir));
+    EXPECT_EQ(BouquetFilesIn(dir), Names("tv", 5));
+    for (const auto& name : loaded)
+        EXPECT_FALSE(fs::exists(dir / name)) << name;
+
+    // The folder reads back as the set that was saved.
+    std::vector<std::string> savedNames, readNames;
+    for (const auto& b : edited.TvBouquets)
+        savedNames.push_back(b.Name);
+    ResetModel();
+    ASSERT_TRUE(LoadFolder(dir));
+    for (const auto& b : LoadedSet.TvBouquets)
+        readNames.push_back(b.Name);
+    EXPECT_EQ(readNames, savedNames);
+    EXPECT_TRUE(LoadedSet.RadioBouquets.empty());
+}
+
+// A save that fails leaves the set's record of its own files as it was:
+// the next save into the folder still replaces the files the load read.
+TEST_F(FolderSave, AFailedSaveLeavesTheSetsOwnFilesToTheNextSave)
+{
+    TRecordingUi ui;
+    const fs::path dir = Copy(RealSet("enigma2-v4-astra-bouquets"), "astra");
+    ASSERT_TRUE(LoadFolder(dir));
+    const TY_LOADED_FILES files = LoadedSet.LoadedFiles;
+    ui.progress.onStep = [](int step) {
+        if (step == 4)
+            throw EInOutError("No space left on device");
+    };
+    ASSERT_FALSE(SaveFolder(dir, 4));
+    ui.progress.onStep = nullptr;
+    EXPECT_TRUE(LoadedSet.LoadedFiles == files);
+    ASSERT_TRUE(SaveFolder(dir, 4));
+    EXPECT_EQ(BouquetFilesListedIn(dir), BouquetFilesIn(dir));
+    EXPECT_EQ(BouquetFilesIn(dir), Union(Names("tv", 6), Names("radio", 1)));
 }

@@ -11,6 +11,7 @@
 #include "FolderRecorders.h"
 #include "FolderTestSupport.h"
 
+#include "link/LoadGaps.h"
 #include "settings/Errors.h"
 #include "settings/LoadedFiles.h"
 
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -371,4 +373,104 @@ TEST_F(SaveKeeps, ASubBouquetIsNotWrittenOverAnotherFolderFileOfItsName)
     ASSERT_TRUE(SaveForProfile());
     EXPECT_EQ(ui.dialogs.errors, std::vector<std::string>{});
     EXPECT_EQ(ReadBytes(in / "subbouquet.news.tv"), set.at("subbouquet.news.tv"));
+}
+
+namespace {
+
+// What stands under the name of a listed bouquet file that the load cannot
+// read: a file closed to the user, a link into a disk that is not mounted,
+// a folder.
+struct TUnreadEntryCase {
+    const char* name;
+    std::function<void(const fs::path& file)> make;
+    std::function<std::string(const fs::path& file)> look; // what must stay as it stands
+};
+
+const std::string kSportList = "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.sport.tv\" ORDER BY bouquet\n";
+
+} // namespace
+
+// A bouquet file its list names that the load could not read, for whatever
+// cause, stays as it stands and keeps its place in the list over every
+// save into the folder, with an edit in between; the files of the other
+// bouquets are the save's own each time, and a send would ask about it.
+TEST_F(SaveKeeps, AListedBouquetTheLoadCouldNotReadKeepsItsPlaceOverEverySave)
+{
+    const std::string sportText = kEnigma2.at("userbouquet.sport.tv");
+    const TUnreadEntryCase cases[] = {
+        {"a file the user may not read",
+         [&](const fs::path& f) {
+             WriteBytes(f, sportText);
+             fs::permissions(f, fs::perms::none);
+         },
+         [](const fs::path& f) { return ReadBytes(f); }},
+        {"a link into a disk that is not mounted",
+         [](const fs::path& f) { fs::create_symlink("/media/hdd-not-mounted/userbouquet.sport.tv", f); },
+         [](const fs::path& f) { return fs::is_symlink(f) ? fs::read_symlink(f).string() : "<not a link>"; }},
+        {"a folder",
+         [&](const fs::path& f) {
+             fs::create_directory(f);
+             WriteBytes(f / "note", "mine");
+         },
+         [](const fs::path& f) { return fs::is_directory(f) ? ReadBytes(f / "note") : "<not a folder>"; }},
+    };
+    int n = 0;
+    for (const TUnreadEntryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetModel();
+        const fs::path root = tmp / ("unread" + std::to_string(n++));
+        const fs::path in = root / "in";
+        std::map<std::string, std::string> set = kEnigma2;
+        set.erase("userbouquet.sport.tv");
+        set["userbouquet.kids.tv"] = "#NAME Kids\n#SERVICE 1:0:1:2:1:1:C00000:0:0:0:\n";
+        set["bouquets.tv"] = "#NAME User - bouquets (TV)\n"
+                             "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.fav.tv\" ORDER BY bouquet\n" +
+                             kSportList +
+                             "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.kids.tv\" ORDER BY bouquet\n";
+        WriteSet(in, set);
+        CloseToOthers(root, in, {});
+        const fs::path sport = in / "userbouquet.sport.tv";
+        c.make(sport);
+        const std::string before = c.look(sport);
+
+        const std::string failure = AsOrdinaryUser(root, [&]() -> std::string {
+            TRecordingUi ui;
+            if (!LoadFolder(in))
+                return "the load failed";
+            std::string failure;
+            if (LoadedSet.TvBouquets.size() != 2)
+                failure += "two TV bouquets loaded, not " + std::to_string(LoadedSet.TvBouquets.size()) + "\n";
+            // What a Write asks before it replaces the receiver's set.
+            const std::vector<TLoadGap> gaps = LoadGaps();
+            if (gaps.size() != 1 || !gaps[0].Unreadable ||
+                LoadGapsQuestion(gaps).find("\nuserbouquet.sport.tv (could not be read)\n") == std::string::npos)
+                failure += "a Write does not ask about userbouquet.sport.tv\n";
+            const std::string list = "#NAME User - bouquets (TV)\n"
+                                     "#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.ED00.tv\n" +
+                                     kSportList + "#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.ED01.tv\n";
+            const std::set<std::string> files = {"userbouquet.ED00.radio", "userbouquet.ED00.tv", "userbouquet.ED01.tv",
+                                                 "userbouquet.sport.tv"};
+            for (int save = 1; save <= 2; ++save) {
+                const std::string which = save == 1 ? "the first save" : "the second save";
+                if (save == 2) {
+                    LoadedSet.TvBouquets[1].Name = "Children";
+                    LoadedSet.Modified = true;
+                }
+                if (!SaveFolder(in, 4))
+                    return failure + which + " failed";
+                failure += Mismatch("bouquets.tv after " + which, ReadBytes(in / "bouquets.tv"), list);
+                std::set<std::string> there;
+                for (const auto& e : fs::directory_iterator(in))
+                    if (e.path().filename().string().rfind("userbouquet.", 0) == 0)
+                        there.insert(e.path().filename().string());
+                if (there != files)
+                    failure += "the bouquet files after " + which + " are not the listed ones\n";
+            }
+            failure += Mismatch("Children's file", ReadBytes(in / "userbouquet.ED01.tv"),
+                                "#NAME Children\n#SERVICE: 1:0:01:0002:0001:0001:00C00000:0:0:0:\n");
+            return failure;
+        });
+        EXPECT_EQ(failure, "");
+        EXPECT_EQ(c.look(sport), before);
+    }
 }

@@ -9,6 +9,7 @@
 
 #include "FolderRecorders.h"
 #include "FolderTestSupport.h"
+#include "TestMounts.h"
 
 #include "settings/FolderExchange.h"
 #include "settings/SaveStaging.h"
@@ -167,6 +168,40 @@ bool SaveInChild(const fs::path& dir, int version, int killAt, bool asUser, cons
 
 } // namespace
 
+// Loads `dir` as the ordinary user in a child process, as his next start of
+// the program does; what he was told (one text for a failed load).
+std::vector<std::string> LoadAsUser(const fs::path& dir, const fs::path& scratch)
+{
+    const fs::path toldFile = scratch / "told";
+    fs::remove(toldFile);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (::setgid(User) != 0 || ::setuid(User) != 0)
+            _exit(3);
+        std::string told;
+        {
+            ResetModel();
+            TRecordingUi ui;
+            const bool loaded = LoadFolder(dir);
+            for (const auto& e : ui.dialogs.errors)
+                told += e + '\x1e';
+            if (!loaded)
+                told += "the load failed\x1e";
+        }
+        WriteBytes(toldFile, told);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {"the user's load did not run"};
+    std::vector<std::string> told;
+    const std::string all = ReadBytes(toldFile);
+    for (std::size_t at = 0, end; (end = all.find('\x1e', at)) != std::string::npos; at = end + 1)
+        told.push_back(all.substr(at, end - at));
+    return told;
+}
+
 // Saves a real receiver's set (bouquet files ED00, ED01, ...) over the v4
 // fixture (dbe00, dbe01) undisturbed, then once per step killed there; reads
 // each killed box as a receiver would before anything recovers it, then
@@ -222,10 +257,24 @@ static TKillRun KillAtEveryStep(const fs::path& tmpRoot, bool exchange, const TF
     for (int k = 1; k <= steps; ++k) {
         SCOPED_TRACE("killed at step " + std::to_string(k));
         const fs::path& box = boxes[static_cast<size_t>(k - 1)];
+        // The user's next start settles what his save left; root's load
+        // after it finds nothing more to do.
+        int told = 0;
+        if (kind.asUser) {
+            const std::vector<std::string> userTold = LoadAsUser(box, tmpRoot);
+            told = SaveKill::CountInterrupted(userTold);
+            for (const auto& t : userTold)
+                EXPECT_TRUE(t.find(Interrupted) != std::string::npos && t.find("could not") == std::string::npos &&
+                            t.find("not its own") == std::string::npos)
+                    << "the user was told: " << t;
+        }
         ResetModel();
         ui.dialogs.errors.clear();
         EXPECT_TRUE(LoadFolder(box));
-        const int told = SaveKill::CountInterrupted(ui.dialogs.errors);
+        if (kind.asUser)
+            EXPECT_EQ(ui.dialogs.errors, std::vector<std::string>{}) << "root's load after the user's";
+        else
+            told = SaveKill::CountInterrupted(ui.dialogs.errors);
         const auto files = TreeContents(box);
         const TLoadedSet model = LoadedSet;
         if (files == oldFiles) {
@@ -351,6 +400,81 @@ TEST_F(SaveKill, KilledAtEveryStepOfAFileByFileSwapTheNextLoadFindsTheOldOrTheNe
     // swap is completed.
     EXPECT_EQ(run.oldAfter, 1);
     EXPECT_EQ(run.newAfter, run.steps - 1);
+}
+
+TEST_F(SaveKill, AMountPointOrAFolderTheUserMayNotMoveIsNeverLostWhereverTheSaveIsKilled)
+{
+    // A USB stick mounted on a sub-folder, another folder bind-mounted
+    // there, a folder of root's in the user's settings folder, one of his
+    // own he took every permission from: no save may move them, so none
+    // puts another folder in the folder's place; the files go one by one,
+    // and every kill, whatever the next load (the user's, then root's)
+    // makes of it, leaves every file in place, the mounted ones included.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount and to give the folder a folder of another user";
+    TTestMounts mounts(fs::canonical(tmp.path()));
+    {
+        const fs::path probe = tmp / "probe";
+        fs::create_directories(probe);
+        if (!mounts.Tmpfs(probe))
+            GTEST_SKIP() << mounts.Why;
+        mounts.Unmount(probe);
+    }
+    auto addTmpfs = [&mounts](const fs::path& dir) {
+        fs::create_directories(dir / "usb");
+        ASSERT_TRUE(mounts.Tmpfs(dir / "usb")) << mounts.Why;
+        fs::create_directories(dir / "usb" / "picons");
+        WriteBytes(dir / "usb" / "picons" / "1_0_1.png", "png");
+        WriteBytes(dir / "usb" / "lamedb", "eDVB services /4/\nbackup on the stick\n");
+    };
+    auto addBind = [&mounts](const fs::path& dir) {
+        const fs::path outside = dir.parent_path() / (dir.filename().string() + "-outside");
+        fs::create_directories(outside / "2024");
+        WriteBytes(outside / "2024" / "lamedb", "eDVB services /4/\nbackup outside\n");
+        fs::create_directories(dir / "backups");
+        ASSERT_TRUE(mounts.Bind(outside, dir / "backups")) << mounts.Why;
+    };
+    auto addRootsFolder = [](const fs::path& dir) {
+        fs::create_directories(dir / "theirs");
+        WriteBytes(dir / "theirs" / "notes", "root's notes\n");
+        fs::permissions(dir / "theirs", fs::perms(0755));
+    };
+    auto addClosedFolder = [](const fs::path& dir) {
+        fs::create_directories(dir / "closed");
+        WriteBytes(dir / "closed" / "notes", "his notes\n");
+        fs::permissions(dir / "closed", fs::perms::none);
+    };
+    struct TCase {
+        const char* name;
+        std::function<void(const fs::path&)> add;
+        bool asUser;
+    };
+    const TCase cases[] = {
+        {"a memory file system mounted in the user's folder", addTmpfs, true},
+        {"a folder bind-mounted into the user's folder", addBind, true},
+        {"a memory file system mounted in root's folder", addTmpfs, false},
+        {"a folder of root's in the user's folder", addRootsFolder, true},
+        {"a folder of the user's own without permissions", addClosedFolder, true},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetModel();
+        const fs::path root = tmp / ("case" + std::to_string(n++));
+        fs::create_directories(root);
+        TFolderKind kind;
+        kind.name = c.name;
+        kind.add = c.add;
+        kind.asUser = c.asUser;
+        const TKillRun run = KillAtEveryStep(root, true, kind);
+        EXPECT_FALSE(run.folderExchanged);
+        ASSERT_GT(run.steps, 10);
+        EXPECT_GT(run.mixedBeforeRecovery, 0);
+        // Until its journal is in place the folder is untouched; from then
+        // on the swap is completed.
+        EXPECT_EQ(run.oldAfter, 2);
+        EXPECT_EQ(run.newAfter, run.steps - 2);
+    }
 }
 
 bool SaveKill::SaveAndDieAt(const fs::path& dir, int version, int killAt)

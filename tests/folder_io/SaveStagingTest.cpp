@@ -3,6 +3,7 @@
 #include "settings/FolderExchange.h"
 
 #include "common/TestData.h"
+#include "TestMounts.h"
 
 #include <gtest/gtest.h>
 
@@ -702,4 +703,208 @@ TEST_F(SaveStagingWays, AFolderThatIsABindMountPointIsSaved)
     EXPECT_EQ(seen, want);
     EXPECT_EQ(Contents(real), want);
     EXPECT_TRUE(Contents(point).empty()) << "unmounted";
+}
+
+namespace {
+
+// The area a save of `target` left beside it (there is one at most here).
+fs::path AreaBeside(const fs::path& target)
+{
+    const std::vector<fs::path> areas = StagingAreasOf(target);
+    return areas.size() == 1 ? areas[0] : fs::path();
+}
+
+} // namespace
+
+TEST_F(SaveStagingWays, ASwapOfSingleFilesKilledAtAnyStepKeepsASettingsFilePutBackByHand)
+{
+    // Where the folders cannot be exchanged, the save moves the old files
+    // aside and the new ones in, one by one. Killed at any step of that,
+    // then the user puts his lamedb back into the folder by hand (written
+    // over the one there, or copied beside and renamed) before the program
+    // starts again: his file stays, byte for byte, and the rest of the folder
+    // is one whole set. With the journal in place the save is undone around
+    // his file, and he is told so.
+    TSaveStaging::RefuseExchange = true;
+    const std::map<std::string, std::string> oldSet = {{"lamedb", "old lamedb"},
+                                                       {"bouquets.tv", "old list"},
+                                                       {"userbouquet.a.tv", "old bouquet"},
+                                                       {"readme.txt", "mine"}};
+    const std::map<std::string, std::string> newFiles = {
+        {"lamedb", "new lamedb"}, {"bouquets.tv", "new list"}, {"userbouquet.b.tv", "new bouquet"}};
+    auto replaced = [](const std::string& n) { return n == "lamedb" || n == "bouquets.tv" || n == "userbouquet.a.tv"; };
+    const std::string mine = "the user's lamedb, from his backup";
+    std::map<std::string, std::string> oldWithMine = oldSet, newWithMine = newFiles;
+    oldWithMine["lamedb"] = mine;
+    newWithMine["lamedb"] = mine;
+    newWithMine["readme.txt"] = "mine";
+
+    auto fill = [&](const fs::path& target) {
+        fs::create_directory(target);
+        for (const auto& [name, text] : oldSet)
+            Write(target / name, text);
+    };
+    auto save = [&](const fs::path& target) {
+        TSaveStaging s(target);
+        for (const auto& [name, text] : newFiles)
+            Write(s.Dir() / name, text);
+        s.Commit(replaced);
+    };
+    int steps = 0;
+    {
+        cftest::ScratchDir tmp;
+        fill(tmp / "box");
+        TSaveStaging::StepHook = [&steps](int) { ++steps; };
+        save(tmp / "box");
+        TSaveStaging::StepHook = nullptr;
+    }
+    // The journal, three old files aside, three new ones in, dropping the
+    // journal, removing the staging area.
+    ASSERT_EQ(steps, 9);
+
+    for (int k = 1; k <= steps; ++k) {
+        for (const bool byRename : {false, true}) {
+            SCOPED_TRACE("killed at step " + std::to_string(k) + (byRename ? ", put back by rename" : ", written over"));
+            cftest::ScratchDir tmp;
+            const fs::path target = tmp / "box";
+            fill(target);
+            const pid_t pid = fork();
+            if (pid == 0) {
+                TSaveStaging::StepHook = [k](int step) {
+                    if (step == k)
+                        ::raise(SIGKILL);
+                };
+                try {
+                    save(target);
+                } catch (...) {
+                }
+                _exit(0);
+            }
+            int status = 0;
+            waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status));
+            if (byRename) {
+                Write(tmp / "copy", mine);
+                fs::rename(tmp / "copy", target / "lamedb");
+            } else {
+                Write(target / "lamedb", mine);
+            }
+            const std::string told = RecoverInterruptedSaves(target);
+            // Before its journal is in place the save never touched the
+            // folder; once the journal is gone, the swap was complete.
+            const bool journal = k > 1 && k < steps;
+            EXPECT_EQ(told, journal ? "A save into the folder " + fs::canonical(target).string() +
+                                          " was interrupted. It has been undone, as lamedb changed in the folder "
+                                          "after it: the folder holds what it holds now."
+                                    : "");
+            EXPECT_EQ(Contents(target), k == steps ? newWithMine : oldWithMine);
+            EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1)
+                << "no staging area";
+        }
+    }
+}
+
+TEST_F(SaveStagingWays, AFolderMountedAfterASaveDiedIsNeitherMovedNorEntered)
+{
+    // The save died with its journal written, right before it moved the
+    // folder's sub-folder into the new folder and exchanged the two; before
+    // the program starts again, a USB stick is mounted on that sub-folder
+    // (or another folder bind-mounted there). Nothing moves a mount point:
+    // the save is undone, and every file on the stick stays.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount";
+    for (const bool bind : {false, true}) {
+        SCOPED_TRACE(bind ? "bind mount" : "memory file system");
+        cftest::ScratchDir tmp;
+        cftest::TTestMounts mounts(fs::canonical(tmp.path()));
+        const fs::path target = tmp / "box", outside = tmp / "outside";
+        fs::create_directory(target);
+        Write(target / "lamedb", "old lamedb");
+        Write(target / "readme.txt", "mine");
+        fs::create_directory(target / "usb");
+        ASSERT_EQ(SaveInChild(target, {{"lamedb", "new lamedb"}},
+                              [](int step) {
+                                  if (step == 3)
+                                      ::raise(SIGKILL);
+                              }),
+                  -1);
+        ASSERT_FALSE(AreaBeside(target).empty());
+        if (bind) {
+            fs::create_directory(outside);
+            Write(outside / "photo.jpg", "jpg");
+            if (!mounts.Bind(outside, target / "usb"))
+                GTEST_SKIP() << mounts.Why;
+        } else {
+            if (!mounts.Tmpfs(target / "usb"))
+                GTEST_SKIP() << mounts.Why;
+            Write(target / "usb" / "photo.jpg", "jpg");
+        }
+        EXPECT_EQ(RecoverInterruptedSaves(target), "A save into the folder " + fs::canonical(target).string() +
+                                                       " was interrupted. It has been undone: the folder holds the "
+                                                       "settings it had before.");
+        EXPECT_TRUE(IsMountRoot(target / "usb"));
+        EXPECT_EQ(Read(target / "usb" / "photo.jpg"), "jpg");
+        const std::map<std::string, std::string> want = {{"lamedb", "old lamedb"}, {"readme.txt", "mine"}, {"usb", "<dir>"}};
+        EXPECT_EQ(Contents(target), want);
+        EXPECT_TRUE(StagingAreasOf(target).empty());
+        if (bind) {
+            mounts.Unmount(target / "usb");
+            EXPECT_EQ(Contents(outside), (std::map<std::string, std::string>{{"photo.jpg", "jpg"}}));
+        }
+    }
+}
+
+TEST_F(SaveStagingWays, AFolderThatCannotGoBackIntoTheFolderStaysWithTheJournalAndTheUserIsToldWhere)
+{
+    // A folder made in the settings folder while the save ran (after it
+    // looked at what to carry over) is in the old folder when the two are
+    // exchanged; the save died right then. Before the next start a stick is
+    // mounted on it there. The recovery completes the save but cannot move
+    // that folder back: it leaves it, and the staging area with its journal,
+    // where they are and says where; once the stick is out, the next start
+    // moves the folder back and removes the rest.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount";
+    cftest::ScratchDir tmp;
+    cftest::TTestMounts mounts(fs::canonical(tmp.path()));
+    const fs::path target = tmp / "box";
+    fs::create_directory(target);
+    Write(target / "lamedb", "old lamedb");
+    Write(target / "readme.txt", "mine");
+    ASSERT_EQ(SaveInChild(target, {{"lamedb", "new lamedb"}},
+                          [&](int step) {
+                              if (step == 3) {
+                                  fs::create_directory(target / "late");
+                                  Write(target / "late" / "note", "late");
+                              }
+                              if (step == 4)
+                                  ::raise(SIGKILL);
+                          }),
+              -1);
+    const fs::path area = AreaBeside(target);
+    ASSERT_FALSE(area.empty());
+    const fs::path stuck = area / "new" / "late";
+    ASSERT_TRUE(fs::is_directory(stuck)) << "the old folder, exchanged, holds it";
+    if (!mounts.Tmpfs(stuck))
+        GTEST_SKIP() << mounts.Why;
+    Write(stuck / "photo.jpg", "jpg");
+
+    const std::string completed = "A save into the folder " + fs::canonical(target).string() +
+                                  " was interrupted. It has now been completed: the folder holds the settings that "
+                                  "were being saved.";
+    EXPECT_EQ(RecoverInterruptedSaves(target),
+              completed + "\nA save into the folder " + fs::canonical(target).string() +
+                  " left entries behind that were not its own to remove (a mount point, a folder that cannot be "
+                  "moved back) : they are kept where they are:\n" +
+                  stuck.string());
+    EXPECT_EQ(Read(stuck / "photo.jpg"), "jpg");
+    EXPECT_TRUE(fs::exists(area / "exchange")) << "the journal stays while the folder is there";
+    EXPECT_EQ(Contents(target), (std::map<std::string, std::string>{{"lamedb", "new lamedb"}, {"readme.txt", "mine"}}));
+
+    mounts.Unmount(stuck);
+    EXPECT_EQ(RecoverInterruptedSaves(target), completed);
+    EXPECT_EQ(Contents(target), (std::map<std::string, std::string>{
+                                    {"lamedb", "new lamedb"}, {"readme.txt", "mine"}, {"late", "<dir>"}}));
+    EXPECT_EQ(Read(target / "late" / "note"), "late");
+    EXPECT_TRUE(StagingAreasOf(target).empty());
 }
