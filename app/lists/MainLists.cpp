@@ -54,7 +54,15 @@ std::vector<std::string> SatFilterItems(const ARR_ENIG_CH& services, const ARR_E
 {
     std::vector<std::string> keys;
     std::vector<std::string> seenPositions;
+    // A transponder's position is looked at once, for its first service:
+    // a set has far more services than transponders.
+    std::vector<char> seenTransponders(transponders.size(), 0);
     for (const auto& s : services) {
+        if (s.TpIndex >= 0 && static_cast<std::size_t>(s.TpIndex) < transponders.size()) {
+            if (seenTransponders[static_cast<std::size_t>(s.TpIndex)])
+                continue;
+            seenTransponders[static_cast<std::size_t>(s.TpIndex)] = 1;
+        }
         const std::string& p = ServicePosition(s, transponders);
         if (p.empty() && (s.TpIndex < 0 || static_cast<std::size_t>(s.TpIndex) >= transponders.size()))
             continue;

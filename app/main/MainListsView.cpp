@@ -513,6 +513,8 @@ TServiceDetailsRequest TForm_Main::ServiceDetailsRequest(std::int32_t index) con
 {
     TServiceDetailsRequest r;
     r.Index = index;
+    // Read where they stand: nothing else changes the set while the dialog
+    // is up.
     r.AllServices = LoadedSet.Services;
     r.AllTransponders = LoadedSet.Transponders;
     if (index >= 0 && static_cast<std::size_t>(index) < LoadedSet.Services.size())

@@ -481,17 +481,22 @@ void TForm_Main::BitBtn_TpClick()
     if (LV_Serv->RowCount() == 0 || !Dialogs.Tp)
         return;
     const std::int32_t number = NumberOfRow(LV_Serv->SelectedRow());
+    // The editor reads the set where it stands: nothing else changes it
+    // while the editor is up.
     TTpEditRequest request;
-    request.Set = LoadedSet;
+    request.Transponders = LoadedSet.Transponders;
+    request.Services = LoadedSet.Services;
+    request.Satellites = LoadedSet.Satellites;
+    request.EnigmaVersion = LoadedSet.EnigmaVersion;
     // The editor starts on the selected service's transponder.
     const std::int32_t service = ServiceIndexOfRow(LV_Serv->SelectedRow());
     if (service >= 0)
         request.StartTp = LoadedSet.Services[static_cast<std::size_t>(service)].TpIndex;
     request.SatFilterItems = SatFilterItems(LoadedSet.Services, LoadedSet.Transponders);
-    TTpEditResult edited = Dialogs.Tp(std::move(request));
+    const TTpEditResult edited = Dialogs.Tp(std::move(request));
     // What it stored and deleted is kept as it was made, however the editor
     // was left.
-    LoadedSet = std::move(edited.Set);
+    ApplyTpChanges(LoadedSet, edited.Changes);
     RefreshList = edited.ListChanged;
     if (!RefreshList)
         return;

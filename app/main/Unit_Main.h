@@ -13,7 +13,7 @@
 #include "app/folders/FolderUi.h"
 #include "app/lists/MainLists.h"
 #include "app/service_details/ServiceDetails.h"
-#include "app/transponders/TransponderEdit.h"
+#include "app/transponders/TpChanges.h"
 #include "app/xml_lists/XmlListEdit.h"
 #include "controls/CfProgress.h"
 #include "grid/CfGrid.h"

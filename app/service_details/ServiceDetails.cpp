@@ -26,8 +26,8 @@ void AddBouquetRows(std::vector<TPresentInRow>& rows, const std::string& section
 // The service other than `index` that a receiver would take for the same
 // one: same SID, type and transponder (namespace, TSID and ONID); -1 for
 // none. Hex digits compare in either case, as the receiver reads them.
-std::int32_t SameReferenceAs(const ARR_ENIG_CH& services, const ARR_ENIG_TP& transponders, std::int32_t index,
-                             const std::string& sid, std::int32_t tpIndex, std::int32_t type)
+std::int32_t SameReferenceAs(std::span<const TY_ENIG_CH> services, std::span<const TY_ENIG_TP> transponders,
+                             std::int32_t index, const std::string& sid, std::int32_t tpIndex, std::int32_t type)
 {
     const std::string tpKey = ToUpperAscii(transponders[static_cast<std::size_t>(tpIndex)].Key);
     for (std::size_t i = 0; i < services.size(); ++i) {
@@ -95,9 +95,9 @@ bool SameDetails(const TServiceDetails& a, const TServiceDetails& b, bool decima
     return x == y;
 }
 
-std::variant<TY_ENIG_CH, TDetailsError> EditedService(const ARR_ENIG_CH& services, std::int32_t index,
+std::variant<TY_ENIG_CH, TDetailsError> EditedService(std::span<const TY_ENIG_CH> services, std::int32_t index,
                                                       const TServiceDetails& d, bool decimal,
-                                                      const ARR_ENIG_TP& transponders)
+                                                      std::span<const TY_ENIG_TP> transponders)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= services.size())
         return TDetailsError{TDetailsField::Type, 0, "The service is no longer in the list"};

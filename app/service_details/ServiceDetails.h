@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -30,12 +31,13 @@ std::vector<TPresentInRow> PresentInRows(std::int32_t number);
 
 // What the dialog is given: the service to edit by its place among the
 // set's services, the services and transponders it is checked against and
-// chooses from, where it is used, and how the lists show it. The dialog
-// changes none of it; it gives back the service as edited.
+// chooses from (read where they stand while the dialog is open), where it
+// is used, and how the lists show it. The dialog changes none of it; it
+// gives back the service as edited.
 struct TServiceDetailsRequest {
     std::int32_t Index = -1; // the service edited, in AllServices
-    ARR_ENIG_CH AllServices;
-    ARR_ENIG_TP AllTransponders;
+    std::span<const TY_ENIG_CH> AllServices;
+    std::span<const TY_ENIG_TP> AllTransponders;
     std::vector<TPresentInRow> PresentIn;
     TLockList LockList = TLockList::Black; // which mark the lists show and set
     bool Decimal = false;                   // ids in decimal (else hexadecimal)
@@ -85,9 +87,9 @@ struct TDetailsError {
 // cut at ","), and a SID, transponder and type that another service has
 // already, once the service takes them on (a pair the set came with stays as
 // it was: the dialog may still edit either).
-std::variant<TY_ENIG_CH, TDetailsError> EditedService(const ARR_ENIG_CH& services, std::int32_t index,
+std::variant<TY_ENIG_CH, TDetailsError> EditedService(std::span<const TY_ENIG_CH> services, std::int32_t index,
                                                       const TServiceDetails& details, bool decimal,
-                                                      const ARR_ENIG_TP& transponders);
+                                                      std::span<const TY_ENIG_TP> transponders);
 
 // True when a service of this type at this position no longer passes the
 // main window's type filter (CB_Type index) or satellite filter (CB_Sat index

@@ -153,14 +153,14 @@ std::optional<TY_ENIG_CH> TForm_ChDetails::Edit(TServiceDetailsRequest request)
     std::optional<TY_ENIG_CH> result;
     if (saved)
         result.swap(saved_);
-    // The copies of the set go with the showing.
+    // What it was given goes with the showing.
     request_ = {};
     return result;
 }
 
 void TForm_ChDetails::FillTp()
 {
-    const ARR_ENIG_TP& transponders = request_.AllTransponders;
+    const std::span<const TY_ENIG_TP> transponders = request_.AllTransponders;
     GV_Tp_List->BeginUpdate();
     GV_Tp_List->ClearRows();
     GV_Tp_List->AddRows(static_cast<int>(transponders.size()));
@@ -247,7 +247,7 @@ void TForm_ChDetails::GV_Tp_ListClick()
     if (row < 0)
         return;
     std::int32_t index = -1;
-    const ARR_ENIG_TP& transponders = request_.AllTransponders;
+    const std::span<const TY_ENIG_TP> transponders = request_.AllTransponders;
     if (!TryParseInt(GV_Tp_List->Cells(1, row), index) || index < 0 ||
         static_cast<std::size_t>(index) >= transponders.size())
         return;

@@ -8,7 +8,8 @@
 
 #include <cstdio>
 
-std::vector<std::string> TpSatItems(const std::vector<std::string>& satFilterItems, const ARR_ENIG_SAT& satellites)
+std::vector<std::string> TpSatItems(const std::vector<std::string>& satFilterItems,
+                                    std::span<const TY_ENIG_SAT> satellites)
 {
     std::vector<std::string> items;
     if (satFilterItems.size() > 1)
@@ -80,15 +81,15 @@ bool PositiveNumber(const std::string& text)
 
 } // namespace
 
-std::variant<TTpStored, TTpError> StoreTransponder(TLoadedSet& set, std::int32_t index, const TTpFields& f,
-                                                   bool decimal)
+std::variant<TTpStored, TTpError> CheckTransponder(std::span<const TY_ENIG_TP> transponders, std::int32_t index,
+                                                   const TTpFields& f, bool decimal)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= set.Transponders.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= transponders.size())
         return TTpError{TTpField::Frequency, "The transponder is no longer in the list"};
-    TY_ENIG_TP& tp = set.Transponders[static_cast<std::size_t>(index)];
-    const bool satellite = tp.Kind == "S";
+    const TY_ENIG_TP& before = transponders[static_cast<std::size_t>(index)];
+    const bool satellite = before.Kind == "S";
 
-    std::string position = tp.Position;
+    std::string position = before.Position;
     if (satellite) {
         const auto p = NormalizePosition(f.SatItem.substr(0, 6));
         if (!p)
@@ -108,14 +109,15 @@ std::variant<TTpStored, TTpError> StoreTransponder(TLoadedSet& set, std::int32_t
 
     // Two transponders with one key could not be told apart: their
     // services would all go to the first after a save and load.
-    const std::string ns = NamespaceHex(
-        CalcNamespace(tp.Kind, *tsid, *onid, f.Frequency, satellite ? NamespacePosition(position) : std::string("0")));
+    const std::string ns = NamespaceHex(CalcNamespace(before.Kind, *tsid, *onid, f.Frequency,
+                                                      satellite ? NamespacePosition(position) : std::string("0")));
     const std::string key = ns + *tsid + *onid;
-    for (std::size_t i = 0; i < set.Transponders.size(); ++i)
-        if (static_cast<std::int32_t>(i) != index && set.Transponders[i].Key == key)
+    for (std::size_t i = 0; i < transponders.size(); ++i)
+        if (static_cast<std::int32_t>(i) != index && transponders[i].Key == key)
             return TTpError{TTpField::Tsid, SameTransponderText};
 
-    const TY_ENIG_TP before = tp;
+    TTpStored stored{before, false};
+    TY_ENIG_TP& tp = stored.Record;
     tp.Position = position;
     tp.Frequency = f.Frequency;
     if (satellite) {
@@ -136,19 +138,36 @@ std::variant<TTpStored, TTpError> StoreTransponder(TLoadedSet& set, std::int32_t
     tp.RollOff = f.RollOff;
     tp.Pilot = f.Pilot;
     tp.Key = key;
-    if (tp.Key != before.Key)
-        for (TY_ENIG_CH& s : set.Services)
-            if (s.TpIndex == index)
-                s.Key = s.Sid + tp.Key + std::to_string(s.ServiceType);
-    set.Modified = true;
-    TTpStored stored;
     stored.ListChanged = tp.Position != before.Position || tp.Frequency != before.Frequency ||
                          tp.Polarisation != before.Polarisation || tp.SymbolRate != before.SymbolRate ||
                          tp.Fec != before.Fec;
     return stored;
 }
 
-std::int32_t AppendNewTransponder(TLoadedSet& set)
+std::variant<TTpStored, TTpError> StoreTransponder(TLoadedSet& set, std::int32_t index, const TTpFields& f,
+                                                   bool decimal)
+{
+    auto result = CheckTransponder(set.Transponders, index, f, decimal);
+    if (const auto* stored = std::get_if<TTpStored>(&result))
+        PutTransponder(set, index, stored->Record);
+    return result;
+}
+
+void PutTransponder(TLoadedSet& set, std::int32_t index, const TY_ENIG_TP& record)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= set.Transponders.size())
+        return;
+    TY_ENIG_TP& tp = set.Transponders[static_cast<std::size_t>(index)];
+    const bool newKey = tp.Key != record.Key;
+    tp = record;
+    if (newKey)
+        for (TY_ENIG_CH& s : set.Services)
+            if (s.TpIndex == index)
+                s.Key = s.Sid + tp.Key + std::to_string(s.ServiceType);
+    set.Modified = true;
+}
+
+TY_ENIG_TP NewTransponder()
 {
     TY_ENIG_TP tp;
     tp.Namespace = "00000000";
@@ -161,8 +180,7 @@ std::int32_t AppendNewTransponder(TLoadedSet& set)
     tp.Polarisation = "0";
     tp.Fec = "0";
     tp.Position = "13.0E";
-    set.Transponders.push_back(tp);
-    return static_cast<std::int32_t>(set.Transponders.size() - 1);
+    return tp;
 }
 
 std::size_t DeleteTransponder(TLoadedSet& set, std::int32_t index, bool withServices)

@@ -10,31 +10,16 @@
 
 #include <cstdint>
 #include <optional>
-#include <variant>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
-
-// What the editor is given: a copy of the loaded set to edit, the
-// transponder it shows first and the items of the main window's satellite
-// filter (SatFilterItems), which its satellite choices start from.
-struct TTpEditRequest {
-    TLoadedSet Set;
-    std::int32_t StartTp = 0;
-    std::vector<std::string> SatFilterItems;
-};
-// What it gives back as it closes, however it is closed: the set as edited
-// (a store or a delete is kept as it is made; an insert left unsaved is not
-// in it), and whether a store or a delete changed what the service list
-// shows, so that the main window fills its lists again.
-struct TTpEditResult {
-    TLoadedSet Set;
-    bool ListChanged = false;
-};
 
 // The satellite choices: the main window's satellite filter items after
 // " All ", each of `satellites` (the set's tuning list) merged in as
 // "019.2E --> Name" or appended as "019.2E Name".
-std::vector<std::string> TpSatItems(const std::vector<std::string>& satFilterItems, const ARR_ENIG_SAT& satellites);
+std::vector<std::string> TpSatItems(const std::vector<std::string>& satFilterItems,
+                                    std::span<const TY_ENIG_SAT> satellites);
 
 // FEC choices: eleven for the Enigma 2 versions (3, 4), seven otherwise.
 std::vector<std::string> FecItems(std::int32_t enigmaVersion);
@@ -70,23 +55,34 @@ struct TTpError {
 inline constexpr const char* NoSatelliteText = "Select the satellite of the transponder";
 inline constexpr const char* SameTransponderText = "Another transponder has this namespace, TSID and ONID";
 
-// What a store changed that the service list shows.
+// A store that passed its checks: the transponder as it is to be stored,
+// and whether that changes what the service list shows.
 struct TTpStored {
+    TY_ENIG_TP Record;
     bool ListChanged = false; // position, frequency, polarisation, symbol rate or FEC
 };
 
-// Checks every field, then stores them into set.Transponders[index]: nothing is
-// stored when one is refused. Satellite transponders take the position of
-// the chosen item, polarisation, symbol rate and FEC; cable and terrestrial
-// ones keep their position ("Cable", "Terrestrial") and the values their
-// hidden fields do not show. The namespace is worked out anew, the key
-// follows (refused when another transponder has it), and every service on
-// the transponder takes the new key into its own. Sets set.Modified.
+// Checks every field against transponders[index] and the others: the record
+// they make, or the first field refused. Satellite transponders take the
+// position of the chosen item, polarisation, symbol rate and FEC; cable and
+// terrestrial ones keep their position ("Cable", "Terrestrial") and the
+// values their hidden fields do not show. The namespace is worked out anew
+// and the key follows (refused when another transponder has it).
+std::variant<TTpStored, TTpError> CheckTransponder(std::span<const TY_ENIG_TP> transponders, std::int32_t index,
+                                                   const TTpFields& fields, bool decimal);
+
+// Checks the fields as CheckTransponder does, then stores the record into
+// set.Transponders[index] (PutTransponder): nothing is stored when one is
+// refused.
 std::variant<TTpStored, TTpError> StoreTransponder(TLoadedSet& set, std::int32_t index, const TTpFields& fields,
                                                    bool decimal);
 
-// Appends the record Insert makes to set.Transponders and answers its index.
-std::int32_t AppendNewTransponder(TLoadedSet& set);
+// Puts `record` at set.Transponders[index]; when its key changed, every
+// service on it takes the new key into its own. Sets set.Modified.
+void PutTransponder(TLoadedSet& set, std::int32_t index, const TY_ENIG_TP& record);
+
+// The record Insert makes, for the user to fill in.
+TY_ENIG_TP NewTransponder();
 
 // Removes set.Transponders[index]; later services point one lower. With
 // `withServices` its services go too, from every provider and bouquet as

@@ -129,19 +129,20 @@ void TForm_Tp::SetEditMode(bool editing)
 
 TTpEditResult TForm_Tp::Edit(TTpEditRequest request)
 {
-    set_ = std::move(request.Set);
-    startTp_ = request.StartTp;
-    satFilterItems_ = std::move(request.SatFilterItems);
+    request_ = std::move(request);
+    edits_ = TTpEdits(request_.Transponders, request_.Services);
     listChanged_ = false;
     ShowModal();
-    TTpEditResult result{std::move(set_), listChanged_};
-    set_ = {};
+    TTpEditResult result{edits_.TakeChanges(), listChanged_};
+    // What it was given goes with the showing.
+    edits_ = {};
+    request_ = {};
     return result;
 }
 
 void TForm_Tp::FillSat()
 {
-    TCB_Sat->SetItems(TpSatItems(satFilterItems_, set_.Satellites));
+    TCB_Sat->SetItems(TpSatItems(request_.SatFilterItems, request_.Satellites));
     TCB_Sat->SetItemIndex(-1);
 }
 
@@ -152,8 +153,8 @@ void TForm_Tp::FormShow()
     Inserting = false;
     Label_Tsid->SetCaption(Dec_Format ? "TSID" : "TSID (hex)");
     Label_ONID->SetCaption(Dec_Format ? "ONID" : "ONID (hex)");
-    TCB_FEC->SetItems(FecItems(set_.EnigmaVersion));
-    FillTp(startTp_);
+    TCB_FEC->SetItems(FecItems(request_.EnigmaVersion));
+    FillTp(request_.StartTp);
     GV_Tp_ListSelectCell();
     GV_Tp_List->SetFocus();
 }
@@ -162,9 +163,10 @@ void TForm_Tp::FillTp(std::int32_t index)
 {
     GV_Tp_List->BeginUpdate();
     GV_Tp_List->ClearRows();
-    GV_Tp_List->AddRows(static_cast<int>(set_.Transponders.size()));
-    for (std::size_t i = 0; i < set_.Transponders.size(); ++i) {
-        GV_Tp_List->SetCells(0, static_cast<int>(i), TpListText(set_.Transponders[i]));
+    const ARR_ENIG_TP& transponders = edits_.Transponders();
+    GV_Tp_List->AddRows(static_cast<int>(transponders.size()));
+    for (std::size_t i = 0; i < transponders.size(); ++i) {
+        GV_Tp_List->SetCells(0, static_cast<int>(i), TpListText(transponders[i]));
         GV_Tp_List->SetCells(1, static_cast<int>(i), std::to_string(i));
     }
     GV_Tp_List->SortColumn(0, true);
@@ -178,7 +180,7 @@ std::int32_t TForm_Tp::SelectedIndex()
     const int row = GV_Tp_List->SelectedRow();
     std::int32_t index = -1;
     if (row < 0 || !TryParseInt(GV_Tp_List->Cells(1, row), index) || index < 0 ||
-        static_cast<std::size_t>(index) >= set_.Transponders.size())
+        static_cast<std::size_t>(index) >= edits_.Transponders().size())
         return -1;
     return index;
 }
@@ -188,10 +190,11 @@ void TForm_Tp::GV_Tp_ListSelectCell()
     const std::int32_t index = SelectedIndex();
     if (index < 0)
         return;
-    const TY_ENIG_TP& tp = set_.Transponders[static_cast<std::size_t>(index)];
-    const bool dvbs2Possible = set_.EnigmaVersion != VER_ENIGMA1 && tp.Kind != "T";
+    const TY_ENIG_TP& tp = edits_.Transponders()[static_cast<std::size_t>(index)];
+    const std::int32_t version = request_.EnigmaVersion;
+    const bool dvbs2Possible = version != VER_ENIGMA1 && tp.Kind != "T";
     Panel_DVBS2->SetVisible(tp.System != 0 && dvbs2Possible);
-    Panel_E24->SetVisible(set_.EnigmaVersion == VER_ENIGMA2_4);
+    Panel_E24->SetVisible(version == VER_ENIGMA2_4);
     TCB_System->SetEnabled(dvbs2Possible);
     Label_Ch_Tp_Type->SetCaption(tp.Kind == "C" ? "CABLE" : tp.Kind == "T" ? "TERRESTRIAL" : "SATELLITE");
     const bool satellite = tp.Kind == "S";
@@ -211,19 +214,18 @@ void TForm_Tp::GV_Tp_ListSelectCell()
     Tx_Ch_Tp_Freq->SetText(tp.Frequency);
     TCB_Inversion->SetItemIndex(tp.Inversion);
     TCB_Scan->SetItemIndex(tp.ScanFlags);
-    TCB_System->SetItemIndex(set_.EnigmaVersion == VER_ENIGMA1 ? 0 : tp.System);
+    TCB_System->SetItemIndex(version == VER_ENIGMA1 ? 0 : tp.System);
     TCB_Modulation->SetItemIndex(tp.Modulation);
     TCB_RollOff->SetItemIndex(tp.RollOff);
     TCB_Pilot->SetItemIndex(tp.Pilot);
 
     GV_Rel_Ser->BeginUpdate();
     GV_Rel_Ser->ClearRows();
-    for (const TY_ENIG_CH& s : set_.Services)
-        if (s.TpIndex == index) {
-            const int r = GV_Rel_Ser->AddRow();
-            GV_Rel_Ser->SetCells(0, r, std::to_string(s.Number));
-            GV_Rel_Ser->SetCells(1, r, s.Name);
-        }
+    edits_.ForEachServiceOn(index, [this](const TY_ENIG_CH& s) {
+        const int r = GV_Rel_Ser->AddRow();
+        GV_Rel_Ser->SetCells(0, r, std::to_string(s.Number));
+        GV_Rel_Ser->SetCells(1, r, s.Name);
+    });
     GV_Rel_Ser->EndUpdate();
 }
 
@@ -245,8 +247,7 @@ void TForm_Tp::BitBtn_Tp_InsertClick()
 {
     Inserting = true;
     GV_Rel_Ser->ClearRows();
-    inserted_ = AppendNewTransponder(set_);
-    FillTp(inserted_);
+    FillTp(edits_.Insert());
     GV_Tp_ListSelectCell();
     BitBtn_Tp_ModifyClick();
 }
@@ -273,7 +274,7 @@ void TForm_Tp::BitBtn_Tp_SaveClick()
     f.RollOff = std::max(TCB_RollOff->ItemIndex(), 0);
     f.Pilot = std::max(TCB_Pilot->ItemIndex(), 0);
 
-    const auto result = StoreTransponder(set_, index, f, Dec_Format);
+    const auto result = edits_.Store(index, f, Dec_Format);
     if (const auto* error = std::get_if<TTpError>(&result)) {
         Messages().ShowError(error->Message);
         switch (error->Field) {
@@ -285,10 +286,9 @@ void TForm_Tp::BitBtn_Tp_SaveClick()
         }
         return;
     }
-    Tx_Ch_Tp_Names->SetText(ShowId(set_.Transponders[static_cast<std::size_t>(index)].Namespace, Dec_Format));
+    Tx_Ch_Tp_Names->SetText(ShowId(edits_.Transponders()[static_cast<std::size_t>(index)].Namespace, Dec_Format));
     SetEditMode(false);
     Inserting = false;
-    inserted_ = -1;
     FillTp(index);
     GV_Tp_ListSelectCell();
     // A refresh asked for earlier in this showing (a delete) stands.
@@ -296,11 +296,13 @@ void TForm_Tp::BitBtn_Tp_SaveClick()
         listChanged_ = true;
 }
 
-void TForm_Tp::RemoveSelected(bool withServices)
+void TForm_Tp::RemoveSelected()
 {
     const int row = GV_Tp_List->SelectedRow();
     const std::int32_t index = SelectedIndex();
-    DeleteTransponder(set_, index, withServices);
+    // An inserted transponder not saved goes alone; any other with its
+    // services.
+    edits_.Delete(index);
     GV_Tp_List->BeginUpdate();
     GV_Tp_List->DeleteRow(row);
     for (int r = 0; r < GV_Tp_List->RowCount(); ++r) {
@@ -322,7 +324,7 @@ void TForm_Tp::BitBtn_Tp_DeleteClick()
     }
     if (!Inserting && !Messages().Confirm(TpDeleteQuestion))
         return;
-    RemoveSelected(!Inserting);
+    RemoveSelected();
     if (!Inserting)
         listChanged_ = true;
 }
@@ -337,13 +339,13 @@ bool TForm_Tp::LeaveEditing()
     if (Inserting) {
         // The placeholder record must not outlive the insert: a later save
         // would write it.
-        const int row = dlg::FindRow(*GV_Tp_List, 1, std::to_string(inserted_));
+        const int row = dlg::FindRow(*GV_Tp_List, 1, std::to_string(edits_.Inserted()));
         if (row >= 0) {
             dlg::SelectRow(*GV_Tp_List, row);
-            RemoveSelected(false);
+            RemoveSelected();
         }
+        edits_.DropInserted();
         Inserting = false;
-        inserted_ = -1;
         SetEditMode(false);
         return true;
     }
@@ -382,5 +384,5 @@ bool TForm_Tp::Tx_Ch_Tp_ONIDExit() { return CheckIdEdit(*Tx_Ch_Tp_ONID); }
 void TForm_Tp::TCB_SystemChange()
 {
     Panel_DVBS2->SetVisible(TCB_System->ItemIndex() > 0);
-    Panel_E24->SetVisible(set_.EnigmaVersion == VER_ENIGMA2_4);
+    Panel_E24->SetVisible(request_.EnigmaVersion == VER_ENIGMA2_4);
 }

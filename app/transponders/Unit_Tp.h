@@ -1,11 +1,11 @@
 #pragma once
 
-// The transponder editor: browses the transponders of the set it is given,
-// and inserts, modifies and deletes them. It edits its copy of the set and
-// gives it back as it closes, with whether the main window must fill its
-// lists again.
+// The transponder editor: browses the transponders it is given, and
+// inserts, modifies and deletes them. It reads the set where it stands,
+// edits a copy of the transponders and gives back the changes it made as it
+// closes, with whether the main window must fill its lists again.
 
-#include "app/transponders/TransponderEdit.h"
+#include "app/transponders/TpChanges.h"
 #include "grid/CfGrid.h"
 #include "platform/Forms.h"
 
@@ -31,10 +31,12 @@ class TForm_Tp : public cf::TForm {
 public:
     explicit TForm_Tp(QWidget* owner = nullptr);
 
-    // Shows the editor, modal, on the request's set; the set as edited.
+    // Shows the editor, modal, on the request's transponders; the changes
+    // made.
     TTpEditResult Edit(TTpEditRequest request);
-    // The set as edited so far (while the editor is open).
-    const TLoadedSet& Set() const { return set_; }
+    // Copies of the transponders and services as the changes so far leave
+    // them (while the editor is open).
+    TTpEditedSet Set() const { return edits_.Preview(); }
 
     cf::TCfHeaderPanel* GroupBox_Tp = nullptr;
     TCfGrid* GV_Tp_List = nullptr;
@@ -98,15 +100,13 @@ private:
     void BuildControls();
     void SetEditMode(bool editing);
     bool CheckIdEdit(cf::TCfEdit& edit);
-    void RemoveSelected(bool withServices);
+    void RemoveSelected();
     // Ends edit mode without storing; false when the user keeps editing.
     bool LeaveEditing();
-    TLoadedSet set_;
-    std::int32_t startTp_ = 0;
-    std::vector<std::string> satFilterItems_;
+    TTpEditRequest request_;
+    TTpEdits edits_;
     bool listChanged_ = false;            // a store or delete changed what the service list shows
     bool editing_ = false;
-    std::int32_t inserted_ = -1;          // index of the record Insert appended
     std::vector<std::string> editStart_;  // the fields as edit mode began
 };
 

@@ -57,16 +57,20 @@ class DetailsAlone : public ::testing::Test, public cftest::UserInput {
 protected:
     TScriptedMessages messages;
     TMessageServiceScope scope{messages};
+    // The set the dialog reads while it is open.
+    ARR_ENIG_TP tps;
+    ARR_ENIG_CH services;
     TServiceDetailsRequest request;
 
     void SetUp() override
     {
         messages.Unscripted = TScriptedMessages::TUnscripted::Fail;
-        ARR_ENIG_TP& tps = request.AllTransponders;
         tps = {Satellite("00C00000", "0441", "0001", "019.2E", "11778000"),
                Satellite("00820000", "0003", "00FF", "013.0E", "10992000")};
-        request.AllServices = {Service(201, "0001", 0, 1, "One", tps), Service(202, "0002", 1, 1, "Two", tps),
-                               Service(203, "0003", 0, 2, "Three", tps)};
+        services = {Service(201, "0001", 0, 1, "One", tps), Service(202, "0002", 1, 1, "Two", tps),
+                    Service(203, "0003", 0, 2, "Three", tps)};
+        request.AllTransponders = tps;
+        request.AllServices = services;
     }
     void TearDown() override { messages.Unscripted = TScriptedMessages::TUnscripted::PressEnter; }
 

@@ -144,4 +144,37 @@ TEST_F(DetailsShown, LeavingAsksOnlyWhenSomethingChanged)
     EXPECT_EQ(LoadedSet.Services, before);
 }
 
+// Left without a save after a change (Esc, Exit, the close button, each
+// agreeing to lose it), the set is exactly as it was, its mark of unsaved
+// changes included. The dialog reads the set where it stands.
+TEST_F(DetailsShown, LeftWithoutASaveTheSetIsAsItWas)
+{
+    const TLoadedSet before = LoadedSet;
+    ASSERT_FALSE(before.Modified);
+    struct Way {
+        const char* name;
+        std::function<void(TForm_ChDetails&)> leave;
+    };
+    const Way ways[] = {
+        {"Esc", [](TForm_ChDetails&) { Esc(); }},
+        {"Exit", [](TForm_ChDetails& d) { Click(*d.CfButt_Exit); }},
+        {"close button", [](TForm_ChDetails& d) { d.close(); }},
+    };
+    for (const Way& way : ways) {
+        messages.Clear();
+        messages.Answer(mrYes); // all changes will be lost
+        Details("Kabel Eins", [&](TForm_ChDetails& d) {
+            EXPECT_EQ(d.Request().AllServices.data(), LoadedSet.Services.data()) << way.name;
+            EXPECT_EQ(d.Request().AllTransponders.data(), LoadedSet.Transponders.data()) << way.name;
+            d.Tx_Ch_Name->SetText("Kabel Zwei");
+            d.TX_CH_Provider->SetText("Other");
+            d.CB_Ch_ParLock->SetChecked(!d.CB_Ch_ParLock->Checked());
+            way.leave(d);
+            EXPECT_EQ(d.ModalResult(), mrCancel) << way.name;
+        });
+        EXPECT_TRUE(messages.ScriptDone()) << way.name;
+        EXPECT_TRUE(LoadedSet == before) << way.name;
+    }
+}
+
 } // namespace

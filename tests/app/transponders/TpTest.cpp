@@ -8,6 +8,7 @@
 #include "app/dialog_parts/DialogBuild.h"
 #include "app/dialog_parts/DialogFields.h"
 #include "app/editing/ServiceCommands.h"
+#include "app/transponders/TpChanges.h"
 #include "app/transponders/TransponderEdit.h"
 #include "app/transponders/Unit_Tp.h"
 #include "controls/CfButton.h"
@@ -221,6 +222,89 @@ TEST_F(TpStore, DeletingATransponderMovesLaterServicesDown)
     EXPECT_EQ(LoadedSet.TvBouquets[0].Entries[0][1], "201");
 }
 
+// The editor's work over what it is given: a store, a delete, an insert
+// saved and an insert given up, then the changes applied to the set in the
+// order they were made. The editor changes nothing of what it reads.
+TEST_F(TpStore, ChangesMadeOverTheGivenSetComeBackInTheOrderMade)
+{
+    TY_ENIG_CH onTerrestrial = LoadedSet.Services[0];
+    onTerrestrial.Number = 202;
+    onTerrestrial.Sid = "0003";
+    onTerrestrial.TpIndex = 2;
+    onTerrestrial.Key = "0003EEEE0000044100011";
+    LoadedSet.Services.push_back(onTerrestrial);
+    TY_ENIG_UB ub;
+    ub.Name = "Fav";
+    ub.Entries = {{"S", "200", ""}, {"S", "202", ""}, {"S", "201", ""}};
+    ub.ServiceCount = 3;
+    LoadedSet.TvBouquets = {ub};
+    const TLoadedSet given = LoadedSet;
+
+    TTpEdits edits(LoadedSet.Transponders, LoadedSet.Services);
+    ASSERT_TRUE(std::holds_alternative<TTpStored>(edits.Store(0, Fields("019.2E", "1a", "2"), false)));
+    edits.Delete(1); // the cable transponder, no services on it
+    const std::int32_t inserted = edits.Insert();
+    EXPECT_EQ(inserted, 2);
+    ASSERT_TRUE(
+        std::holds_alternative<TTpStored>(edits.Store(inserted, Fields("013.0E", "0003", "00FF", "10992000"), false)));
+    edits.DropInserted(); // saved already: it stays
+    EXPECT_EQ(edits.Insert(), 3);
+    edits.DropInserted(); // given up: no trace
+
+    // As the editor shows it now: three transponders, the services on the
+    // first with its new key, the terrestrial one's moved one place down.
+    const TTpEditedSet shown = edits.Preview();
+    ASSERT_EQ(shown.Transponders.size(), 3u);
+    EXPECT_EQ(shown.Transponders[2].Key, "00820000000300FF");
+    ASSERT_EQ(shown.Services.size(), 3u);
+    EXPECT_EQ(shown.Services[0].Key, "000100C00000001A00021");
+    EXPECT_EQ(shown.Services[2].TpIndex, 1);
+    std::vector<std::int32_t> onFirst;
+    edits.ForEachServiceOn(0, [&](const TY_ENIG_CH& s) { onFirst.push_back(s.Number); });
+    EXPECT_EQ(onFirst, (std::vector<std::int32_t>{200, 201}));
+
+    edits.Delete(0); // the satellite transponder with its two services
+    EXPECT_TRUE(LoadedSet == given) << "the editor only reads what it is given";
+    const std::vector<TTpChange> changes = edits.TakeChanges();
+    ASSERT_EQ(changes.size(), 4u);
+    EXPECT_EQ(changes[0].Kind, TTpChange::TKind::Store);
+    EXPECT_EQ(changes[1].Kind, TTpChange::TKind::Delete);
+    EXPECT_EQ(changes[2].Kind, TTpChange::TKind::Append);
+    EXPECT_EQ(changes[3].Kind, TTpChange::TKind::Delete);
+
+    ApplyTpChanges(LoadedSet, changes);
+    ASSERT_EQ(LoadedSet.Transponders.size(), 2u);
+    EXPECT_EQ(LoadedSet.Transponders[0].Key, "EEEE000004410001");
+    EXPECT_EQ(LoadedSet.Transponders[1].Key, "00820000000300FF");
+    EXPECT_EQ(LoadedSet.Transponders[1].Position, "013.0E");
+    EXPECT_EQ(LoadedSet.Transponders[1].Frequency, "10992000");
+    ASSERT_EQ(LoadedSet.Services.size(), 1u);
+    EXPECT_EQ(LoadedSet.Services[0].Number, 202);
+    EXPECT_EQ(LoadedSet.Services[0].TpIndex, 0);
+    EXPECT_EQ(LoadedSet.Services[0].Key, "0003EEEE0000044100011");
+    ASSERT_EQ(LoadedSet.TvBouquets[0].Entries.size(), 1u);
+    EXPECT_EQ(LoadedSet.TvBouquets[0].Entries[0][1], "202");
+    EXPECT_TRUE(LoadedSet.Modified);
+}
+
+// Inserts given up and refused stores leave no change: the set, applied
+// the editor's changes, is the set it was, not even marked as changed.
+TEST_F(TpStore, NothingSavedLeavesTheSetAsItWas)
+{
+    const TLoadedSet given = LoadedSet;
+    TTpEdits edits(LoadedSet.Transponders, LoadedSet.Services);
+    edits.Insert();
+    edits.DropInserted();
+    const std::int32_t inserted = edits.Insert();
+    EXPECT_TRUE(std::holds_alternative<TTpError>(edits.Store(inserted, Fields("", "0441", "0001"), false)));
+    edits.Delete(inserted);
+    EXPECT_TRUE(std::holds_alternative<TTpError>(edits.Store(0, Fields("019.2E", "0441", "10000"), false)));
+    EXPECT_EQ(edits.Transponders(), given.Transponders);
+    EXPECT_TRUE(edits.Changes().empty());
+    ApplyTpChanges(LoadedSet, edits.TakeChanges());
+    EXPECT_TRUE(LoadedSet == given);
+}
+
 class TpDialog : public DialogFixture {
 protected:
     TForm_Tp& t() { return *Form_Tp; }
@@ -345,6 +429,146 @@ TEST_F(TpDialog, InsertLeftByEscOrTheCloseButtonLeavesNoRecord)
         EXPECT_FALSE(t().Inserting);
     }
     EXPECT_TRUE(messages.Log().empty());
+}
+
+// However the editor is left without a save (at once, or after Modify or
+// Insert and typing), the set is exactly as it was: records, bouquets and
+// its mark of unsaved changes.
+TEST_F(TpDialog, LeftWithoutASaveTheSetIsAsItWas)
+{
+    const auto esc = [] { KeyTo(Focused(), Qt::Key_Escape); };
+    struct Way {
+        const char* name;
+        std::function<void(TForm_Tp&)> leave;
+    };
+    const Way ways[] = {
+        {"Exit at once", [](TForm_Tp& t) { Click(*t.BitBtn_Tp_Exit); }},
+        {"Esc at once", [&](TForm_Tp&) { esc(); }},
+        {"Modify, type, Cancel, Exit",
+         [&](TForm_Tp& t) {
+             messages.Answer(mrYes).Answer(mrYes); // modify?, changes lost?
+             Click(*t.BitBtn_Tp_Modify);
+             TypeInto(*t.Tx_Ch_Tp_Freq, "11999000");
+             Click(*t.BitBtn_Tp_Cancel);
+             Click(*t.BitBtn_Tp_Exit);
+         }},
+        {"Modify, type, Esc, Esc",
+         [&](TForm_Tp& t) {
+             messages.Answer(mrYes).Answer(mrYes);
+             Click(*t.BitBtn_Tp_Modify);
+             TypeInto(*t.Tx_Ch_Tp_TSID, "0999");
+             esc();
+             esc();
+         }},
+        {"Modify, type, close button",
+         [&](TForm_Tp& t) {
+             messages.Answer(mrYes).Answer(mrYes);
+             Click(*t.BitBtn_Tp_Modify);
+             TypeInto(*t.Tx_Ch_Tp_Freq, "11999000");
+             t.close();
+         }},
+        {"Insert, type, Esc, Esc",
+         [&](TForm_Tp& t) {
+             Click(*t.BitBtn_Tp_Insert);
+             TypeInto(*t.Tx_Ch_Tp_Freq, "11222000");
+             esc();
+             esc();
+         }},
+        {"Insert, type, Cancel, Exit",
+         [&](TForm_Tp& t) {
+             Click(*t.BitBtn_Tp_Insert);
+             TypeInto(*t.Tx_Ch_Tp_Freq, "11222000");
+             Click(*t.BitBtn_Tp_Cancel);
+             Click(*t.BitBtn_Tp_Exit);
+         }},
+    };
+    m->SelectRowQuietly(*m->LV_Serv, 0);
+    const TLoadedSet before = LoadedSet;
+    ASSERT_FALSE(before.Modified);
+    for (const Way& way : ways) {
+        messages.Clear();
+        WhileModal(t(), [&] { Click(*m->BitBtn_Tp); }, [&] {
+            way.leave(t());
+            EXPECT_EQ(t().ModalResult(), mrCancel) << way.name;
+        });
+        EXPECT_TRUE(LoadedSet == before) << way.name;
+        EXPECT_FALSE(m->RefreshList) << way.name;
+        EXPECT_TRUE(messages.ScriptDone()) << way.name;
+    }
+}
+
+// A delete, an insert saved and a store made in one showing all come back
+// to the set when the editor closes: the deleted transponder's services are
+// gone from the services and from every bouquet, the inserted transponder
+// is last with the key its fields make, the stored one has its new
+// frequency.
+TEST_F(TpDialog, EachChangeComesBackToTheSet)
+{
+    Dec_Format = false;
+    m->SelectRowQuietly(*m->LV_Serv, 0);
+    const std::int32_t deleted = LoadedSet.Services[static_cast<std::size_t>(m->ServiceIndexOfRow(0))].TpIndex;
+    std::set<std::string> goneNumbers;
+    for (const TY_ENIG_CH& s : LoadedSet.Services)
+        if (s.TpIndex == deleted)
+            goneNumbers.insert(std::to_string(s.Number));
+    ASSERT_FALSE(goneNumbers.empty());
+    const std::size_t tpCount = LoadedSet.Transponders.size();
+    const std::size_t serviceCount = LoadedSet.Services.size();
+    // The transponder stored: the last one, which the delete moves one
+    // place down.
+    const TY_ENIG_TP storedBefore = LoadedSet.Transponders.back();
+    ASSERT_NE(static_cast<std::size_t>(deleted), tpCount - 1);
+
+    messages.Answer(mrYes);                        // delete it and its services?
+    messages.Answer(mrYes);                        // modify: are you sure?
+    messages.PressEnter();                         // the list must be refreshed
+    WhileModal(t(), [&] { Click(*m->BitBtn_Tp); }, [&] {
+        ASSERT_EQ(t().SelectedIndex(), deleted);
+        Click(*t().BitBtn_Tp_Delete);
+
+        Click(*t().BitBtn_Tp_Insert);
+        const int astra = dlg::ItemStartingWith(*t().TCB_Sat, "019.2E");
+        ASSERT_GE(astra, 0);
+        t().TCB_Sat->SetItemIndex(astra);
+        TypeInto(*t().Tx_Ch_Tp_Freq, "11111000");
+        TypeInto(*t().Tx_Ch_Tp_Srate, "22000000");
+        TypeInto(*t().Tx_Ch_Tp_TSID, "0ABC");
+        TypeInto(*t().Tx_Ch_Tp_ONID, "0001");
+        Click(*t().BitBtn_Tp_Save);
+        ASSERT_FALSE(t().Editing());
+
+        SelectTp(static_cast<std::int32_t>(tpCount - 2));
+        Click(*t().BitBtn_Tp_Modify);
+        TypeInto(*t().Tx_Ch_Tp_Freq, "12555000");
+        Click(*t().BitBtn_Tp_Save);
+        ASSERT_FALSE(t().Editing());
+        Click(*t().BitBtn_Tp_Exit);
+    });
+    EXPECT_TRUE(messages.ScriptDone());
+    ASSERT_EQ(LoadedSet.Transponders.size(), tpCount);
+    const TY_ENIG_TP& inserted = LoadedSet.Transponders.back();
+    // 19.2E is 192 tenths, 0xC0; ONID 1 with TSID 0xABC names a network.
+    EXPECT_EQ(inserted.Key, "00C000000ABC0001");
+    EXPECT_EQ(inserted.Frequency, "11111000");
+    EXPECT_EQ(inserted.SymbolRate, "22000000");
+    EXPECT_EQ(inserted.Position, "019.2E");
+    const TY_ENIG_TP& stored = LoadedSet.Transponders[tpCount - 2];
+    EXPECT_EQ(stored.Frequency, "12555000");
+    EXPECT_EQ(stored.Tsid, storedBefore.Tsid);
+    EXPECT_EQ(LoadedSet.Services.size(), serviceCount - goneNumbers.size());
+    for (const TY_ENIG_CH& s : LoadedSet.Services) {
+        EXPECT_EQ(goneNumbers.count(std::to_string(s.Number)), 0u) << s.Number;
+        EXPECT_LT(s.TpIndex, static_cast<std::int32_t>(tpCount - 1)) << "no service on the inserted transponder";
+    }
+    for (const ARR_ENIG_UB* list : {&LoadedSet.TvBouquets, &LoadedSet.RadioBouquets})
+        for (const TY_ENIG_UB& ub : *list)
+            for (const TY_TEXT_TRIPLE& e : ub.Entries) {
+                if (e[0] == UB_ENTRY_SERVICE) {
+                    EXPECT_EQ(goneNumbers.count(e[1].str()), 0u) << ub.Name << " " << e[1].str();
+                }
+            }
+    EXPECT_TRUE(LoadedSet.Modified);
+    EXPECT_TRUE(m->RefreshList);
 }
 
 // "All changes will be lost" is asked only when a field was changed; No
