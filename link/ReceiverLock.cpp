@@ -1,6 +1,7 @@
 #include "link/ReceiverLock.h"
 
 #include "link/FilePlan.h"
+#include "link/RemoteFile.h"
 #include "settings/MessageTexts.h"
 
 #include <cstdio>
@@ -225,11 +226,13 @@ void TReceiverLock::RemoveFolder(const std::string& folder, const TSendJournal& 
         } catch (const cf::net::ENetError&) {
             // Not there (a send that died before writing it).
         }
-    try {
-        ftp_.RemoveDir(folder);
-        return;
-    } catch (const cf::net::ENetError&) {
-    }
+    for (int plainFile = 0; plainFile < 2; ++plainFile)
+        try {
+            // A lock some program made as a plain file goes as a file.
+            plainFile ? ftp_.Delete(folder) : ftp_.RemoveDir(folder);
+            return;
+        } catch (const cf::net::ENetError&) {
+        }
     // Something more inside: whatever it is, it is the dead send's.
     std::vector<std::string> names;
     try {
@@ -376,29 +379,17 @@ bool TReceiverLock::StillOurs()
 {
     if (!held_)
         return !lostOurs_;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-            if (ftp_.Size(folder_ + "/owner-" + journal_.Id) >= 0)
-                return true;
-            // A server without sizes: the journal says whose the lock is.
-            std::string text;
-            bool lost = false;
-            if (ReadJournal(folder_ + "/journal", text, lost)) {
-                if (TSendJournal::Parse(text).Id == journal_.Id)
-                    return true;
-                break;
-            }
-            if (!lost)
-                break;
-        } catch (const cf::net::EFtpReplyError&) {
-            if (ftp_.Connected())
-                break;
-        } catch (const cf::net::ENetError&) {
-        }
-        // Without a connection nothing can be changed either: the step
-        // that follows finds that out itself.
-        if (!EnsureConnected())
-            return true;
+    const std::string mark = folder_ + "/owner-" + journal_.Id;
+    TRemoteFile fact = LearnFile(ftp_, mark);
+    if (!ftp_.Connected() && EnsureConnected())
+        fact = LearnFile(ftp_, mark);
+    // Only a mark known to be gone means another send took the receiver;
+    // without a connection nothing can be changed either, and the step that
+    // follows finds that out itself.
+    if (fact.State != TRemoteFile::Absent) {
+        if (fact.State == TRemoteFile::NotKnown && ftp_.Connected())
+            log_(LoadRsFmt(rs::NotLearnt, {mark, fact.Why}));
+        return true;
     }
     held_ = false;
     lostOurs_ = true;

@@ -38,8 +38,6 @@ private:
 
     TFetch Fetch(const std::string& remote, const std::string& local, bool listed);
     bool CheckWhole(const std::string& remote, const std::string& local);
-    // Whether a file whose download was refused is on the receiver.
-    bool Present(const std::string& remotePath);
     void ConnectionLost(const std::string& what, const cf::net::ENetError& e);
     void NotWhole(const std::string& remote, const std::string& reason);
     void FetchNamedFiles(const TY_PROFILES& profile, std::int32_t version);
@@ -55,11 +53,6 @@ private:
     // Lower-cased name -> the name it arrived under.
     std::map<std::string, std::string> arrived_;
     std::set<std::string> reported_; // remote paths already named with what kept them
-    // Listings of receiver folders taken to tell refused from absent files
-    // when the receiver gives no sizes (absent: the folder cannot be listed).
-    std::map<std::string, std::vector<std::string>> listings_;
-    std::set<std::string> unlistable_;
-    bool sizesUntold_ = false;
     bool lost_ = false;
     std::vector<std::string> causes_;
     std::vector<std::string> notWhole_;

@@ -1,6 +1,7 @@
 #include "link/SetUpload.h"
 
 #include "link/FilePlan.h"
+#include "link/RemoteFile.h"
 #include "settings/Fields.h"
 #include "settings/MessageTexts.h"
 
@@ -139,11 +140,11 @@ bool TSetUpload::Upload(const TUploadFile& f, const std::string& to, bool checkS
         if (checkSize) {
             std::error_code ec;
             const auto local = std::filesystem::file_size(f.Local, ec);
-            const long long remote = ftp_.Size(to);
+            const long long remote = LearnFile(ftp_, to).Size;
             if (remote < 0) {
-                if (!sizeUnknownTold_)
-                    log_(LoadRs(rs::SizesUntold));
-                sizeUnknownTold_ = true;
+                if (!ftp_.Connected())
+                    throw cf::net::ENetError(LoadRs(rs::ConnectFailed));
+                log_(LoadRsFmt(rs::UploadUnchecked, {name}));
             } else if (!ec && static_cast<unsigned long long>(remote) != local) {
                 const std::string held =
                     LoadRsFmt(rs::ReceiverHoldsPart, {std::to_string(remote), std::to_string(local), name});
@@ -188,22 +189,17 @@ void TSetUpload::Abandon(const std::vector<std::string>& temps)
     }
 }
 
-TSetUpload::TExists TSetUpload::Exists(const std::string& remotePath)
+TRemoteFile TSetUpload::Learn(const std::string& remotePath)
 {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-            return ftp_.Size(remotePath) < 0 ? TExists::Unknown : TExists::Present;
-        } catch (const cf::net::EFtpReplyError& e) {
-            if (ftp_.Connected())
-                return TExists::Absent;
-            refusal_ = e.what();
-        } catch (const cf::net::ENetError& e) {
-            refusal_ = e.what();
-        }
-        if (!EnsureConnected())
-            return TExists::Lost;
+    TRemoteFile fact = LearnFile(ftp_, remotePath);
+    if (!ftp_.Connected() && EnsureConnected())
+        fact = LearnFile(ftp_, remotePath);
+    if (fact.State == TRemoteFile::NotKnown) {
+        refusal_ = fact.Why;
+        if (ftp_.Connected())
+            log_(LoadRsFmt(rs::NotLearnt, {remotePath, fact.Why}));
     }
-    return TExists::Lost;
+    return fact;
 }
 
 TUploadOutcome TSetUpload::Send(const std::vector<TUploadFile>& files)
@@ -226,17 +222,18 @@ TUploadOutcome TSetUpload::Send(const std::vector<TUploadFile>& files)
     // receiver has a file of is asked of each, and written down before any
     // takes its place: an undo, this send's or a later one's, then removes
     // exactly the files this send created.
-    std::vector<TExists> present(files.size());
+    std::vector<TRemoteFile::TState> present(files.size());
     std::vector<std::string> created;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (serve_)
             serve_();
-        present[i] = Exists(files[i].Remote);
-        if (present[i] == TExists::Lost) {
+        present[i] = Learn(files[i].Remote).State;
+        if (!ftp_.Connected()) {
             SetCause(LoadRsFmt(rs::CauseConnectionLost, {RemoteName(files[i].Remote), refusal_}));
+            Abandon(temps);
             return TUploadOutcome::Unchanged;
         }
-        if (present[i] == TExists::Absent)
+        if (present[i] == TRemoteFile::Absent)
             created.push_back(files[i].Remote);
     }
     if (Guard.Created)
@@ -259,8 +256,7 @@ TUploadOutcome TSetUpload::Send(const std::vector<TUploadFile>& files)
         if (!StillOurs())
             return renamedAny ? TUploadOutcome::Partial : TUploadOutcome::Unchanged;
         Record("place", false);
-        const TExists there = present[i];
-        if (there == TExists::Absent) {
+        if (present[i] == TRemoteFile::Absent) {
             places[i].created = true;
         } else {
             const TMove m = Move(f.Remote, Kept(f));
@@ -269,37 +265,23 @@ TUploadOutcome TSetUpload::Send(const std::vector<TUploadFile>& files)
             if (m == TMove::Done) {
                 places[i].kept = true;
                 renamedAny = true;
+            } else if (m == TMove::Gone) {
+                places[i].created = true; // the name turned out free
             } else {
-                // Without sizes the refusal may only mean nothing is there:
-                // a download says whether there is.
-                bool nothingThere = false;
-                if (there == TExists::Unknown) {
-                    const std::string probe = copyFolder_ + "/probe";
-                    try {
-                        ftp_.Get(f.Remote, probe);
-                    } catch (const cf::net::EFtpReplyError&) {
-                        nothingThere = ftp_.Connected();
-                    } catch (const cf::net::ENetError&) {
-                    }
-                    std::error_code ec;
-                    std::filesystem::remove(probe, ec);
-                }
-                if (!nothingThere) {
-                    if (!renamedAny && ftp_.Connected())
-                        return SendInPlace(files, temps);
-                    log_(LoadRsFmt(rs::SendingFailed, {name}));
-                    log_(refusal_);
-                    SetCause(LoadRsFmt(rs::CauseRenameRefused, {name, refusal_}));
-                    return RollBack(files, places);
-                }
+                if (!renamedAny)
+                    return SendInPlace(files, temps, present);
+                log_(LoadRsFmt(rs::SendingFailed, {name}));
+                log_(refusal_);
+                SetCause(LoadRsFmt(rs::CauseRenameRefused, {name, refusal_}));
+                return RollBack(files, places);
             }
         }
         const TMove m = Move(Temp(f), f.Remote);
-        if (m == TMove::Lost)
+        if (m == TMove::Lost || m == TMove::Gone)
             return lost(name, true);
         if (m == TMove::Refused) {
             if (!renamedAny)
-                return SendInPlace(files, temps);
+                return SendInPlace(files, temps, present);
             log_(LoadRsFmt(rs::SendingFailed, {name}));
             log_(refusal_);
             SetCause(LoadRsFmt(rs::CauseRenameRefused, {name, refusal_}));
@@ -315,48 +297,36 @@ TUploadOutcome TSetUpload::Send(const std::vector<TUploadFile>& files)
 
 TSetUpload::TMove TSetUpload::Move(const std::string& from, const std::string& to)
 {
-    auto attempt = [&]() {
+    bool answered = false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             ftp_.Rename(from, to);
             return TMove::Done;
         } catch (const cf::net::EFtpReplyError& e) {
             refusal_ = e.what();
-            if (ftp_.Connected())
-                return TMove::Refused;
-            log_(e.what());
+            answered = ftp_.Connected();
         } catch (const cf::net::ENetError& e) {
             refusal_ = e.what();
-            log_(e.what());
         }
-        return TMove::Lost;
-    };
-    TMove m = attempt();
-    if (m != TMove::Lost)
-        return m;
-    // The connection broke on the way: on a new one, whether the rename
-    // happened shows in whether `from` is still there.
-    if (!EnsureConnected())
-        return TMove::Lost;
-    try {
-        if (ftp_.Size(from) < 0) {
-            // A receiver without sizes: a second rename is refused when the
-            // first one was done.
-            if (attempt() == TMove::Lost)
-                return TMove::Lost;
+        if (!answered)
+            log_(refusal_);
+        if (!EnsureConnected())
+            return TMove::Lost;
+        // An error reply, or none: the files say whether the rename was done.
+        const TRemoteFile source = Learn(from);
+        if (source.State == TRemoteFile::NotKnown)
+            return TMove::Lost;
+        if (source.State == TRemoteFile::Absent) {
+            if (!Learn(to).There())
+                return TMove::Gone;
+            if (answered)
+                log_(LoadRsFmt(rs::RenameDoneDespiteReply, {RemoteName(from), refusal_}));
             return TMove::Done;
         }
-    } catch (const cf::net::EFtpReplyError& e) {
-        if (!ftp_.Connected()) {
-            refusal_ = e.what();
-            return TMove::Lost;
-        }
-        return TMove::Done;
-    } catch (const cf::net::ENetError& e) {
-        refusal_ = e.what();
-        log_(e.what());
-        return TMove::Lost;
+        if (answered)
+            return TMove::Refused;
     }
-    return attempt();
+    return TMove::Lost;
 }
 
 bool TSetUpload::PutBack(const TUploadFile& f)
@@ -462,7 +432,8 @@ void TSetUpload::DropKeptCopies(const std::vector<TUploadFile>& files, const std
     }
 }
 
-TUploadOutcome TSetUpload::SendInPlace(const std::vector<TUploadFile>& files, const std::vector<std::string>& temps)
+TUploadOutcome TSetUpload::SendInPlace(const std::vector<TUploadFile>& files, const std::vector<std::string>& temps,
+                                       const std::vector<TRemoteFile::TState>& present)
 {
     inPlace_ = true;
     log_(LoadRsFmt(rs::NoRenameOnReceiver, {refusal_}));
@@ -471,47 +442,41 @@ TUploadOutcome TSetUpload::SendInPlace(const std::vector<TUploadFile>& files, co
     // files are overwritten.
     Abandon(temps);
 
-    // A copy of each file to be overwritten, before any is.
+    // A copy of each file to be overwritten, before any is. A file with no
+    // copy is not written over: then nothing is.
     std::vector<TCopy> copies(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (serve_)
             serve_();
-        const TUploadFile& f = files[i];
-        const std::string name = RemoteName(f.Remote);
-        const TExists there = Exists(f.Remote);
-        if (there == TExists::Lost) {
-            SetCause(LoadRsFmt(rs::CauseConnectionLost, {name, refusal_}));
-            return TUploadOutcome::Unchanged;
-        }
-        if (there == TExists::Absent) {
+        const std::string name = RemoteName(files[i].Remote);
+        if (present[i] == TRemoteFile::Absent) {
             copies[i].created = true;
             continue;
         }
         const std::string local = copyFolder_ + "/" + std::to_string(i) + "-" + name;
-        bool got = false;
-        for (int attempt = 0; attempt < 2 && !got; ++attempt) {
+        std::string cause;
+        for (int attempt = 0; attempt < 2 && copies[i].local.empty(); ++attempt) {
             try {
-                ftp_.Get(f.Remote, local);
-                got = true;
+                ftp_.Get(files[i].Remote, local);
+                copies[i].local = local;
+            } catch (const cf::net::ELocalFileError& e) {
+                cause = LoadRsFmt(rs::CauseNoLocalCopy, {name, e.what()});
+                break;
             } catch (const cf::net::EFtpReplyError& e) {
-                if (ftp_.Connected()) {
-                    if (there == TExists::Unknown)
-                        break; // without sizes: nothing there to keep
-                    log_(LoadRsFmt(rs::SendingFailed, {name}));
-                    SetCause(LoadRsFmt(rs::CauseNoCopy, {name, e.what()}));
-                    return TUploadOutcome::Unchanged;
-                }
-                refusal_ = e.what();
+                cause = LoadRsFmt(ftp_.Connected() ? rs::CauseNoCopy : rs::CauseConnectionLost, {name, e.what()});
+                if (ftp_.Connected())
+                    break;
             } catch (const cf::net::ENetError& e) {
-                refusal_ = e.what();
+                cause = LoadRsFmt(rs::CauseConnectionLost, {name, e.what()});
             }
-            if (!got && !ftp_.Connected() && !EnsureConnected()) {
-                SetCause(LoadRsFmt(rs::CauseConnectionLost, {name, refusal_}));
-                return TUploadOutcome::Unchanged;
-            }
+            if (!EnsureConnected())
+                break;
         }
-        if (got)
-            copies[i].local = local;
+        if (copies[i].local.empty()) {
+            log_(LoadRsFmt(rs::SendingFailed, {name}));
+            SetCause(cause);
+            return TUploadOutcome::Unchanged;
+        }
     }
 
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -558,7 +523,7 @@ TUploadOutcome TSetUpload::RestoreInPlace(const std::vector<TUploadFile>& files,
                 try {
                     ftp_.Put(c.local, f.Remote);
                     std::error_code ec;
-                    const long long size = ftp_.Size(f.Remote);
+                    const long long size = LearnFile(ftp_, f.Remote).Size;
                     back = size < 0 || static_cast<unsigned long long>(size) == std::filesystem::file_size(c.local, ec);
                 } catch (const cf::net::EFtpReplyError& e) {
                     log_(LoadRsFmt(rs::OldFileNotPutBack, {name, e.what()}));

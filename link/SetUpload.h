@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/RemoteFile.h"
 #include "platform/net/FtpClient.h"
 
 #include <functional>
@@ -91,8 +92,8 @@ public:
     const std::vector<TLocalCopy>& CopiesNotPutBack() const { return copiesLeft_; }
 
 private:
-    enum class TMove { Done, Refused, Lost };
-    enum class TExists { Present, Absent, Unknown, Lost };
+    // Gone: neither name holds the file (no such file to rename).
+    enum class TMove { Done, Refused, Gone, Lost };
     struct TPlace {
         bool kept = false;    // the receiver's file stands under its kept name
         bool placed = false;  // the new file stands under the final name
@@ -105,14 +106,17 @@ private:
 
     bool Upload(const TUploadFile& f, const std::string& to, bool checkSize);
     void Abandon(const std::vector<std::string>& temps);
-    TUploadOutcome SendInPlace(const std::vector<TUploadFile>& files, const std::vector<std::string>& temps);
+    TUploadOutcome SendInPlace(const std::vector<TUploadFile>& files, const std::vector<std::string>& temps,
+                               const std::vector<TRemoteFile::TState>& present);
     TUploadOutcome RestoreInPlace(const std::vector<TUploadFile>& files, const std::vector<TCopy>& copies,
                                   std::size_t upto);
     bool EnsureConnected();
     bool StillOurs();
     void Record(const std::string& phase, bool force);
     TMove Move(const std::string& from, const std::string& to);
-    TExists Exists(const std::string& remotePath);
+    // What the receiver holds under the name (one new connection when the
+    // old one broke); what could not be learnt is logged.
+    TRemoteFile Learn(const std::string& remotePath);
     bool PutBack(const TUploadFile& f);
     TUploadOutcome RollBack(const std::vector<TUploadFile>& files, std::vector<TPlace>& places);
     void DropKeptCopies(const std::vector<TUploadFile>& files, const std::vector<TPlace>& places);
@@ -129,7 +133,6 @@ private:
     std::function<void()> serve_;
     std::string diskFullReply_;
     std::string cause_;
-    bool sizeUnknownTold_ = false;
     bool inPlace_ = false;
     bool lockLost_ = false;
     std::string refusal_;
