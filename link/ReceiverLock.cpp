@@ -217,34 +217,24 @@ bool TReceiverLock::ReadJournal(const std::string& path, std::string& text, bool
 
 void TReceiverLock::RemoveFolder(const std::string& folder, const TSendJournal& j)
 {
-    std::vector<std::string> inside{folder + "/journal"};
-    if (!j.Id.empty())
-        inside.push_back(folder + "/owner-" + j.Id);
-    for (const auto& p : inside)
-        try {
-            ftp_.Delete(p);
-        } catch (const cf::net::ENetError&) {
-            // Not there (a send that died before writing it).
-        }
-    for (int plainFile = 0; plainFile < 2; ++plainFile)
-        try {
-            // A lock some program made as a plain file goes as a file.
-            plainFile ? ftp_.Delete(folder) : ftp_.RemoveDir(folder);
-            return;
-        } catch (const cf::net::ENetError&) {
-        }
-    // Something more inside: whatever it is, it is the dead send's.
-    std::vector<std::string> names;
+    // Whatever is inside is the dead send's: its journal, its mark (a send
+    // that died early has neither) and whatever a listing shows.
+    std::vector<std::string> names{"journal", "owner-" + j.Id};
     try {
         ftp_.List(folder, names);
-        for (const auto& n : names) {
-            const std::string name = ListedName(n);
-            if (IsSafeFileName(name))
-                ftp_.Delete(folder + "/" + name);
+    } catch (const cf::net::ENetError&) {
+    }
+    for (const auto& n : names)
+        try {
+            if (IsSafeFileName(ListedName(n)))
+                ftp_.Delete(folder + "/" + ListedName(n));
+        } catch (const cf::net::ENetError&) {
         }
+    try {
         ftp_.RemoveDir(folder);
-    } catch (const cf::net::ENetError& e) {
-        log_(LoadRsFmt(rs::UnfinishedNotRemoved, {BaseName(folder), e.what()}));
+    } catch (const cf::net::ENetError&) {
+        // A lock some program made as a plain file goes as a file.
+        RemoveOrLog(ftp_, folder, log_);
     }
 }
 

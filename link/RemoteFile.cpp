@@ -2,6 +2,9 @@
 
 #include "link/FilePlan.h"
 
+#include "settings/MessageTexts.h"
+
+#include <filesystem>
 #include <vector>
 
 TRemoteFile LearnFile(cf::net::TIdFTP& ftp, const std::string& path)
@@ -42,4 +45,34 @@ TRemoteFile LearnFile(cf::net::TIdFTP& ftp, const std::string& path)
     if (sizeRefused || !lines.empty())
         return {TRemoteFile::Absent, -1, {}};
     return {TRemoteFile::NotKnown, -1, why + "; the listing is empty"};
+}
+
+bool RemoveOrLog(cf::net::TIdFTP& ftp, const std::string& path, const std::function<void(const std::string&)>& log)
+{
+    try {
+        ftp.Delete(path);
+        return true;
+    } catch (const cf::net::ENetError& e) {
+        log(LoadRsFmt(rs::UnfinishedNotRemoved, {BaseName(path), e.what()}));
+        return false;
+    }
+}
+
+bool PutBackByValue(cf::net::TIdFTP& ftp, const std::string& kept, const std::string& final, const std::string& local,
+                    const std::function<void(const std::string&)>& log)
+{
+    std::error_code ec;
+    try {
+        ftp.Get(kept, local);
+        ftp.Put(local, final);
+    } catch (const cf::net::ENetError& e) {
+        std::filesystem::remove(local, ec);
+        log(LoadRsFmt(rs::OldFileNotPutBack, {BaseName(final), e.what()}));
+        return false;
+    }
+    std::filesystem::remove(local, ec);
+    // A spare copy of a file that stands again; the next send removes it.
+    RemoveOrLog(ftp, kept, log);
+    log(LoadRsFmt(rs::OldFilePutBack, {BaseName(final)}));
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/net/FtpClient.h"
 
+#include <functional>
 #include <string>
 
 // What the link knows of one file on the receiver. Every step that deletes,
@@ -29,3 +30,11 @@ struct TRemoteFile {
 // listing names other files but not this one, or its folder is absent
 // (learnt the same way).
 TRemoteFile LearnFile(cf::net::TIdFTP& ftp, const std::string& path);
+
+// Removes a file of the receiver; false, logged, when it stays.
+bool RemoveOrLog(cf::net::TIdFTP& ftp, const std::string& path, const std::function<void(const std::string&)>& log);
+
+// Gives a file set aside under `kept` its name `final` back by value, for a
+// server that will not rename it there: fetched through `local` and put.
+bool PutBackByValue(cf::net::TIdFTP& ftp, const std::string& kept, const std::string& final, const std::string& local,
+                    const std::function<void(const std::string&)>& log);

@@ -35,11 +35,7 @@ void TLeftoverSettler::Settle(const TSendJournal& earlier, const std::vector<std
         if (earlier.Phase != "in-place")
             g.created = earlier.Created;
     }
-    std::vector<std::string> seenFolders;
-    for (const auto& folder : folders) {
-        if (std::find(seenFolders.begin(), seenFolders.end(), folder) != seenFolders.end())
-            continue;
-        seenFolders.push_back(folder);
+    for (const auto& folder : std::set<std::string>(folders.begin(), folders.end())) {
         std::vector<std::string> lines;
         try {
             ftp_.List(folder + "/*", lines);
@@ -135,20 +131,7 @@ bool TLeftoverSettler::PutBack(const std::string& kept, const std::string& final
         return false;
     }
     // The receiver renames nothing, or not this name: by value.
-    const std::string local = copyFolder_ + "/settle-" + name;
-    std::error_code ec;
-    try {
-        ftp_.Get(kept, local);
-        ftp_.Put(local, final);
-        std::filesystem::remove(local, ec);
-    } catch (const cf::net::ENetError& e) {
-        std::filesystem::remove(local, ec);
-        log_(LoadRsFmt(rs::OldFileNotPutBack, {name, e.what()}));
-        return false;
-    }
-    Remove(kept);
-    log_(LoadRsFmt(rs::OldFilePutBack, {name}));
-    return true;
+    return PutBackByValue(ftp_, kept, final, copyFolder_ + "/settle-" + name, log_);
 }
 
 void TLeftoverSettler::SettleGroup(const std::string& id, TGroup& g)

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -27,14 +28,9 @@ std::string FolderOf(const std::string& remotePath)
 // "5" for 5000 ms, "0.3" for 300 ms.
 std::string Seconds(int ms)
 {
-    std::string s = std::to_string(ms / 1000);
-    if (ms % 1000 != 0) {
-        std::string frac = std::to_string(1000 + ms % 1000).substr(1);
-        while (frac.back() == '0')
-            frac.pop_back();
-        s += "." + frac;
-    }
-    return s;
+    std::ostringstream s;
+    s << ms / 1000.0;
+    return s.str();
 }
 
 // What a receiver needs of a file whose length cannot be checked: a services
@@ -124,14 +120,14 @@ bool TSetDownload::CheckWhole(const std::string& remote, const std::string& loca
     return false;
 }
 
-TSetDownload::TFetch TSetDownload::Fetch(const std::string& remote, const std::string& local, bool listed)
+TSetDownload::TFetch TSetDownload::Fetch(const std::string& remote, const std::string& local)
 {
     try {
         ftp_.Get(remote, local);
     } catch (const cf::net::ELocalFileError& e) {
         // A name this computer cannot make (too long, say) of a file the
         // receiver does not have either is no loss.
-        if (!listed && ftp_.Connected() && LearnFile(ftp_, remote).State == TRemoteFile::Absent)
+        if (ftp_.Connected() && LearnFile(ftp_, remote).State == TRemoteFile::Absent)
             return TFetch::Absent;
         // The receiver did its part; this computer could not keep it.
         log_(e.what());
@@ -142,24 +138,19 @@ TSetDownload::TFetch TSetDownload::Fetch(const std::string& remote, const std::s
         lost_ = true; // cut off mid-file: the connection is out of step
         return TFetch::Lost;
     } catch (const cf::net::ENetError& e) {
-        if (!ftp_.Connected()) {
-            ConnectionLost(remote, e);
-            return TFetch::Lost;
-        }
-        const std::string why = e.what();
         // Refused: not there, or there and not given (then the set read
         // without it would lack it). Not known counts as the second.
-        const TRemoteFile fact = listed ? TRemoteFile{TRemoteFile::Known, -1, {}} : LearnFile(ftp_, remote);
+        const TRemoteFile fact = LearnFile(ftp_, remote);
         if (!ftp_.Connected()) {
             ConnectionLost(remote, e);
             return TFetch::Lost;
         }
         if (fact.State == TRemoteFile::Absent)
             return TFetch::Absent;
-        log_(LoadRsFmt(rs::DownloadRefused, {remote, why}));
+        log_(LoadRsFmt(rs::DownloadRefused, {remote, e.what()}));
         if (fact.State == TRemoteFile::NotKnown)
             log_(LoadRsFmt(rs::NotLearnt, {remote, fact.Why}));
-        NotWhole(remote, LoadRsFmt(rs::FileRefusedReason, {why}));
+        NotWhole(remote, LoadRsFmt(rs::FileRefusedReason, {e.what()}));
         return TFetch::Failed;
     }
     if (!CheckWhole(remote, local))
@@ -207,7 +198,7 @@ void TSetDownload::FetchNamedFiles(const TY_PROFILES& profile, std::int32_t vers
             }
             serve_();
             log_(remote);
-            const TFetch got = Fetch(remote, folder_ + "/" + named.name, false);
+            const TFetch got = Fetch(remote, folder_ + "/" + named.name);
             if (got == TFetch::Absent) {
                 // Receivers pass over such a reference; the load names it.
                 log_(LoadRsFmt(rs::NamedButAbsent, {remote, named.namedBy}));
@@ -227,7 +218,6 @@ bool TSetDownload::Run(const TY_PROFILES& profile, std::int32_t version, const s
 {
     folder_ = folder;
     std::vector<std::string> entries = FixedDownloads(profile);
-    std::set<std::string> listedEntries; // the receiver showed them: they must come
     bool listingFailed = false;
     for (const auto& pattern : BouquetListings(profile)) {
         std::vector<std::string> names;
@@ -251,7 +241,6 @@ bool TSetDownload::Run(const TY_PROFILES& profile, std::int32_t version, const s
                 continue;
             }
             entries.push_back(profile.PRO_Sdir + "/" + name);
-            listedEntries.insert(entries.back());
         }
     }
     if (version == 3 || version == 4)
@@ -269,9 +258,9 @@ bool TSetDownload::Run(const TY_PROFILES& profile, std::int32_t version, const s
         log_(entry);
         const std::string name = BaseName(entry);
         const std::string local = folder + "/" + name;
-        const TFetch got = Fetch(entry, local, listedEntries.count(entry) > 0);
+        const TFetch got = Fetch(entry, local);
         if (got == TFetch::Absent && (name == "satellites.xml" || name == "terrestrial.xml"))
-            Fetch("/share/" + name, local, false);
+            Fetch("/share/" + name, local);
     }
     if (!lost_ && ftp_.Connected())
         FetchNamedFiles(profile, version);

@@ -36,7 +36,7 @@ public:
 private:
     enum class TFetch { Arrived, Absent, Failed, Lost };
 
-    TFetch Fetch(const std::string& remote, const std::string& local, bool listed);
+    TFetch Fetch(const std::string& remote, const std::string& local);
     bool CheckWhole(const std::string& remote, const std::string& local);
     void ConnectionLost(const std::string& what, const cf::net::ENetError& e);
     void NotWhole(const std::string& remote, const std::string& reason);

@@ -146,10 +146,7 @@ TSendReport TSetSend::Send(const std::vector<std::string>& files, const std::vec
     if (!AskAboutGaps(gaps, lock, report))
         return Leave(lock, report, ownLeft, false);
 
-    TSetUpload upload(ftp_, report.Id, transfer_, log_, reconnect_, serve_);
-    upload.Guard.StillOurs = [&lock] { return lock.StillOurs(); };
-    upload.Guard.Record = [&lock](const std::string& phase, bool force) { lock.Record(phase, force); };
-    upload.Guard.Created = [&lock](const std::vector<std::string>& created) { lock.SetCreated(created); };
+    TSetUpload upload(ftp_, lock, report.Id, transfer_, log_, reconnect_, serve_);
     report.Outcome = upload.Send(plan);
     report.Cause = upload.Cause();
     report.LockLost = upload.LockLost();
@@ -157,15 +154,10 @@ TSendReport TSetSend::Send(const std::vector<std::string>& files, const std::vec
         RemoveUnusedBouquets(names, lock, report);
         // Copies an earlier, cut send kept of files that stand anew now.
         for (const auto& k : settler.LeftAside())
-            try {
-                ftp_.Delete(k);
-            } catch (const cf::net::ENetError& e) {
-                log_(LoadRsFmt(rs::UnfinishedNotRemoved, {BaseName(k), e.what()}));
-            }
+            RemoveOrLog(ftp_, k, log_);
     } else {
         report.KeptAside = upload.KeptAside();
-        for (const auto& k : settler.LeftAside())
-            report.KeptAside.push_back(k);
+        report.KeptAside.insert(report.KeptAside.end(), settler.LeftAside().begin(), settler.LeftAside().end());
         if (!upload.CopiesNotPutBack().empty())
             report.LocalCopies = KeepCopies(upload.CopiesNotPutBack());
     }

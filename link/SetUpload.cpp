@@ -80,10 +80,10 @@ bool IsNoRoomReply(int code, const std::string& text)
     return false;
 }
 
-TSetUpload::TSetUpload(cf::net::TIdFTP& ftp, std::string sendId, std::string copyFolder,
+TSetUpload::TSetUpload(cf::net::TIdFTP& ftp, TReceiverLock& lock, std::string sendId, std::string copyFolder,
                        std::function<void(const std::string&)> log, std::function<bool()> reconnect,
                        std::function<void()> serve)
-    : ftp_(ftp), id_(std::move(sendId)), copyFolder_(std::move(copyFolder)), log_(std::move(log)),
+    : ftp_(ftp), lock_(lock), id_(std::move(sendId)), copyFolder_(std::move(copyFolder)), log_(std::move(log)),
       reconnect_(std::move(reconnect)), serve_(std::move(serve))
 {
 }
@@ -95,18 +95,12 @@ bool TSetUpload::EnsureConnected()
 
 bool TSetUpload::StillOurs()
 {
-    if (!Guard.StillOurs || Guard.StillOurs())
+    if (lock_.StillOurs())
         return true;
     if (!lockLost_)
         SetCause(LoadRs(rs::CauseTakenOver));
     lockLost_ = true;
     return false;
-}
-
-void TSetUpload::Record(const std::string& phase, bool force)
-{
-    if (Guard.Record)
-        Guard.Record(phase, force);
 }
 
 void TSetUpload::SetCause(const std::string& text)
@@ -177,11 +171,10 @@ void TSetUpload::Abandon(const std::vector<std::string>& temps)
     for (const auto& t : temps) {
         try {
             ftp_.Delete(t);
-        } catch (const cf::net::EFtpReplyError& e) {
-            // Never created (the upload was refused before it began).
-            if (!ftp_.Connected() && !EnsureConnected())
-                return;
         } catch (const cf::net::ENetError& e) {
+            // Refused: never made (the upload was refused before it began).
+            if (ftp_.Connected())
+                continue;
             log_(LoadRsFmt(rs::UnfinishedNotRemoved, {RemoteName(t), e.what()}));
             if (!EnsureConnected())
                 return;
@@ -208,7 +201,7 @@ TUploadOutcome TSetUpload::Send(const std::vector<TUploadFile>& files)
     for (const auto& f : files) {
         if (serve_)
             serve_();
-        Record("upload", false);
+        lock_.Record("upload", false);
         log_(LoadRsFmt(rs::SendingFile, {RemoteName(f.Remote)}));
         // A refused or broken upload may still have left part of the file.
         temps.push_back(Temp(f));
@@ -236,17 +229,24 @@ TUploadOutcome TSetUpload::Send(const std::vector<TUploadFile>& files)
         if (present[i] == TRemoteFile::Absent)
             created.push_back(files[i].Remote);
     }
-    if (Guard.Created)
-        Guard.Created(created);
+    lock_.SetCreated(created);
     // Now each file in turn sets the receiver's file aside and takes its place.
-    Record("place", true);
+    lock_.Record("place", true);
     std::vector<TPlace> places(files.size());
     bool renamedAny = false;
-    // A rename cut off may have happened or not: only a loss before any
-    // rename leaves the receiver's files as they were.
-    const auto lost = [&](const std::string& name, bool renaming) {
+    // A rename cut off may have happened or not.
+    const auto lost = [&](const std::string& name) {
         SetCause(LoadRsFmt(rs::CauseConnectionLost, {name, refusal_}));
-        return renamedAny || renaming ? TUploadOutcome::Partial : TUploadOutcome::Unchanged;
+        return TUploadOutcome::Partial;
+    };
+    // The first refused rename means a server that renames nothing.
+    const auto refused = [&](const std::string& name) {
+        if (!renamedAny)
+            return SendInPlace(files, temps, present);
+        log_(LoadRsFmt(rs::SendingFailed, {name}));
+        log_(refusal_);
+        SetCause(LoadRsFmt(rs::CauseRenameRefused, {name, refusal_}));
+        return RollBack(files, places);
     };
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (serve_)
@@ -255,42 +255,28 @@ TUploadOutcome TSetUpload::Send(const std::vector<TUploadFile>& files)
         const std::string name = RemoteName(f.Remote);
         if (!StillOurs())
             return renamedAny ? TUploadOutcome::Partial : TUploadOutcome::Unchanged;
-        Record("place", false);
+        lock_.Record("place", false);
         if (present[i] == TRemoteFile::Absent) {
             places[i].created = true;
         } else {
             const TMove m = Move(f.Remote, Kept(f));
             if (m == TMove::Lost)
-                return lost(name, true);
-            if (m == TMove::Done) {
-                places[i].kept = true;
-                renamedAny = true;
-            } else if (m == TMove::Gone) {
-                places[i].created = true; // the name turned out free
-            } else {
-                if (!renamedAny)
-                    return SendInPlace(files, temps, present);
-                log_(LoadRsFmt(rs::SendingFailed, {name}));
-                log_(refusal_);
-                SetCause(LoadRsFmt(rs::CauseRenameRefused, {name, refusal_}));
-                return RollBack(files, places);
-            }
+                return lost(name);
+            if (m == TMove::Refused)
+                return refused(name);
+            places[i].kept = m == TMove::Done;
+            places[i].created = m == TMove::Gone; // the name turned out free
+            renamedAny = renamedAny || places[i].kept;
         }
         const TMove m = Move(Temp(f), f.Remote);
         if (m == TMove::Lost || m == TMove::Gone)
-            return lost(name, true);
-        if (m == TMove::Refused) {
-            if (!renamedAny)
-                return SendInPlace(files, temps, present);
-            log_(LoadRsFmt(rs::SendingFailed, {name}));
-            log_(refusal_);
-            SetCause(LoadRsFmt(rs::CauseRenameRefused, {name, refusal_}));
-            return RollBack(files, places);
-        }
+            return lost(name);
+        if (m == TMove::Refused)
+            return refused(name);
         places[i].placed = true;
         renamedAny = true;
     }
-    Record("placed", true);
+    lock_.Record("placed", true);
     DropKeptCopies(files, places);
     return TUploadOutcome::NewSet;
 }
@@ -344,25 +330,7 @@ bool TSetUpload::PutBack(const TUploadFile& f)
     }
     // The server will not give the file its name back by a rename (it may
     // refuse exactly that name): the kept copy goes back by value instead.
-    const std::string local = copyFolder_ + "/" + name + KeptMark;
-    std::error_code ec;
-    try {
-        ftp_.Get(kept, local);
-        ftp_.Put(local, f.Remote);
-        std::filesystem::remove(local, ec);
-    } catch (const cf::net::ENetError& e) {
-        std::filesystem::remove(local, ec);
-        log_(LoadRsFmt(rs::OldFileNotPutBack, {name, e.what()}));
-        return false;
-    }
-    try {
-        ftp_.Delete(kept);
-    } catch (const cf::net::ENetError& e) {
-        // A spare copy of a file that stands again; the next send removes it.
-        log_(LoadRsFmt(rs::UnfinishedNotRemoved, {RemoteName(kept), e.what()}));
-    }
-    log_(LoadRsFmt(rs::OldFilePutBack, {name}));
-    return true;
+    return PutBackByValue(ftp_, kept, f.Remote, copyFolder_ + "/" + name + KeptMark, log_);
 }
 
 TUploadOutcome TSetUpload::RollBack(const std::vector<TUploadFile>& files, std::vector<TPlace>& places)
@@ -405,10 +373,7 @@ TUploadOutcome TSetUpload::RollBack(const std::vector<TUploadFile>& files, std::
             whole = false;
             continue;
         }
-        try {
-            ftp_.Delete(f.Remote);
-        } catch (const cf::net::ENetError& e) {
-            log_(LoadRsFmt(rs::UnfinishedNotRemoved, {RemoteName(f.Remote), e.what()}));
+        if (!RemoveOrLog(ftp_, f.Remote, log_)) {
             whole = false;
             ownListStands = ownListStands || NamesOtherFiles(RemoteName(f.Remote));
         }
@@ -419,17 +384,10 @@ TUploadOutcome TSetUpload::RollBack(const std::vector<TUploadFile>& files, std::
 
 void TSetUpload::DropKeptCopies(const std::vector<TUploadFile>& files, const std::vector<TPlace>& places)
 {
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!places[i].kept)
-            continue;
-        const std::string kept = Kept(files[i]);
-        try {
-            ftp_.Delete(kept);
-        } catch (const cf::net::ENetError& e) {
-            // The new set stands; the spare copy goes with the next send.
-            log_(LoadRsFmt(rs::UnfinishedNotRemoved, {RemoteName(kept), e.what()}));
-        }
-    }
+    // The new set stands; a spare copy that stays goes with the next send.
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (places[i].kept)
+            RemoveOrLog(ftp_, Kept(files[i]), log_);
 }
 
 TUploadOutcome TSetUpload::SendInPlace(const std::vector<TUploadFile>& files, const std::vector<std::string>& temps,
@@ -437,7 +395,7 @@ TUploadOutcome TSetUpload::SendInPlace(const std::vector<TUploadFile>& files, co
 {
     inPlace_ = true;
     log_(LoadRsFmt(rs::NoRenameOnReceiver, {refusal_}));
-    Record("in-place", true);
+    lock_.Record("in-place", true);
     // The complete temporaries would only fill the receiver's disk while its
     // files are overwritten.
     Abandon(temps);
@@ -490,7 +448,7 @@ TUploadOutcome TSetUpload::SendInPlace(const std::vector<TUploadFile>& files, co
                     copiesLeft_.push_back({copies[j].local, files[j].Remote});
             return i == 0 ? TUploadOutcome::Unchanged : TUploadOutcome::Partial;
         }
-        Record("in-place", false);
+        lock_.Record("in-place", false);
         log_(LoadRsFmt(rs::SendingFile, {RemoteName(files[i].Remote)}));
         if (!Upload(files[i], files[i].Remote, true))
             return RestoreInPlace(files, copies, i);
@@ -525,13 +483,10 @@ TUploadOutcome TSetUpload::RestoreInPlace(const std::vector<TUploadFile>& files,
                     std::error_code ec;
                     const long long size = LearnFile(ftp_, f.Remote).Size;
                     back = size < 0 || static_cast<unsigned long long>(size) == std::filesystem::file_size(c.local, ec);
-                } catch (const cf::net::EFtpReplyError& e) {
+                } catch (const cf::net::ENetError& e) {
                     log_(LoadRsFmt(rs::OldFileNotPutBack, {name, e.what()}));
                     if (ftp_.Connected())
                         break;
-                    reachable = EnsureConnected();
-                } catch (const cf::net::ENetError& e) {
-                    log_(LoadRsFmt(rs::OldFileNotPutBack, {name, e.what()}));
                     reachable = EnsureConnected();
                 }
             }
@@ -558,23 +513,17 @@ TUploadOutcome TSetUpload::RestoreInPlace(const std::vector<TUploadFile>& files,
             // Made by this send, and no list of it stands that could name it.
             try {
                 ftp_.Delete(f.Remote);
-            } catch (const cf::net::EFtpReplyError&) {
-                if (!ftp_.Connected()) {
+            } catch (const cf::net::ENetError& e) {
+                // Refused, with nothing under the name: as before the send.
+                if (!ftp_.Connected() || LearnFile(ftp_, f.Remote).State != TRemoteFile::Absent) {
+                    log_(LoadRsFmt(rs::UnfinishedNotRemoved, {name, e.what()}));
                     whole = false;
                     ownListStands = ownListStands || NamesOtherFiles(name);
                     reachable = EnsureConnected();
                 }
-                // Else nothing stands under the name: as before the send.
-            } catch (const cf::net::ENetError& e) {
-                log_(LoadRsFmt(rs::UnfinishedNotRemoved, {name, e.what()}));
-                whole = false;
-                ownListStands = ownListStands || NamesOtherFiles(name);
-                reachable = EnsureConnected();
             }
         } else {
-            // A receiver without sizes gave no copy, or a list of this send
-            // stands and may name the file.
-            whole = false;
+            whole = false; // a list of this send stands and may name the file
         }
     }
     if (whole)
