@@ -176,18 +176,10 @@ bool TReceiverLock::WriteOwn()
         ftp_.Put(mark, folder_ + "/owner-" + journal_.Id);
     } catch (const cf::net::ENetError& e) {
         log_(LoadRsFmt(rs::NoLockOnReceiver, {e.what()}));
-        // The folder would only make other sends wait.
-        if (EnsureConnected()) {
-            try {
-                ftp_.Delete(folder_ + "/owner-" + journal_.Id);
-            } catch (const cf::net::ENetError&) {
-            }
-            try {
-                ftp_.RemoveDir(folder_);
-            } catch (const cf::net::ENetError&) {
-                // Left: another send takes it over as stale.
-            }
-        }
+        // The folder would only make other sends wait (one left is taken
+        // over as stale).
+        if (EnsureConnected())
+            RemoveFolder(folder_, journal_);
         return false;
     }
     held_ = true;
@@ -215,7 +207,7 @@ bool TReceiverLock::ReadJournal(const std::string& path, std::string& text, bool
     return true;
 }
 
-void TReceiverLock::RemoveFolder(const std::string& folder, const TSendJournal& j)
+bool TReceiverLock::RemoveFolder(const std::string& folder, const TSendJournal& j)
 {
     // Whatever is inside is the dead send's: its journal, its mark (a send
     // that died early has neither) and whatever a listing shows.
@@ -232,9 +224,10 @@ void TReceiverLock::RemoveFolder(const std::string& folder, const TSendJournal& 
         }
     try {
         ftp_.RemoveDir(folder);
+        return true;
     } catch (const cf::net::ENetError&) {
         // A lock some program made as a plain file goes as a file.
-        RemoveOrLog(ftp_, folder, log_);
+        return RemoveOrLog(ftp_, folder, log_);
     }
 }
 
@@ -390,17 +383,7 @@ void TReceiverLock::Release()
 {
     if (!held_ || !StillOurs())
         return;
-    for (const std::string& p : {folder_ + "/journal", folder_ + "/owner-" + journal_.Id})
-        try {
-            ftp_.Delete(p);
-        } catch (const cf::net::ENetError&) {
-        }
-    try {
-        ftp_.RemoveDir(folder_);
-        held_ = false;
-    } catch (const cf::net::ENetError& e) {
-        log_(LoadRsFmt(rs::UnfinishedNotRemoved, {BaseName(folder_), e.what()}));
-    }
+    held_ = !RemoveFolder(folder_, journal_);
     std::error_code ec;
     for (const char* f : {"mark", "journal", "seen"})
         std::filesystem::remove(scratch_ + f, ec);

@@ -14,7 +14,9 @@
 // whole. After the profile's files and the listed bouquet files, every
 // bouquet file the downloaded lists name (and the sub-bouquets those take
 // in) is asked for by name, so a listing that leaves files out costs
-// nothing. Each file is checked against the size the receiver gives for it.
+// nothing. Each file is checked against the size the receiver gives for it;
+// where it gives none, a services file must reach its closing lines, and
+// the log names every file taken unchecked.
 // A set that lacks a file the receiver holds must not be loaded: the Write
 // after it would delete that bouquet on the receiver. So the read fails,
 // naming each such file and why, and names in plain words what ended it
