@@ -99,6 +99,7 @@ TEST_F(LinkReceiverFacts, AFileWhoseLengthCannotBeCheckedIsCheckedByWhatTheRecei
         ASSERT_TRUE(ReadAndOpen(*link));
         EXPECT_TRUE(ui.Errors.empty());
         EXPECT_EQ(host.OpenedLamedb, oldFiles.at("etc/enigma2/lamedb"));
+        EXPECT_TRUE(Same(ReceiverFiles(r), oldFiles)) << "a read changes nothing";
         for (const auto& [path, text] : oldFiles) {
             if (path.rfind("etc/enigma2/", 0) == 0) {
                 EXPECT_TRUE(Logged(*link, "/" + path + " -> its length could not be learnt from your receiver: "
@@ -163,7 +164,9 @@ TEST_F(LinkReceiverFacts, LongListingsLongNamesAndAPlainFileLockCostNothing)
         FillOld(r);
         auto link = Link(r);
         ASSERT_TRUE(ReadAndOpen(*link)) << ui.Errors.front();
+        EXPECT_TRUE(ui.Errors.empty());
         EXPECT_EQ(host.OpenedFiles, NamesOf(oldFiles));
+        EXPECT_TRUE(Same(ReceiverFiles(r), oldFiles)) << "a read changes nothing";
     }
     {
         SCOPED_TRACE("bouquets.tv names a 300-character file the receiver lacks");
@@ -179,6 +182,7 @@ TEST_F(LinkReceiverFacts, LongListingsLongNamesAndAPlainFileLockCostNothing)
         EXPECT_TRUE(ui.Errors.empty());
         EXPECT_TRUE(Logged(*link, "/etc/enigma2/" + longName + " -> named in bouquets.tv, but not on your receiver"));
         EXPECT_EQ(host.OpenedFiles, NamesOf(oldFiles));
+        EXPECT_TRUE(Same(ReceiverFiles(r), oldFiles)) << "a read changes nothing";
     }
     {
         SCOPED_TRACE("a lock left as a plain file");
