@@ -8,6 +8,7 @@
 #include "SendFixture.h"
 #include "link/TransferFolder.h"
 
+#include <atomic>
 #include <csignal>
 #include <thread>
 
@@ -140,4 +141,66 @@ TEST_F(LinkSettleFirst, TheQuestionBeforeAWriteComparesWithTheReceiverAsSettled)
     // Nothing was sent; the receiver holds its own set, settled and whole,
     // and no lock.
     EXPECT_TRUE(Same(ReceiverFiles(r), oldFiles));
+}
+
+TEST_F(LinkSettleFirst, AReadRefusesAReceiverItCannotSettleOrThatAnotherSendHolds)
+{
+    const std::string failed = "The settings could not be read from your receiver.\n";
+    const std::string unchanged = "\nThe settings in the editor are unchanged.";
+    {
+        SCOPED_TRACE("the old bouquets.tv cannot be put back");
+        Receiver r(HangingAt("RNTO:86"));
+        FillOld(r);
+        KillSendWhereItHangs(r);
+        // The receiver comes back refusing to rename or give the kept copy.
+        r.ftp = std::make_unique<cftest::Peer>(
+            "ftp_peer.py", std::vector<std::string>{"--root", r.root.path().string(), "--user", "root", "--password",
+                                                    "secret", "--deny", "RNFR:bouquets.tv.chanforge-old-*", "--deny",
+                                                    "RETR:bouquets.tv.chanforge-old-*"});
+        LoadedSet.Modified = false;
+        auto link = Link(r);
+        EXPECT_FALSE(link->Read());
+        ASSERT_EQ(ui.Errors.size(), 1u);
+        const std::string prefix = failed + "A send to your receiver was cut short, and what it left could not be put "
+                                            "back in order. Its previous files are kept on it as:\n"
+                                            "/etc/enigma2/bouquets.tv.chanforge-old-";
+        EXPECT_EQ(ui.Errors[0].rfind(prefix, 0), 0u) << ui.Errors[0];
+        EXPECT_TRUE(ui.Errors[0].ends_with(unchanged)) << ui.Errors[0];
+        EXPECT_EQ(host.OpenedDir, "") << "nothing was loaded";
+        // What the receiver holds: its lists and lamedb as they were but for
+        // bouquets.tv, which stands aside under its kept name.
+        TFiles after = WithoutTemporaries(ReceiverFiles(r));
+        EXPECT_FALSE(after.count("etc/enigma2/bouquets.tv"));
+        EXPECT_EQ(after.at("etc/enigma2/lamedb"), oldFiles.at("etc/enigma2/lamedb"));
+        EXPECT_EQ(after.at("etc/enigma2/bouquets.radio"), oldFiles.at("etc/enigma2/bouquets.radio"));
+    }
+    {
+        SCOPED_TRACE("another send is alive");
+        ui.Errors.clear();
+        Receiver r;
+        FillOld(r);
+        const fs::path lock = r.root / "etc/enigma2/.chanforge-lock";
+        std::atomic<bool> stop{false};
+        std::thread alive([&] {
+            for (long beat = 1; !stop; ++beat) {
+                WriteText(lock / "journal.part", "Chanforge send\nid a1b2c3d4\nholder other-host, process 42\nbeat " +
+                                                     std::to_string(beat) + "\nphase upload\n");
+                fs::rename(lock / "journal.part", lock / "journal");
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+        WriteText(lock / "owner-a1b2c3d4", "");
+        auto link = Link(r);
+        link->LockTimes.MaxWait = 1500;
+        EXPECT_FALSE(link->Read());
+        stop = true;
+        alive.join();
+        EXPECT_EQ(ui.Errors, std::vector<std::string>{failed + "Another program is sending settings to your receiver "
+                                                               "(other-host, process 42): please retry when it has "
+                                                               "finished." + unchanged});
+        TFiles expected = oldFiles;
+        expected["etc/enigma2/.chanforge-lock"] = "<folder>";
+        EXPECT_TRUE(Same(ReceiverFiles(r), expected)) << "the other send's lock and the receiver's set stay";
+        EXPECT_EQ(host.OpenedDir, "");
+    }
 }
