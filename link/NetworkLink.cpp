@@ -2,6 +2,7 @@
 
 #include "link/FilePlan.h"
 #include "link/LoadGaps.h"
+#include "link/SendLeftovers.h"
 #include "link/SetDownload.h"
 #include "link/SetSend.h"
 #include "link/SetUpload.h"
@@ -155,9 +156,34 @@ bool TNetworkLink::Read()
     SetEnigmaVer(version);
     host_.Repaint();
 
-    TSetDownload download(
-        FTP, [this](const std::string& line) { Log(line); }, [this] { ui_.ProcessMessages(); });
-    const bool whole = download.Run(profile, version, TempDir);
+    // A receiver an earlier send was cut off on is settled first, as the
+    // next Write would; one that cannot be is not read as if it were whole.
+    const auto log = [this](const std::string& line) { Log(line); };
+    const auto serve = [this] { ui_.ProcessMessages(); };
+    TReceiverLock lock(FTP, profile.PRO_Sdir, TempDir + "/.lock-", log, serve, [this] { return Reconnect(); },
+                       LockTimes);
+    TLeftoverSettler settler(FTP, TempDir, log, [this] { return Reconnect(); });
+    std::string unsettled;
+    switch (settler.TakeAndSettle(lock, {NewSendId(), ThisSender(), 0, "read", {}, {}}, sendsLeft_,
+                                  {profile.PRO_Sdir, profile.PRO_Xdir})) {
+    case TReceiverLock::TTake::Busy:
+        unsettled = "\n" + LoadRsFmt(rs::ReadWhileSending, {lock.BusyHolder()});
+        break;
+    case TReceiverLock::TTake::Lost:
+        unsettled = "\n" + LoadRsFmt(rs::ReadConnectionLost, {profile.PRO_Sdir, LoadRs(rs::ConnectFailed)});
+        break;
+    default:
+        if (!settler.NotPutBack().empty()) {
+            std::string names;
+            for (const auto& k : settler.NotPutBack())
+                names += "\n" + k;
+            unsettled = "\n" + LoadRsFmt(rs::ReadSendUnsettled, {names});
+        }
+    }
+    TSetDownload download(FTP, log, serve);
+    const bool whole = unsettled.empty() && download.Run(profile, version, TempDir);
+    if (FTP.Connected())
+        lock.Release();
 
     FTP.Disconnect();
     host_.CopyLogToDebug(LogText());
@@ -167,7 +193,7 @@ bool TNetworkLink::Read()
         if (IsValidEnigmaVersion(keptVersion))
             SetEnigmaVer(keptVersion);
         host_.Repaint();
-        std::string lines;
+        std::string lines = unsettled;
         for (const auto& cause : download.Causes())
             lines += "\n" + cause;
         if (!download.FilesNotWhole().empty()) {

@@ -74,10 +74,13 @@ public:
 
     // Sets up the FTP client from the chosen profile, connects and logs in.
     bool Connect2Rec();
-    // Downloads the profile's files into TempDir. True when the folder holds
-    // the receiver's set whole (the dialog then closes with OK): every file
-    // of it the receiver has arrived, at the size the receiver gives. Else
-    // the user is told why, and the set in memory stays as it was.
+    // Downloads the profile's files into TempDir, once what an earlier, cut
+    // send left on the receiver is settled (as a Write settles it). True
+    // when the folder holds the receiver's set whole (the dialog then closes
+    // with OK): every file of it the receiver has arrived, at the size the
+    // receiver gives. Else the user is told why (a receiver another program
+    // is sending to, or one that cannot be settled, is not read), and the
+    // set in memory stays as it was.
     bool Read();
     // Saves the set into TempDir in the profile's format and uploads it.
     // True when every file arrived (and the reload, if asked, succeeded).

@@ -1,6 +1,7 @@
 #include "link/ReceiverLock.h"
 
 #include "link/FilePlan.h"
+#include "link/RemoteFile.h"
 #include "settings/MessageTexts.h"
 
 #include <cstdio>
@@ -175,18 +176,10 @@ bool TReceiverLock::WriteOwn()
         ftp_.Put(mark, folder_ + "/owner-" + journal_.Id);
     } catch (const cf::net::ENetError& e) {
         log_(LoadRsFmt(rs::NoLockOnReceiver, {e.what()}));
-        // The folder would only make other sends wait.
-        if (EnsureConnected()) {
-            try {
-                ftp_.Delete(folder_ + "/owner-" + journal_.Id);
-            } catch (const cf::net::ENetError&) {
-            }
-            try {
-                ftp_.RemoveDir(folder_);
-            } catch (const cf::net::ENetError&) {
-                // Left: another send takes it over as stale.
-            }
-        }
+        // The folder would only make other sends wait (one left is taken
+        // over as stale).
+        if (EnsureConnected())
+            RemoveFolder(folder_, journal_);
         return false;
     }
     held_ = true;
@@ -214,34 +207,27 @@ bool TReceiverLock::ReadJournal(const std::string& path, std::string& text, bool
     return true;
 }
 
-void TReceiverLock::RemoveFolder(const std::string& folder, const TSendJournal& j)
+bool TReceiverLock::RemoveFolder(const std::string& folder, const TSendJournal& j)
 {
-    std::vector<std::string> inside{folder + "/journal"};
-    if (!j.Id.empty())
-        inside.push_back(folder + "/owner-" + j.Id);
-    for (const auto& p : inside)
-        try {
-            ftp_.Delete(p);
-        } catch (const cf::net::ENetError&) {
-            // Not there (a send that died before writing it).
-        }
-    try {
-        ftp_.RemoveDir(folder);
-        return;
-    } catch (const cf::net::ENetError&) {
-    }
-    // Something more inside: whatever it is, it is the dead send's.
-    std::vector<std::string> names;
+    // Whatever is inside is the dead send's: its journal, its mark (a send
+    // that died early has neither) and whatever a listing shows.
+    std::vector<std::string> names{"journal", "owner-" + j.Id};
     try {
         ftp_.List(folder, names);
-        for (const auto& n : names) {
-            const std::string name = ListedName(n);
-            if (IsSafeFileName(name))
-                ftp_.Delete(folder + "/" + name);
+    } catch (const cf::net::ENetError&) {
+    }
+    for (const auto& n : names)
+        try {
+            if (IsSafeFileName(ListedName(n)))
+                ftp_.Delete(folder + "/" + ListedName(n));
+        } catch (const cf::net::ENetError&) {
         }
+    try {
         ftp_.RemoveDir(folder);
-    } catch (const cf::net::ENetError& e) {
-        log_(LoadRsFmt(rs::UnfinishedNotRemoved, {BaseName(folder), e.what()}));
+        return true;
+    } catch (const cf::net::ENetError&) {
+        // A lock some program made as a plain file goes as a file.
+        return RemoveOrLog(ftp_, folder, log_);
     }
 }
 
@@ -376,29 +362,17 @@ bool TReceiverLock::StillOurs()
 {
     if (!held_)
         return !lostOurs_;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-            if (ftp_.Size(folder_ + "/owner-" + journal_.Id) >= 0)
-                return true;
-            // A server without sizes: the journal says whose the lock is.
-            std::string text;
-            bool lost = false;
-            if (ReadJournal(folder_ + "/journal", text, lost)) {
-                if (TSendJournal::Parse(text).Id == journal_.Id)
-                    return true;
-                break;
-            }
-            if (!lost)
-                break;
-        } catch (const cf::net::EFtpReplyError&) {
-            if (ftp_.Connected())
-                break;
-        } catch (const cf::net::ENetError&) {
-        }
-        // Without a connection nothing can be changed either: the step
-        // that follows finds that out itself.
-        if (!EnsureConnected())
-            return true;
+    const std::string mark = folder_ + "/owner-" + journal_.Id;
+    TRemoteFile fact = LearnFile(ftp_, mark);
+    if (!ftp_.Connected() && EnsureConnected())
+        fact = LearnFile(ftp_, mark);
+    // Only a mark known to be gone means another send took the receiver;
+    // without a connection nothing can be changed either, and the step that
+    // follows finds that out itself.
+    if (fact.State != TRemoteFile::Absent) {
+        if (fact.State == TRemoteFile::NotKnown && ftp_.Connected())
+            log_(LoadRsFmt(rs::NotLearnt, {mark, fact.Why}));
+        return true;
     }
     held_ = false;
     lostOurs_ = true;
@@ -409,17 +383,7 @@ void TReceiverLock::Release()
 {
     if (!held_ || !StillOurs())
         return;
-    for (const std::string& p : {folder_ + "/journal", folder_ + "/owner-" + journal_.Id})
-        try {
-            ftp_.Delete(p);
-        } catch (const cf::net::ENetError&) {
-        }
-    try {
-        ftp_.RemoveDir(folder_);
-        held_ = false;
-    } catch (const cf::net::ENetError& e) {
-        log_(LoadRsFmt(rs::UnfinishedNotRemoved, {BaseName(folder_), e.what()}));
-    }
+    held_ = !RemoveFolder(folder_, journal_);
     std::error_code ec;
     for (const char* f : {"mark", "journal", "seen"})
         std::filesystem::remove(scratch_ + f, ec);

@@ -87,7 +87,8 @@ private:
     bool WriteOwn();
     bool ReadJournal(const std::string& path, std::string& text, bool& lost);
     bool TakeOver(const TSendJournal& seen);
-    void RemoveFolder(const std::string& folder, const TSendJournal& j);
+    // A lock folder and what is inside; false (logged) when it stays.
+    bool RemoveFolder(const std::string& folder, const TSendJournal& j);
     bool EnsureConnected();
     void Wait(int ms);
 

@@ -1,6 +1,7 @@
 #include "link/SendLeftovers.h"
 
 #include "link/FilePlan.h"
+#include "link/RemoteFile.h"
 #include "link/SetUpload.h"
 #include "settings/MessageTexts.h"
 
@@ -34,11 +35,7 @@ void TLeftoverSettler::Settle(const TSendJournal& earlier, const std::vector<std
         if (earlier.Phase != "in-place")
             g.created = earlier.Created;
     }
-    std::vector<std::string> seenFolders;
-    for (const auto& folder : folders) {
-        if (std::find(seenFolders.begin(), seenFolders.end(), folder) != seenFolders.end())
-            continue;
-        seenFolders.push_back(folder);
+    for (const auto& folder : std::set<std::string>(folders.begin(), folders.end())) {
         std::vector<std::string> lines;
         try {
             ftp_.List(folder + "/*", lines);
@@ -78,6 +75,24 @@ void TLeftoverSettler::Settle(const TSendJournal& earlier, const std::vector<std
     }
 }
 
+TReceiverLock::TTake TLeftoverSettler::TakeAndSettle(TReceiverLock& lock, const TSendJournal& journal,
+                                                     std::set<std::string>& ownLeft,
+                                                     const std::vector<std::string>& folders)
+{
+    const TReceiverLock::TTake took = lock.Take(journal, ownLeft);
+    if (took == TReceiverLock::TTake::Busy || took == TReceiverLock::TTake::Lost)
+        return took;
+    ownLeft.erase(lock.Earlier().Id);
+    Settle(lock.Earlier(), folders, journal.Id);
+    return took;
+}
+
+void TLeftoverSettler::LeaveUnsettled(const std::string& kept)
+{
+    leftAside_.push_back(kept);
+    notPutBack_.push_back(kept);
+}
+
 bool TLeftoverSettler::Remove(const std::string& path)
 {
     try {
@@ -90,13 +105,8 @@ bool TLeftoverSettler::Remove(const std::string& path)
             return false;
         }
         // Refused: not there, or the receiver keeps it.
-        try {
-            ftp_.Size(path);
-        } catch (const cf::net::EFtpReplyError&) {
-            return ftp_.Connected();
-        } catch (const cf::net::ENetError&) {
-            return false;
-        }
+        if (LearnFile(ftp_, path).State == TRemoteFile::Absent)
+            return true;
         log_(LoadRsFmt(rs::LeftoverNotRemoved, {BaseName(path), e.what()}));
     } catch (const cf::net::ENetError& e) {
         log_(LoadRsFmt(rs::LeftoverNotRemoved, {BaseName(path), e.what()}));
@@ -121,34 +131,14 @@ bool TLeftoverSettler::PutBack(const std::string& kept, const std::string& final
         return false;
     }
     // The receiver renames nothing, or not this name: by value.
-    const std::string local = copyFolder_ + "/settle-" + name;
-    std::error_code ec;
-    try {
-        ftp_.Get(kept, local);
-        ftp_.Put(local, final);
-        std::filesystem::remove(local, ec);
-    } catch (const cf::net::ENetError& e) {
-        std::filesystem::remove(local, ec);
-        log_(LoadRsFmt(rs::OldFileNotPutBack, {name, e.what()}));
-        return false;
-    }
-    Remove(kept);
-    log_(LoadRsFmt(rs::OldFilePutBack, {name}));
-    return true;
+    return PutBackByValue(ftp_, kept, final, copyFolder_ + "/settle-" + name, log_);
 }
 
 void TLeftoverSettler::SettleGroup(const std::string& id, TGroup& g)
 {
-    // Present, or a receiver without sizes (then a rename or removal
-    // that finds nothing is refused, which is harmless).
-    auto there = [&](const std::string& path) {
-        try {
-            ftp_.Size(path);
-            return true;
-        } catch (const cf::net::ENetError&) {
-            return false;
-        }
-    };
+    // There, or not known to be absent (a rename or removal that then
+    // finds nothing is refused, which is harmless).
+    auto there = [&](const std::string& path) { return LearnFile(ftp_, path).State != TRemoteFile::Absent; };
     std::vector<std::string> kept = g.kept;
     for (const auto& f : g.finals)
         if (std::find(kept.begin(), kept.end(), KeptNameOf(f, id)) == kept.end())
@@ -163,8 +153,10 @@ void TLeftoverSettler::SettleGroup(const std::string& id, TGroup& g)
         for (const auto& f : g.finals) {
             if (!there(keptOf(f)))
                 continue;
-            if (there(f) || !PutBack(keptOf(f), f))
+            if (there(f))
                 leftAside_.push_back(keptOf(f));
+            else if (!PutBack(keptOf(f), f))
+                LeaveUnsettled(keptOf(f));
         }
     } else {
         // Undone in the order a send undoes itself: a file set aside with
@@ -176,14 +168,14 @@ void TLeftoverSettler::SettleGroup(const std::string& id, TGroup& g)
                 if (PutBack(keptOf(f), f))
                     done.push_back(f);
                 else
-                    leftAside_.push_back(keptOf(f));
+                    LeaveUnsettled(keptOf(f));
             }
         for (auto it = g.finals.rbegin(); it != g.finals.rend(); ++it) {
             if (std::find(done.begin(), done.end(), *it) != done.end() || !there(keptOf(*it)))
                 continue;
             if (!PutBack(keptOf(*it), *it) &&
                 std::find(leftAside_.begin(), leftAside_.end(), keptOf(*it)) == leftAside_.end())
-                leftAside_.push_back(keptOf(*it));
+                LeaveUnsettled(keptOf(*it));
         }
         // The files the cut send made go once the old lists stand again;
         // while one of its own lists stands it may name them.

@@ -4,6 +4,7 @@
 #include "platform/net/FtpClient.h"
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,18 @@ public:
     // whose listings show the files of cut sends without a journal. Files of
     // the send `ownId` are not touched.
     void Settle(const TSendJournal& earlier, const std::vector<std::string>& folders, const std::string& ownId);
+    // What every operation on a receiver does first: takes its lock for the
+    // operation `journal` describes, then settles what an earlier, cut send
+    // left. Busy and Lost settle nothing.
+    TReceiverLock::TTake TakeAndSettle(TReceiverLock& lock, const TSendJournal& journal,
+                                       std::set<std::string>& ownLeft, const std::vector<std::string>& folders);
 
     // Old copies that could not be put back or removed: they go once the
     // new set stands, and a failed send names them.
     const std::vector<std::string>& LeftAside() const { return leftAside_; }
+    // Of those, the ones whose file stands under its own name no more, or
+    // holds the cut send's: the receiver holds neither set whole.
+    const std::vector<std::string>& NotPutBack() const { return notPutBack_; }
 
 private:
     enum class TState {
@@ -49,10 +58,12 @@ private:
     // True when nothing stands under the name any more.
     bool Remove(const std::string& path);
     bool EnsureConnected();
+    void LeaveUnsettled(const std::string& kept);
 
     cf::net::TIdFTP& ftp_;
     std::string copyFolder_;
     std::function<void(const std::string&)> log_;
     std::function<bool()> reconnect_;
     std::vector<std::string> leftAside_;
+    std::vector<std::string> notPutBack_;
 };

@@ -2,14 +2,17 @@
 
 #include "link/FilePlan.h"
 #include "link/NamedFiles.h"
+#include "link/RemoteFile.h"
 #include "settings/Fields.h"
 #include "settings/FolderIO.h"
 #include "settings/ListFileIo.h"
 #include "settings/MessageTexts.h"
+#include "settings/ServicesFile.h"
 
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -25,14 +28,27 @@ std::string FolderOf(const std::string& remotePath)
 // "5" for 5000 ms, "0.3" for 300 ms.
 std::string Seconds(int ms)
 {
-    std::string s = std::to_string(ms / 1000);
-    if (ms % 1000 != 0) {
-        std::string frac = std::to_string(1000 + ms % 1000).substr(1);
-        while (frac.back() == '0')
-            frac.pop_back();
-        s += "." + frac;
+    std::ostringstream s;
+    s << ms / 1000.0;
+    return s.str();
+}
+
+// What a receiver needs of a file whose length cannot be checked: a services
+// file must reach the closing "end" of its services (a cut one does not);
+// other files have no such mark.
+bool EndsWhole(const std::string& local)
+{
+    const std::string name = ToLowerAscii(fs::path(local).filename().string());
+    if (name != "lamedb" && name != "services")
+        return true;
+    try {
+        TLoadedSet scratch;
+        const TServicesText text(local);
+        LoadTp(scratch, text);
+        return LoadChannel(scratch, false, text);
+    } catch (const std::exception&) {
+        return false;
     }
-    return s;
 }
 
 } // namespace
@@ -76,76 +92,43 @@ void TSetDownload::Arrived(const std::string& name)
         arrived_[lower] = name;
 }
 
-bool TSetDownload::Present(const std::string& remotePath)
-{
-    // The file itself says whether it is there; a listing may leave it out.
-    try {
-        if (ftp_.Size(remotePath) >= 0)
-            return true;
-    } catch (const cf::net::EFtpReplyError&) {
-        return false;
-    } catch (const cf::net::ENetError&) {
-        return false; // the caller sees the connection gone
-    }
-    const std::string folder = FolderOf(remotePath);
-    if (!listings_.count(folder) && !unlistable_.count(folder)) {
-        std::vector<std::string> listed;
-        try {
-            ftp_.List(folder + "/*", listed);
-            std::vector<std::string>& names = listings_[folder];
-            for (const auto& l : listed)
-                names.push_back(BaseName(l));
-            std::sort(names.begin(), names.end());
-        } catch (const cf::net::ENetError&) {
-            unlistable_.insert(folder);
-        }
-    }
-    const std::string name = BaseName(remotePath);
-    auto it = listings_.find(folder);
-    if (it != listings_.end())
-        return std::binary_search(it->second.begin(), it->second.end(), name);
-    // Without sizes and without a listing only the files no set can do
-    // without count as there.
-    for (const char* needed : {"services", "lamedb", "bouquets", "bouquets.tv", "bouquets.radio"})
-        if (name == needed)
-            return true;
-    return false;
-}
-
 bool TSetDownload::CheckWhole(const std::string& remote, const std::string& local)
 {
-    long long expected = -1;
-    try {
-        expected = ftp_.Size(remote);
-    } catch (const cf::net::EFtpReplyError&) {
-        return true; // no size for this file (gone since, or not told): what came is taken
-    } catch (const cf::net::ENetError& e) {
-        ConnectionLost(remote, e);
+    const TRemoteFile fact = LearnFile(ftp_, remote);
+    if (!ftp_.Connected()) {
+        ConnectionLost(remote, cf::net::ENetError(fact.Why));
         return false;
-    }
-    if (expected < 0) {
-        if (!sizesUntold_)
-            log_(LoadRs(rs::ReadSizesUntold));
-        sizesUntold_ = true;
-        return true;
     }
     std::error_code ec;
     const auto got = fs::file_size(local, ec);
-    if (!ec && static_cast<long long>(got) >= expected)
-        return true;
-    const std::string reason =
-        LoadRsFmt(rs::FileCutShort, {std::to_string(ec ? 0 : got), std::to_string(expected)});
+    std::string reason;
+    if (fact.Size >= 0) {
+        if (!ec && static_cast<long long>(got) >= fact.Size)
+            return true;
+        reason = LoadRsFmt(rs::FileCutShort, {std::to_string(ec ? 0 : got), std::to_string(fact.Size)});
+    } else {
+        // No length to check against: what the receiver needs of the file
+        // is checked where it can be, and the log names it either way.
+        log_(LoadRsFmt(rs::LengthUnchecked, {remote}));
+        if (EndsWhole(local))
+            return true;
+        reason = LoadRs(rs::FileEndsEarly);
+    }
     log_(LoadRsFmt(rs::DownloadRefused, {remote, reason}));
     NotWhole(remote, reason);
     fs::remove(local, ec);
     return false;
 }
 
-TSetDownload::TFetch TSetDownload::Fetch(const std::string& remote, const std::string& local, bool listed)
+TSetDownload::TFetch TSetDownload::Fetch(const std::string& remote, const std::string& local)
 {
     try {
         ftp_.Get(remote, local);
     } catch (const cf::net::ELocalFileError& e) {
+        // A name this computer cannot make (too long, say) of a file the
+        // receiver does not have either is no loss.
+        if (ftp_.Connected() && LearnFile(ftp_, remote).State == TRemoteFile::Absent)
+            return TFetch::Absent;
         // The receiver did its part; this computer could not keep it.
         log_(e.what());
         causes_.push_back(LoadRsFmt(rs::ReadNotStored, {remote, e.what()}));
@@ -155,23 +138,20 @@ TSetDownload::TFetch TSetDownload::Fetch(const std::string& remote, const std::s
         lost_ = true; // cut off mid-file: the connection is out of step
         return TFetch::Lost;
     } catch (const cf::net::ENetError& e) {
+        // Refused: not there, or there and not given (then the set read
+        // without it would lack it). Not known counts as the second.
+        const TRemoteFile fact = LearnFile(ftp_, remote);
         if (!ftp_.Connected()) {
             ConnectionLost(remote, e);
             return TFetch::Lost;
         }
-        const std::string why = e.what();
-        if (listed || Present(remote)) {
-            // There, but not given: the set read without it would lack it.
-            log_(LoadRsFmt(rs::DownloadRefused, {remote, why}));
-            NotWhole(remote, LoadRsFmt(rs::FileRefusedReason, {why}));
-            return TFetch::Failed;
-        }
-        if (!ftp_.Connected()) {
-            lost_ = true;
-            causes_.push_back(LoadRsFmt(rs::ReadConnectionLost, {remote, why}));
-            return TFetch::Lost;
-        }
-        return TFetch::Absent;
+        if (fact.State == TRemoteFile::Absent)
+            return TFetch::Absent;
+        log_(LoadRsFmt(rs::DownloadRefused, {remote, e.what()}));
+        if (fact.State == TRemoteFile::NotKnown)
+            log_(LoadRsFmt(rs::NotLearnt, {remote, fact.Why}));
+        NotWhole(remote, LoadRsFmt(rs::FileRefusedReason, {e.what()}));
+        return TFetch::Failed;
     }
     if (!CheckWhole(remote, local))
         return lost_ ? TFetch::Lost : TFetch::Failed;
@@ -218,7 +198,7 @@ void TSetDownload::FetchNamedFiles(const TY_PROFILES& profile, std::int32_t vers
             }
             serve_();
             log_(remote);
-            const TFetch got = Fetch(remote, folder_ + "/" + named.name, false);
+            const TFetch got = Fetch(remote, folder_ + "/" + named.name);
             if (got == TFetch::Absent) {
                 // Receivers pass over such a reference; the load names it.
                 log_(LoadRsFmt(rs::NamedButAbsent, {remote, named.namedBy}));
@@ -238,7 +218,6 @@ bool TSetDownload::Run(const TY_PROFILES& profile, std::int32_t version, const s
 {
     folder_ = folder;
     std::vector<std::string> entries = FixedDownloads(profile);
-    std::set<std::string> listedEntries; // the receiver showed them: they must come
     bool listingFailed = false;
     for (const auto& pattern : BouquetListings(profile)) {
         std::vector<std::string> names;
@@ -256,13 +235,12 @@ bool TSetDownload::Run(const TY_PROFILES& profile, std::int32_t version, const s
             continue;
         }
         for (const auto& listed : names) {
-            std::string name = BaseName(listed);
+            std::string name = ListedName(listed);
             if (!IsSafeFileName(name)) {
                 log_(LoadRsFmt(rs::FileNameRefused, {listed}));
                 continue;
             }
             entries.push_back(profile.PRO_Sdir + "/" + name);
-            listedEntries.insert(entries.back());
         }
     }
     if (version == 3 || version == 4)
@@ -280,9 +258,9 @@ bool TSetDownload::Run(const TY_PROFILES& profile, std::int32_t version, const s
         log_(entry);
         const std::string name = BaseName(entry);
         const std::string local = folder + "/" + name;
-        const TFetch got = Fetch(entry, local, listedEntries.count(entry) > 0);
+        const TFetch got = Fetch(entry, local);
         if (got == TFetch::Absent && (name == "satellites.xml" || name == "terrestrial.xml"))
-            Fetch("/share/" + name, local, false);
+            Fetch("/share/" + name, local);
     }
     if (!lost_ && ftp_.Connected())
         FetchNamedFiles(profile, version);

@@ -14,7 +14,9 @@
 // whole. After the profile's files and the listed bouquet files, every
 // bouquet file the downloaded lists name (and the sub-bouquets those take
 // in) is asked for by name, so a listing that leaves files out costs
-// nothing. Each file is checked against the size the receiver gives for it.
+// nothing. Each file is checked against the size the receiver gives for it;
+// where it gives none, a services file must reach its closing lines, and
+// the log names every file taken unchecked.
 // A set that lacks a file the receiver holds must not be loaded: the Write
 // after it would delete that bouquet on the receiver. So the read fails,
 // naming each such file and why, and names in plain words what ended it
@@ -36,10 +38,8 @@ public:
 private:
     enum class TFetch { Arrived, Absent, Failed, Lost };
 
-    TFetch Fetch(const std::string& remote, const std::string& local, bool listed);
+    TFetch Fetch(const std::string& remote, const std::string& local);
     bool CheckWhole(const std::string& remote, const std::string& local);
-    // Whether a file whose download was refused is on the receiver.
-    bool Present(const std::string& remotePath);
     void ConnectionLost(const std::string& what, const cf::net::ENetError& e);
     void NotWhole(const std::string& remote, const std::string& reason);
     void FetchNamedFiles(const TY_PROFILES& profile, std::int32_t version);
@@ -55,11 +55,6 @@ private:
     // Lower-cased name -> the name it arrived under.
     std::map<std::string, std::string> arrived_;
     std::set<std::string> reported_; // remote paths already named with what kept them
-    // Listings of receiver folders taken to tell refused from absent files
-    // when the receiver gives no sizes (absent: the folder cannot be listed).
-    std::map<std::string, std::vector<std::string>> listings_;
-    std::set<std::string> unlistable_;
-    bool sizesUntold_ = false;
     bool lost_ = false;
     std::vector<std::string> causes_;
     std::vector<std::string> notWhole_;

@@ -1,6 +1,7 @@
 #include "link/SetSend.h"
 
 #include "link/FilePlan.h"
+#include "link/RemoteFile.h"
 #include "link/SendLeftovers.h"
 #include "platform/TempSpace.h"
 #include "settings/Fields.h"
@@ -21,27 +22,16 @@ TSetSend::TSetSend(cf::net::TIdFTP& ftp, const TY_PROFILES& profile, std::string
 {
 }
 
-bool TSetSend::AskAboutGaps(const std::vector<TLoadGap>& gaps, TSendReport& report)
+bool TSetSend::AskAboutGaps(const std::vector<TLoadGap>& gaps, TReceiverLock& lock, TSendReport& report)
 {
-    // A list the load did not find matters only when the receiver has one.
+    // A list the load did not find matters only when the receiver has one
+    // (or may have: not known is asked about).
     std::vector<TLoadGap> named;
     for (const auto& g : gaps) {
-        if (g.Unreadable) {
-            named.push_back(g);
-            continue;
-        }
         const std::string name = ListFileNameNow(g.List);
-        if (name.empty())
-            continue;
-        try {
-            ftp_.Size(profile_.PRO_Sdir + "/" + name);
-            named.push_back(g); // there (or sizes untold: asked to be safe)
-        } catch (const cf::net::EFtpReplyError&) {
-            if (!ftp_.Connected())
-                named.push_back(g);
-        } catch (const cf::net::ENetError&) {
+        if (g.Unreadable ||
+            (!name.empty() && LearnFile(ftp_, profile_.PRO_Sdir + "/" + name).State != TRemoteFile::Absent))
             named.push_back(g);
-        }
     }
     if (named.empty())
         return true;
@@ -49,13 +39,18 @@ bool TSetSend::AskAboutGaps(const std::vector<TLoadGap>& gaps, TSendReport& repo
         report.Declined = true;
         return false;
     }
-    // The user may have taken a while: the send gets a fresh connection.
+    // The user may have taken a while: the send gets a fresh connection,
+    // and goes on only while the receiver is still its own.
     ftp_.Disconnect();
     if (!reconnect_()) {
         report.Cause = LoadRsFmt(rs::CauseLostBeforeSending, {LoadRs(rs::ConnectFailed)});
         return false;
     }
-    return true;
+    if (lock.StillOurs())
+        return true;
+    report.LockLost = true;
+    report.Cause = LoadRs(rs::CauseTakenOver);
+    return false;
 }
 
 void TSetSend::RemoveUnusedBouquets(const std::vector<std::string>& sent, TReceiverLock& lock, TSendReport& report)
@@ -121,15 +116,13 @@ TSendReport TSetSend::Send(const std::vector<std::string>& files, const std::vec
 {
     TSendReport report;
     report.Id = NewSendId();
-    if (!AskAboutGaps(gaps, report))
-        return report;
 
     const std::string& s = profile_.PRO_Sdir;
     const std::string& x = profile_.PRO_Xdir;
     std::vector<std::string> names = files;
     SortForPlacing(names);
     std::vector<TUploadFile> plan;
-    TSendJournal journal{report.Id, ThisSender(), 0, "upload", {}};
+    TSendJournal journal{report.Id, ThisSender(), 0, "upload", {}, {}};
     for (const auto& name : names) {
         const bool xml = name == SatellitesFileName || name == TerrestrialFileName;
         plan.push_back({transfer_ + "/" + name, (xml ? x : s) + "/" + name});
@@ -137,7 +130,8 @@ TSendReport TSetSend::Send(const std::vector<std::string>& files, const std::vec
     }
 
     TReceiverLock lock(ftp_, s, transfer_ + "/.lock-", log_, serve_, reconnect_, times_);
-    switch (lock.Take(journal, ownLeft)) {
+    TLeftoverSettler settler(ftp_, transfer_, log_, reconnect_);
+    switch (settler.TakeAndSettle(lock, journal, ownLeft, {s, x})) {
     case TReceiverLock::TTake::Busy:
         report.Busy = true;
         report.BusyHolder = lock.BusyHolder();
@@ -148,16 +142,11 @@ TSendReport TSetSend::Send(const std::vector<std::string>& files, const std::vec
     default:
         break;
     }
-    if (!lock.Earlier().Id.empty())
-        ownLeft.erase(lock.Earlier().Id);
+    // The question compares with the receiver as it stands now, settled.
+    if (!AskAboutGaps(gaps, lock, report))
+        return Leave(lock, report, ownLeft, false);
 
-    TLeftoverSettler settler(ftp_, transfer_, log_, reconnect_);
-    settler.Settle(lock.Earlier(), {s, x}, report.Id);
-
-    TSetUpload upload(ftp_, report.Id, transfer_, log_, reconnect_, serve_);
-    upload.Guard.StillOurs = [&lock] { return lock.StillOurs(); };
-    upload.Guard.Record = [&lock](const std::string& phase, bool force) { lock.Record(phase, force); };
-    upload.Guard.Created = [&lock](const std::vector<std::string>& created) { lock.SetCreated(created); };
+    TSetUpload upload(ftp_, lock, report.Id, transfer_, log_, reconnect_, serve_);
     report.Outcome = upload.Send(plan);
     report.Cause = upload.Cause();
     report.LockLost = upload.LockLost();
@@ -165,23 +154,23 @@ TSendReport TSetSend::Send(const std::vector<std::string>& files, const std::vec
         RemoveUnusedBouquets(names, lock, report);
         // Copies an earlier, cut send kept of files that stand anew now.
         for (const auto& k : settler.LeftAside())
-            try {
-                ftp_.Delete(k);
-            } catch (const cf::net::ENetError& e) {
-                log_(LoadRsFmt(rs::UnfinishedNotRemoved, {BaseName(k), e.what()}));
-            }
+            RemoveOrLog(ftp_, k, log_);
     } else {
         report.KeptAside = upload.KeptAside();
-        for (const auto& k : settler.LeftAside())
-            report.KeptAside.push_back(k);
+        report.KeptAside.insert(report.KeptAside.end(), settler.LeftAside().begin(), settler.LeftAside().end());
         if (!upload.CopiesNotPutBack().empty())
             report.LocalCopies = KeepCopies(upload.CopiesNotPutBack());
     }
-    if (report.LockLost)
-        return report;
     // A send whose files went under their own names, and were not all put
     // back, leaves its journal: the next send undoes it exactly.
-    const bool journalNeeded = report.Outcome == TUploadOutcome::Partial && !upload.SentInPlace();
+    return Leave(lock, report, ownLeft, report.Outcome == TUploadOutcome::Partial && !upload.SentInPlace());
+}
+
+TSendReport TSetSend::Leave(TReceiverLock& lock, TSendReport& report, std::set<std::string>& ownLeft,
+                            bool journalNeeded)
+{
+    if (report.LockLost)
+        return report;
     if (ftp_.Connected() && !journalNeeded)
         lock.Release();
     if (lock.Held()) {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-// One Write after the set was saved into the transfer folder: asks when the
-// set lacks files the receiver has, takes the receiver's lock, settles what
-// earlier cut sends left, sends the files (TSetUpload) and removes the
+// One Write after the set was saved into the transfer folder: takes the
+// receiver's lock, settles what earlier cut sends left, asks when the set
+// lacks files the receiver so settled has, sends the files (TSetUpload) and removes the
 // receiver's bouquet files the new lists no longer name, of the kinds whose
 // lists it wrote.
 
@@ -44,7 +44,10 @@ public:
                      std::set<std::string>& ownLeft);
 
 private:
-    bool AskAboutGaps(const std::vector<TLoadGap>& gaps, TSendReport& report);
+    bool AskAboutGaps(const std::vector<TLoadGap>& gaps, TReceiverLock& lock, TSendReport& report);
+    // Releases the lock unless the next send needs its journal (or the
+    // receiver cannot be reached), and says so in the report.
+    TSendReport Leave(TReceiverLock& lock, TSendReport& report, std::set<std::string>& ownLeft, bool journalNeeded);
     void RemoveUnusedBouquets(const std::vector<std::string>& sent, TReceiverLock& lock, TSendReport& report);
     std::string KeepCopies(const std::vector<TSetUpload::TLocalCopy>& copies);
 

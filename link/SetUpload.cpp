@@ -1,6 +1,7 @@
 #include "link/SetUpload.h"
 
 #include "link/FilePlan.h"
+#include "link/RemoteFile.h"
 #include "settings/Fields.h"
 #include "settings/MessageTexts.h"
 
@@ -79,10 +80,10 @@ bool IsNoRoomReply(int code, const std::string& text)
     return false;
 }
 
-TSetUpload::TSetUpload(cf::net::TIdFTP& ftp, std::string sendId, std::string copyFolder,
+TSetUpload::TSetUpload(cf::net::TIdFTP& ftp, TReceiverLock& lock, std::string sendId, std::string copyFolder,
                        std::function<void(const std::string&)> log, std::function<bool()> reconnect,
                        std::function<void()> serve)
-    : ftp_(ftp), id_(std::move(sendId)), copyFolder_(std::move(copyFolder)), log_(std::move(log)),
+    : ftp_(ftp), lock_(lock), id_(std::move(sendId)), copyFolder_(std::move(copyFolder)), log_(std::move(log)),
       reconnect_(std::move(reconnect)), serve_(std::move(serve))
 {
 }
@@ -94,18 +95,12 @@ bool TSetUpload::EnsureConnected()
 
 bool TSetUpload::StillOurs()
 {
-    if (!Guard.StillOurs || Guard.StillOurs())
+    if (lock_.StillOurs())
         return true;
     if (!lockLost_)
         SetCause(LoadRs(rs::CauseTakenOver));
     lockLost_ = true;
     return false;
-}
-
-void TSetUpload::Record(const std::string& phase, bool force)
-{
-    if (Guard.Record)
-        Guard.Record(phase, force);
 }
 
 void TSetUpload::SetCause(const std::string& text)
@@ -139,11 +134,11 @@ bool TSetUpload::Upload(const TUploadFile& f, const std::string& to, bool checkS
         if (checkSize) {
             std::error_code ec;
             const auto local = std::filesystem::file_size(f.Local, ec);
-            const long long remote = ftp_.Size(to);
+            const long long remote = LearnFile(ftp_, to).Size;
             if (remote < 0) {
-                if (!sizeUnknownTold_)
-                    log_(LoadRs(rs::SizesUntold));
-                sizeUnknownTold_ = true;
+                if (!ftp_.Connected())
+                    throw cf::net::ENetError(LoadRs(rs::ConnectFailed));
+                log_(LoadRsFmt(rs::UploadUnchecked, {name}));
             } else if (!ec && static_cast<unsigned long long>(remote) != local) {
                 const std::string held =
                     LoadRsFmt(rs::ReceiverHoldsPart, {std::to_string(remote), std::to_string(local), name});
@@ -176,11 +171,10 @@ void TSetUpload::Abandon(const std::vector<std::string>& temps)
     for (const auto& t : temps) {
         try {
             ftp_.Delete(t);
-        } catch (const cf::net::EFtpReplyError& e) {
-            // Never created (the upload was refused before it began).
-            if (!ftp_.Connected() && !EnsureConnected())
-                return;
         } catch (const cf::net::ENetError& e) {
+            // Refused: never made (the upload was refused before it began).
+            if (ftp_.Connected())
+                continue;
             log_(LoadRsFmt(rs::UnfinishedNotRemoved, {RemoteName(t), e.what()}));
             if (!EnsureConnected())
                 return;
@@ -188,22 +182,17 @@ void TSetUpload::Abandon(const std::vector<std::string>& temps)
     }
 }
 
-TSetUpload::TExists TSetUpload::Exists(const std::string& remotePath)
+TRemoteFile TSetUpload::Learn(const std::string& remotePath)
 {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-            return ftp_.Size(remotePath) < 0 ? TExists::Unknown : TExists::Present;
-        } catch (const cf::net::EFtpReplyError& e) {
-            if (ftp_.Connected())
-                return TExists::Absent;
-            refusal_ = e.what();
-        } catch (const cf::net::ENetError& e) {
-            refusal_ = e.what();
-        }
-        if (!EnsureConnected())
-            return TExists::Lost;
+    TRemoteFile fact = LearnFile(ftp_, remotePath);
+    if (!ftp_.Connected() && EnsureConnected())
+        fact = LearnFile(ftp_, remotePath);
+    if (fact.State == TRemoteFile::NotKnown) {
+        refusal_ = fact.Why;
+        if (ftp_.Connected())
+            log_(LoadRsFmt(rs::NotLearnt, {remotePath, fact.Why}));
     }
-    return TExists::Lost;
+    return fact;
 }
 
 TUploadOutcome TSetUpload::Send(const std::vector<TUploadFile>& files)
@@ -212,7 +201,7 @@ TUploadOutcome TSetUpload::Send(const std::vector<TUploadFile>& files)
     for (const auto& f : files) {
         if (serve_)
             serve_();
-        Record("upload", false);
+        lock_.Record("upload", false);
         log_(LoadRsFmt(rs::SendingFile, {RemoteName(f.Remote)}));
         // A refused or broken upload may still have left part of the file.
         temps.push_back(Temp(f));
@@ -226,30 +215,38 @@ TUploadOutcome TSetUpload::Send(const std::vector<TUploadFile>& files)
     // receiver has a file of is asked of each, and written down before any
     // takes its place: an undo, this send's or a later one's, then removes
     // exactly the files this send created.
-    std::vector<TExists> present(files.size());
+    std::vector<TRemoteFile::TState> present(files.size());
     std::vector<std::string> created;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (serve_)
             serve_();
-        present[i] = Exists(files[i].Remote);
-        if (present[i] == TExists::Lost) {
+        present[i] = Learn(files[i].Remote).State;
+        if (!ftp_.Connected()) {
             SetCause(LoadRsFmt(rs::CauseConnectionLost, {RemoteName(files[i].Remote), refusal_}));
+            Abandon(temps);
             return TUploadOutcome::Unchanged;
         }
-        if (present[i] == TExists::Absent)
+        if (present[i] == TRemoteFile::Absent)
             created.push_back(files[i].Remote);
     }
-    if (Guard.Created)
-        Guard.Created(created);
+    lock_.SetCreated(created);
     // Now each file in turn sets the receiver's file aside and takes its place.
-    Record("place", true);
+    lock_.Record("place", true);
     std::vector<TPlace> places(files.size());
     bool renamedAny = false;
-    // A rename cut off may have happened or not: only a loss before any
-    // rename leaves the receiver's files as they were.
-    const auto lost = [&](const std::string& name, bool renaming) {
+    // A rename cut off may have happened or not.
+    const auto lost = [&](const std::string& name) {
         SetCause(LoadRsFmt(rs::CauseConnectionLost, {name, refusal_}));
-        return renamedAny || renaming ? TUploadOutcome::Partial : TUploadOutcome::Unchanged;
+        return TUploadOutcome::Partial;
+    };
+    // The first refused rename means a server that renames nothing.
+    const auto refused = [&](const std::string& name) {
+        if (!renamedAny)
+            return SendInPlace(files, temps, present);
+        log_(LoadRsFmt(rs::SendingFailed, {name}));
+        log_(refusal_);
+        SetCause(LoadRsFmt(rs::CauseRenameRefused, {name, refusal_}));
+        return RollBack(files, places);
     };
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (serve_)
@@ -258,105 +255,64 @@ TUploadOutcome TSetUpload::Send(const std::vector<TUploadFile>& files)
         const std::string name = RemoteName(f.Remote);
         if (!StillOurs())
             return renamedAny ? TUploadOutcome::Partial : TUploadOutcome::Unchanged;
-        Record("place", false);
-        const TExists there = present[i];
-        if (there == TExists::Absent) {
+        lock_.Record("place", false);
+        if (present[i] == TRemoteFile::Absent) {
             places[i].created = true;
         } else {
             const TMove m = Move(f.Remote, Kept(f));
             if (m == TMove::Lost)
-                return lost(name, true);
-            if (m == TMove::Done) {
-                places[i].kept = true;
-                renamedAny = true;
-            } else {
-                // Without sizes the refusal may only mean nothing is there:
-                // a download says whether there is.
-                bool nothingThere = false;
-                if (there == TExists::Unknown) {
-                    const std::string probe = copyFolder_ + "/probe";
-                    try {
-                        ftp_.Get(f.Remote, probe);
-                    } catch (const cf::net::EFtpReplyError&) {
-                        nothingThere = ftp_.Connected();
-                    } catch (const cf::net::ENetError&) {
-                    }
-                    std::error_code ec;
-                    std::filesystem::remove(probe, ec);
-                }
-                if (!nothingThere) {
-                    if (!renamedAny && ftp_.Connected())
-                        return SendInPlace(files, temps);
-                    log_(LoadRsFmt(rs::SendingFailed, {name}));
-                    log_(refusal_);
-                    SetCause(LoadRsFmt(rs::CauseRenameRefused, {name, refusal_}));
-                    return RollBack(files, places);
-                }
-            }
+                return lost(name);
+            if (m == TMove::Refused)
+                return refused(name);
+            places[i].kept = m == TMove::Done;
+            places[i].created = m == TMove::Gone; // the name turned out free
+            renamedAny = renamedAny || places[i].kept;
         }
         const TMove m = Move(Temp(f), f.Remote);
-        if (m == TMove::Lost)
-            return lost(name, true);
-        if (m == TMove::Refused) {
-            if (!renamedAny)
-                return SendInPlace(files, temps);
-            log_(LoadRsFmt(rs::SendingFailed, {name}));
-            log_(refusal_);
-            SetCause(LoadRsFmt(rs::CauseRenameRefused, {name, refusal_}));
-            return RollBack(files, places);
-        }
+        if (m == TMove::Lost || m == TMove::Gone)
+            return lost(name);
+        if (m == TMove::Refused)
+            return refused(name);
         places[i].placed = true;
         renamedAny = true;
     }
-    Record("placed", true);
+    lock_.Record("placed", true);
     DropKeptCopies(files, places);
     return TUploadOutcome::NewSet;
 }
 
 TSetUpload::TMove TSetUpload::Move(const std::string& from, const std::string& to)
 {
-    auto attempt = [&]() {
+    bool answered = false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             ftp_.Rename(from, to);
             return TMove::Done;
         } catch (const cf::net::EFtpReplyError& e) {
             refusal_ = e.what();
-            if (ftp_.Connected())
-                return TMove::Refused;
-            log_(e.what());
+            answered = ftp_.Connected();
         } catch (const cf::net::ENetError& e) {
             refusal_ = e.what();
-            log_(e.what());
         }
-        return TMove::Lost;
-    };
-    TMove m = attempt();
-    if (m != TMove::Lost)
-        return m;
-    // The connection broke on the way: on a new one, whether the rename
-    // happened shows in whether `from` is still there.
-    if (!EnsureConnected())
-        return TMove::Lost;
-    try {
-        if (ftp_.Size(from) < 0) {
-            // A receiver without sizes: a second rename is refused when the
-            // first one was done.
-            if (attempt() == TMove::Lost)
-                return TMove::Lost;
+        if (!answered)
+            log_(refusal_);
+        if (!EnsureConnected())
+            return TMove::Lost;
+        // An error reply, or none: the files say whether the rename was done.
+        const TRemoteFile source = Learn(from);
+        if (source.State == TRemoteFile::NotKnown)
+            return TMove::Lost;
+        if (source.State == TRemoteFile::Absent) {
+            if (!Learn(to).There())
+                return TMove::Gone;
+            if (answered)
+                log_(LoadRsFmt(rs::RenameDoneDespiteReply, {RemoteName(from), refusal_}));
             return TMove::Done;
         }
-    } catch (const cf::net::EFtpReplyError& e) {
-        if (!ftp_.Connected()) {
-            refusal_ = e.what();
-            return TMove::Lost;
-        }
-        return TMove::Done;
-    } catch (const cf::net::ENetError& e) {
-        refusal_ = e.what();
-        log_(e.what());
-        return TMove::Lost;
+        if (answered)
+            return TMove::Refused;
     }
-    return attempt();
+    return TMove::Lost;
 }
 
 bool TSetUpload::PutBack(const TUploadFile& f)
@@ -374,25 +330,7 @@ bool TSetUpload::PutBack(const TUploadFile& f)
     }
     // The server will not give the file its name back by a rename (it may
     // refuse exactly that name): the kept copy goes back by value instead.
-    const std::string local = copyFolder_ + "/" + name + KeptMark;
-    std::error_code ec;
-    try {
-        ftp_.Get(kept, local);
-        ftp_.Put(local, f.Remote);
-        std::filesystem::remove(local, ec);
-    } catch (const cf::net::ENetError& e) {
-        std::filesystem::remove(local, ec);
-        log_(LoadRsFmt(rs::OldFileNotPutBack, {name, e.what()}));
-        return false;
-    }
-    try {
-        ftp_.Delete(kept);
-    } catch (const cf::net::ENetError& e) {
-        // A spare copy of a file that stands again; the next send removes it.
-        log_(LoadRsFmt(rs::UnfinishedNotRemoved, {RemoteName(kept), e.what()}));
-    }
-    log_(LoadRsFmt(rs::OldFilePutBack, {name}));
-    return true;
+    return PutBackByValue(ftp_, kept, f.Remote, copyFolder_ + "/" + name + KeptMark, log_);
 }
 
 TUploadOutcome TSetUpload::RollBack(const std::vector<TUploadFile>& files, std::vector<TPlace>& places)
@@ -435,10 +373,7 @@ TUploadOutcome TSetUpload::RollBack(const std::vector<TUploadFile>& files, std::
             whole = false;
             continue;
         }
-        try {
-            ftp_.Delete(f.Remote);
-        } catch (const cf::net::ENetError& e) {
-            log_(LoadRsFmt(rs::UnfinishedNotRemoved, {RemoteName(f.Remote), e.what()}));
+        if (!RemoveOrLog(ftp_, f.Remote, log_)) {
             whole = false;
             ownListStands = ownListStands || NamesOtherFiles(RemoteName(f.Remote));
         }
@@ -449,69 +384,57 @@ TUploadOutcome TSetUpload::RollBack(const std::vector<TUploadFile>& files, std::
 
 void TSetUpload::DropKeptCopies(const std::vector<TUploadFile>& files, const std::vector<TPlace>& places)
 {
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!places[i].kept)
-            continue;
-        const std::string kept = Kept(files[i]);
-        try {
-            ftp_.Delete(kept);
-        } catch (const cf::net::ENetError& e) {
-            // The new set stands; the spare copy goes with the next send.
-            log_(LoadRsFmt(rs::UnfinishedNotRemoved, {RemoteName(kept), e.what()}));
-        }
-    }
+    // The new set stands; a spare copy that stays goes with the next send.
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (places[i].kept)
+            RemoveOrLog(ftp_, Kept(files[i]), log_);
 }
 
-TUploadOutcome TSetUpload::SendInPlace(const std::vector<TUploadFile>& files, const std::vector<std::string>& temps)
+TUploadOutcome TSetUpload::SendInPlace(const std::vector<TUploadFile>& files, const std::vector<std::string>& temps,
+                                       const std::vector<TRemoteFile::TState>& present)
 {
     inPlace_ = true;
     log_(LoadRsFmt(rs::NoRenameOnReceiver, {refusal_}));
-    Record("in-place", true);
+    lock_.Record("in-place", true);
     // The complete temporaries would only fill the receiver's disk while its
     // files are overwritten.
     Abandon(temps);
 
-    // A copy of each file to be overwritten, before any is.
+    // A copy of each file to be overwritten, before any is. A file with no
+    // copy is not written over: then nothing is.
     std::vector<TCopy> copies(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (serve_)
             serve_();
-        const TUploadFile& f = files[i];
-        const std::string name = RemoteName(f.Remote);
-        const TExists there = Exists(f.Remote);
-        if (there == TExists::Lost) {
-            SetCause(LoadRsFmt(rs::CauseConnectionLost, {name, refusal_}));
-            return TUploadOutcome::Unchanged;
-        }
-        if (there == TExists::Absent) {
+        const std::string name = RemoteName(files[i].Remote);
+        if (present[i] == TRemoteFile::Absent) {
             copies[i].created = true;
             continue;
         }
         const std::string local = copyFolder_ + "/" + std::to_string(i) + "-" + name;
-        bool got = false;
-        for (int attempt = 0; attempt < 2 && !got; ++attempt) {
+        std::string cause;
+        for (int attempt = 0; attempt < 2 && copies[i].local.empty(); ++attempt) {
             try {
-                ftp_.Get(f.Remote, local);
-                got = true;
+                ftp_.Get(files[i].Remote, local);
+                copies[i].local = local;
+            } catch (const cf::net::ELocalFileError& e) {
+                cause = LoadRsFmt(rs::CauseNoLocalCopy, {name, e.what()});
+                break;
             } catch (const cf::net::EFtpReplyError& e) {
-                if (ftp_.Connected()) {
-                    if (there == TExists::Unknown)
-                        break; // without sizes: nothing there to keep
-                    log_(LoadRsFmt(rs::SendingFailed, {name}));
-                    SetCause(LoadRsFmt(rs::CauseNoCopy, {name, e.what()}));
-                    return TUploadOutcome::Unchanged;
-                }
-                refusal_ = e.what();
+                cause = LoadRsFmt(ftp_.Connected() ? rs::CauseNoCopy : rs::CauseConnectionLost, {name, e.what()});
+                if (ftp_.Connected())
+                    break;
             } catch (const cf::net::ENetError& e) {
-                refusal_ = e.what();
+                cause = LoadRsFmt(rs::CauseConnectionLost, {name, e.what()});
             }
-            if (!got && !ftp_.Connected() && !EnsureConnected()) {
-                SetCause(LoadRsFmt(rs::CauseConnectionLost, {name, refusal_}));
-                return TUploadOutcome::Unchanged;
-            }
+            if (!EnsureConnected())
+                break;
         }
-        if (got)
-            copies[i].local = local;
+        if (copies[i].local.empty()) {
+            log_(LoadRsFmt(rs::SendingFailed, {name}));
+            SetCause(cause);
+            return TUploadOutcome::Unchanged;
+        }
     }
 
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -525,7 +448,7 @@ TUploadOutcome TSetUpload::SendInPlace(const std::vector<TUploadFile>& files, co
                     copiesLeft_.push_back({copies[j].local, files[j].Remote});
             return i == 0 ? TUploadOutcome::Unchanged : TUploadOutcome::Partial;
         }
-        Record("in-place", false);
+        lock_.Record("in-place", false);
         log_(LoadRsFmt(rs::SendingFile, {RemoteName(files[i].Remote)}));
         if (!Upload(files[i], files[i].Remote, true))
             return RestoreInPlace(files, copies, i);
@@ -558,15 +481,12 @@ TUploadOutcome TSetUpload::RestoreInPlace(const std::vector<TUploadFile>& files,
                 try {
                     ftp_.Put(c.local, f.Remote);
                     std::error_code ec;
-                    const long long size = ftp_.Size(f.Remote);
+                    const long long size = LearnFile(ftp_, f.Remote).Size;
                     back = size < 0 || static_cast<unsigned long long>(size) == std::filesystem::file_size(c.local, ec);
-                } catch (const cf::net::EFtpReplyError& e) {
+                } catch (const cf::net::ENetError& e) {
                     log_(LoadRsFmt(rs::OldFileNotPutBack, {name, e.what()}));
                     if (ftp_.Connected())
                         break;
-                    reachable = EnsureConnected();
-                } catch (const cf::net::ENetError& e) {
-                    log_(LoadRsFmt(rs::OldFileNotPutBack, {name, e.what()}));
                     reachable = EnsureConnected();
                 }
             }
@@ -593,23 +513,17 @@ TUploadOutcome TSetUpload::RestoreInPlace(const std::vector<TUploadFile>& files,
             // Made by this send, and no list of it stands that could name it.
             try {
                 ftp_.Delete(f.Remote);
-            } catch (const cf::net::EFtpReplyError&) {
-                if (!ftp_.Connected()) {
+            } catch (const cf::net::ENetError& e) {
+                // Refused, with nothing under the name: as before the send.
+                if (!ftp_.Connected() || LearnFile(ftp_, f.Remote).State != TRemoteFile::Absent) {
+                    log_(LoadRsFmt(rs::UnfinishedNotRemoved, {name, e.what()}));
                     whole = false;
                     ownListStands = ownListStands || NamesOtherFiles(name);
                     reachable = EnsureConnected();
                 }
-                // Else nothing stands under the name: as before the send.
-            } catch (const cf::net::ENetError& e) {
-                log_(LoadRsFmt(rs::UnfinishedNotRemoved, {name, e.what()}));
-                whole = false;
-                ownListStands = ownListStands || NamesOtherFiles(name);
-                reachable = EnsureConnected();
             }
         } else {
-            // A receiver without sizes gave no copy, or a list of this send
-            // stands and may name the file.
-            whole = false;
+            whole = false; // a list of this send stands and may name the file
         }
     }
     if (whole)

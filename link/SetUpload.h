@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/ReceiverLock.h"
+#include "link/RemoteFile.h"
 #include "platform/net/FtpClient.h"
 
 #include <functional>
@@ -11,16 +13,16 @@
 // send's own beside its final one, and its size is checked. Only when all
 // arrived does each file, in placing order (bouquet files first, the lists
 // and the services file last), set the receiver's file of its name aside
-// under a kept name of this send's own and take its place. Whether the
-// receiver holds a file is asked of the file itself (its size), never taken
-// from a listing. A refused step puts every file set aside back, over the
-// new ones; the copies set aside go only when the new set stands whole, and
-// an undo removes only files this send made.
+// under a kept name of this send's own and take its place. What the
+// receiver holds under a name is learnt as a TRemoteFile; an error reply to
+// a rename is checked against the files. A refused step puts every file set
+// aside back, over the new ones; the copies set aside go only when the new
+// set stands whole, and an undo removes only files this send made.
 //
 // A server that refuses renames altogether gets the files over their old
 // names instead: first the temporaries go (they would only fill its disk),
 // then a copy of each receiver file to be overwritten is kept on this
-// computer, so that a failure part way can put them back.
+// computer; where one cannot be, nothing is written.
 
 // The names this send (`sendId`) gives a file on its way, and the receiver's
 // file it replaces while the new one takes its place.
@@ -47,24 +49,14 @@ enum class TUploadOutcome {
     Partial,   // some final names hold new files, some old ones, or none
 };
 
-// The receiver lock as a send sees it: before each step that changes a
-// receiver's file the send checks the lock is still its own, and it records
-// how far it got.
-struct TSendGuard {
-    std::function<bool()> StillOurs;
-    std::function<void(const std::string& phase, bool force)> Record;
-    // The final paths the receiver had no file of, before any is placed.
-    std::function<void(const std::vector<std::string>& created)> Created;
-};
-
 class TSetUpload {
 public:
     // `copyFolder`: a folder of this computer for copies of receiver files.
-    TSetUpload(cf::net::TIdFTP& ftp, std::string sendId, std::string copyFolder,
+    // Before each step that changes a receiver's file the send checks that
+    // `lock` is still its own, and records in it how far it got.
+    TSetUpload(cf::net::TIdFTP& ftp, TReceiverLock& lock, std::string sendId, std::string copyFolder,
                std::function<void(const std::string&)> log, std::function<bool()> reconnect,
                std::function<void()> serve);
-
-    TSendGuard Guard;
 
     // `files` in placing order.
     TUploadOutcome Send(const std::vector<TUploadFile>& files);
@@ -91,8 +83,8 @@ public:
     const std::vector<TLocalCopy>& CopiesNotPutBack() const { return copiesLeft_; }
 
 private:
-    enum class TMove { Done, Refused, Lost };
-    enum class TExists { Present, Absent, Unknown, Lost };
+    // Gone: neither name holds the file (no such file to rename).
+    enum class TMove { Done, Refused, Gone, Lost };
     struct TPlace {
         bool kept = false;    // the receiver's file stands under its kept name
         bool placed = false;  // the new file stands under the final name
@@ -105,14 +97,16 @@ private:
 
     bool Upload(const TUploadFile& f, const std::string& to, bool checkSize);
     void Abandon(const std::vector<std::string>& temps);
-    TUploadOutcome SendInPlace(const std::vector<TUploadFile>& files, const std::vector<std::string>& temps);
+    TUploadOutcome SendInPlace(const std::vector<TUploadFile>& files, const std::vector<std::string>& temps,
+                               const std::vector<TRemoteFile::TState>& present);
     TUploadOutcome RestoreInPlace(const std::vector<TUploadFile>& files, const std::vector<TCopy>& copies,
                                   std::size_t upto);
     bool EnsureConnected();
     bool StillOurs();
-    void Record(const std::string& phase, bool force);
     TMove Move(const std::string& from, const std::string& to);
-    TExists Exists(const std::string& remotePath);
+    // What the receiver holds under the name (one new connection when the
+    // old one broke); what could not be learnt is logged.
+    TRemoteFile Learn(const std::string& remotePath);
     bool PutBack(const TUploadFile& f);
     TUploadOutcome RollBack(const std::vector<TUploadFile>& files, std::vector<TPlace>& places);
     void DropKeptCopies(const std::vector<TUploadFile>& files, const std::vector<TPlace>& places);
@@ -122,6 +116,7 @@ private:
     std::string Kept(const TUploadFile& f) const { return KeptNameOf(f.Remote, id_); }
 
     cf::net::TIdFTP& ftp_;
+    TReceiverLock& lock_;
     std::string id_;
     std::string copyFolder_;
     std::function<void(const std::string&)> log_;
@@ -129,7 +124,6 @@ private:
     std::function<void()> serve_;
     std::string diskFullReply_;
     std::string cause_;
-    bool sizeUnknownTold_ = false;
     bool inPlace_ = false;
     bool lockLost_ = false;
     std::string refusal_;

@@ -161,7 +161,9 @@ inline constexpr TResStringRec LeftoverRemoved{1514, "%s -> left by an interrupt
 inline constexpr TResStringRec LeftoverNotRemoved{1515, "%s -> left by an interrupted send, could not be removed: %s"};
 inline constexpr TResStringRec SendingFile{1516, "%s -> sending file to your receiver"};
 inline constexpr TResStringRec SendingFailed{1517, "%s -> errore sending file to your receiver"};
-inline constexpr TResStringRec SizesUntold{1518, "The receiver does not tell file sizes: its upload replies are trusted"};
+inline constexpr TResStringRec UploadUnchecked{
+    1539, "%s -> its length on your receiver could not be learnt: the upload's own reply is trusted"};
+inline constexpr TResStringRec RenameDoneDespiteReply{1540, "%s -> renamed, though the receiver answered: %s"};
 inline constexpr TResStringRec ReceiverHoldsPart{1519, "The receiver holds %s of the %s bytes of %s"};
 inline constexpr TResStringRec UnfinishedUnreachable{
     1520, "The receiver cannot be reached to remove the unfinished files %s; the next send removes them"};
@@ -202,8 +204,15 @@ inline constexpr TResStringRec FileRefusedReason{1566, "refused by the receiver 
 inline constexpr TResStringRec FileCutShort{1567, "cut short: %s of its %s bytes arrived"};
 inline constexpr TResStringRec FileNameNotUsable{1568, "its name is no plain file name"};
 inline constexpr TResStringRec NamedButAbsent{1569, "%s -> named in %s, but not on your receiver"};
-inline constexpr TResStringRec ReadSizesUntold{
-    1570, "The receiver does not tell file sizes: downloads are taken as they came"};
+inline constexpr TResStringRec LengthUnchecked{
+    1572, "%s -> its length could not be learnt from your receiver: taken as it came"};
+inline constexpr TResStringRec FileEndsEarly{1573, "cut short: it ends before its closing lines"};
+inline constexpr TResStringRec NotLearnt{1574, "%s -> whether your receiver holds it could not be learnt: %s"};
+inline constexpr TResStringRec ReadWhileSending{
+    1575, "Another program is sending settings to your receiver (%s): please retry when it has finished."};
+inline constexpr TResStringRec ReadSendUnsettled{
+    1576, "A send to your receiver was cut short, and what it left could not be put back in order. Its previous "
+          "files are kept on it as:%s"};
 inline constexpr TResStringRec TelnetLoginRefused{
     1571, "The receiver refused the Telnet log-in: check username and password"};
 
@@ -237,6 +246,8 @@ inline constexpr TResStringRec LoadGapsQuestion{
 inline constexpr TResStringRec LoadGapMissing{1594, "\n%s (missing)"};
 inline constexpr TResStringRec LoadGapUnreadable{1595, "\n%s (could not be read)"};
 inline constexpr TResStringRec UnknownHolder{1596, "a program that did not say who it is"};
+inline constexpr TResStringRec CauseNoLocalCopy{
+    1597, "\nNo copy of %s could be kept on this computer, so nothing was written over it: %s"};
 
 // Every record, for the uniqueness check and for module builders.
 inline constexpr std::array All{
@@ -258,16 +269,19 @@ inline constexpr std::array All{
     UnreadLeftAsTheyStand, NamesHeldInTarget,
     ConnectFailed, LoginFailed, RetrySending, ReloadFailed, NothingSent, PartlySent, ReceiverFull, BouquetsNotRemoved,
     ReloadingFromMemory, ReceiverResponse, FileNameRefused, UnusedBouquetRemoved, UnusedBouquetNotRemoved,
-    LeftoverRemoved, LeftoverNotRemoved, SendingFile, SendingFailed, SizesUntold, ReceiverHoldsPart,
+    LeftoverRemoved, LeftoverNotRemoved, SendingFile, SendingFailed, UploadUnchecked, RenameDoneDespiteReply,
+    ReceiverHoldsPart,
     UnfinishedUnreachable, UnfinishedNotRemoved, NoRenameOnReceiver, SendingUserName, SendingPassword,
     SendingReloadCommand, ReloadCommandSent, TelnetCommandFailed, TelnetStatus, TelnetConnectFailed,
     GettingNewChannels, ReloadingSettings, SettingsNotSavedInto,
     TransferFolderNotMade, DownloadRefused, ReadNotWhole, OldFilePutBack, OldFileNotPutBack, OldFilesKept,
     ReadFailed, ReadListingRefused, ReadConnectionLost, ReadTimedOut, ReadNoSettings, ReadNotStored,
-    FileRefusedReason, FileCutShort, FileNameNotUsable, NamedButAbsent, ReadSizesUntold, TelnetLoginRefused,
+    FileRefusedReason, FileCutShort, FileNameNotUsable, NamedButAbsent, LengthUnchecked, FileEndsEarly, NotLearnt,
+    ReadWhileSending, ReadSendUnsettled, TelnetLoginRefused,
     CauseRefused, CauseConnectionLost, CauseNoAnswer, CauseRenameRefused, CauseNoCopy, CauseNotSaved,
     CauseTakenOver, CauseLostBeforeSending, ReceiverBusy, WaitingForOtherSend, EarlierSendTakenOver,
     NoLockOnReceiver, LocalCopiesKept, LoadGapsQuestion, LoadGapMissing, LoadGapUnreadable, UnknownHolder,
+    CauseNoLocalCopy,
 };
 
 } // namespace rs

@@ -135,9 +135,12 @@ TEST_F(LinkReadWhole, AReadIsWholeOrFailsNamingTheFile)
         EXPECT_EQ(read, c.notWhole.empty());
         const auto& log = link->LogLines();
         const bool sizesUntold = c.ftp == std::vector<std::string>{"--refuse", "SIZE"};
-        EXPECT_EQ(std::count(log.begin(), log.end(),
-                             "The receiver does not tell file sizes: downloads are taken as they came"),
-                  sizesUntold ? 1 : 0);
+        // Each file taken unchecked is named: every file of the set.
+        std::set<std::string> unchecked;
+        for (const auto& l : log)
+            if (l.ends_with(" -> its length could not be learnt from your receiver: taken as it came"))
+                unchecked.insert(l);
+        EXPECT_EQ(unchecked.size(), sizesUntold ? receiverBefore.size() : 0u);
         if (read) {
             EXPECT_TRUE(ui.Errors.empty()) << ui.Errors.front();
             OpenTransferFolder(host, link->TempDir);

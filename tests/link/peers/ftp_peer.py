@@ -19,6 +19,11 @@ space left on device", which it answers 426 as receivers do;
 --drop-inside-stor cuts the connection in the middle of an upload while the
 server lives on; --slow-stor makes every upload take a while (the server
 serves one command at a time, so every client waits).
+--hang-at CMD:N swallows command number N + 1 of that kind (a send's lock
+files not counted) and writes the file --hang-mark names, so that a test can
+kill the client while it waits there. --lie-rnto NAME does a rename to a
+file of that name and still answers 550, as a receiver whose server reports
+an error after the rename was done.
 
 Uploads and renames are counted for the --die-*, --drop-* and --full-*
 options as files of the settings: what a send keeps in its lock folder
@@ -85,6 +90,12 @@ def main():
                     help="take this many ms before each upload, as a slow receiver")
     ap.add_argument("--quota", type=int, default=-1,
                     help="the disk holds this many bytes under the root (426 No space left)")
+    ap.add_argument("--hang-at", action="append", default=[],
+                    help="CMD:N - swallow command number N + 1 of that kind and write --hang-mark")
+    ap.add_argument("--hang-mark", default="",
+                    help="the file written when --hang-at swallows its command")
+    ap.add_argument("--lie-rnto", action="append", default=[],
+                    help="rename to a file of this name (wildcards * ?), then answer 550")
     args = ap.parse_args()
     counts = {"stor": 0, "rnto": 0}
 
@@ -272,6 +283,36 @@ def main():
                 return None
             return _inner(self, path, *rest)
         setattr(Handler, "ftp_" + cmd, refusing)
+
+    for rule in args.lie_rnto:
+        def lying_rnto(self, path, _name=rule, _inner=Handler.ftp_RNTO):
+            if not fnmatch.fnmatchcase(os.path.basename(path), _name):
+                return _inner(self, path)
+            respond = self.respond
+            self.respond = lambda *a, **k: None
+            try:
+                _inner(self, path)
+            finally:
+                self.respond = respond
+            self.respond("550 Rename failed.")
+            return None
+        Handler.ftp_RNTO = lying_rnto
+
+    hang_counts = {}
+    for rule in args.hang_at:
+        cmd, n = rule.split(":", 1)
+        cmd = cmd.upper()
+
+        def hanging(self, path, *rest, _cmd=cmd, _n=int(n), _inner=getattr(Handler, "ftp_" + cmd)):
+            if not lock_path(path):
+                hang_counts[_cmd] = hang_counts.get(_cmd, 0) + 1
+                if hang_counts[_cmd] == _n + 1:
+                    if args.hang_mark:
+                        with open(args.hang_mark, "w") as mark:
+                            mark.write(_cmd + " " + path + "\n")
+                    return None
+            return _inner(self, path, *rest)
+        setattr(Handler, "ftp_" + cmd, hanging)
 
     logging.basicConfig(level=logging.WARNING)
     logging.getLogger('pyftpdlib').setLevel(logging.WARNING)
