@@ -117,6 +117,10 @@ TEST_F(BouquetFilesTest, SavedSetReadsBackEqualInEveryVersion)
         SaveUbList(LoadedSet, Session.TheSaveDir, SaveProfileSdir());
         SaveUbBouquet(LoadedSet, Session.TheSaveDir);
         ARR_ENIG_UB tv = LoadedSet.TvBouquets, radio = LoadedSet.RadioBouquets;
+        // Read back, they come from files of `version`.
+        for (ARR_ENIG_UB* list : {&tv, &radio})
+            for (auto& b : *list)
+                b.ReadVersion = version;
         LoadedSet.TvBouquets.clear();
         LoadedSet.RadioBouquets.clear();
         LoadedSet.TheLoadDir = out.path().string();
