@@ -787,6 +787,7 @@ void ParseUserBouquet(std::string_view text, std::int32_t version, const TServic
     struct TLine {
         TKind kind = TKind::Other;
         bool wholeKey = false;  // Service, Found, BadService: every key field there
+        bool named = false;     // Marker: something follows its ten numbers
         std::int32_t value = 0; // Service: the probe; Found: the number
     };
     std::vector<TLine> kinds(lines.size());
@@ -813,6 +814,7 @@ void ParseUserBouquet(std::string_view text, std::int32_t version, const TServic
             ref.Scan(ReferenceText(line), textEnd);
             if (ref.Marker()) {
                 kinds[l].kind = TKind::Marker;
+                kinds[l].named = !ref.bareKey;
                 continue;
             }
             if (ref.damaged) {
@@ -882,9 +884,9 @@ void ParseUserBouquet(std::string_view text, std::int32_t version, const TServic
             flushMarker();
             serviceBefore = false;
             markerPending = true;
-            markerTail = TailAfterTen(ReferenceText(TrimLeft(lines[l])));
             // A path without a name (the usual ":" and nothing) shows
             // nothing: only a tail with a name is kept.
+            markerTail = kinds[l].named ? TailAfterTen(ReferenceText(TrimLeft(lines[l]))) : std::string_view();
             if (markerTail.find_first_not_of(": \t") == std::string_view::npos)
                 markerTail = {};
             break;
