@@ -1109,9 +1109,11 @@ void AppendUserBouquet(std::string& out, const TY_ENIG_UB& bouquet, const TBouqu
             if (!WritesBouquetEntry(bouquet, entry, refs.Version()))
                 continue; // no use to the receiver: the save's question said so
             // Enigma 1 files give every reference with the colon. A line
-            // kept whole (its separator damaged) goes back as read.
+            // kept whole (its separator damaged) goes back as read; a
+            // reference that itself begins with "#SERVICE" (a line that
+            // gives the word twice) gets its own in front.
             const bool colon = refs.Version() == VER_ENIGMA1;
-            if (!entry[1].view().starts_with("#SERVICE"))
+            if (!(entry[1].view().starts_with("#SERVICE") && SeparatorDamaged(entry[1].view())))
                 out += colon ? "#SERVICE: " : "#SERVICE ";
             out += entry[1];
             out += '\n';

@@ -536,3 +536,23 @@ TEST_F(BouquetFilesTest, AnEnigma1EntryKeptAsReadIsWrittenBackByTheEnigma1Writer
     EXPECT_EQ(FormatUserBouquet(e2, refs, marker),
               "#NAME Streams\n#SERVICE: 4097:0:0:0:0:0:0:0:0:0:/hdd/movie/a.ts\n");
 }
+
+TEST_F(BouquetFilesTest, AReferenceThatBeginsWithTheWordServiceGoesBackWithItsOwnWordInFront)
+{
+    // A line that gives "#SERVICE" twice is kept as read; written back
+    // without its own word in front it would read as another reference.
+    const std::string text = "#NAME Twice\n"
+                             "#SERVICE #SERVICE 1:0:1:60::4c40000:000:0:0:0:\n"
+                             "#SERVICE: #SERVICE: 1:0:1:61:4:c00000:0:0:0:0:\n";
+    TServiceKeyIndex index(LoadedSet.Services);
+    TY_ENIG_UB ub;
+    bool missing = false;
+    ParseUserBouquet(text, 4, index, ub, missing);
+    ASSERT_EQ(ub.Entries.size(), 2u);
+    TBouquetRefs refs(LoadedSet.Services, LoadedSet.Transponders, 4);
+    std::int32_t marker = 1;
+    TY_ENIG_UB back;
+    ParseUserBouquet(FormatUserBouquet(ub, refs, marker), 4, index, back, missing);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(back.Entries, ub.Entries);
+}
