@@ -364,8 +364,10 @@ std::size_t ReadPlainTransponder(std::string_view text, std::int32_t version, AR
     const auto between = [](std::string_view s, std::size_t low, std::size_t high) {
         return s.size() >= low && s.size() <= high;
     };
+    // A field the receiver's scan stops at (empty, or too long for its
+    // number) is left to the general reader, which keeps the line as read.
     if (!between(f[0], 1, 9) || !between(f[1], 1, 9) || f[2].size() != 1 || !between(f[3], 1, 9) ||
-        f[5].size() != 1 || (kind == 'S' && f[4].empty()))
+        f[5].size() != 1 || !between(f[4], 1, 9))
         return 0;
     // QB-One's terrestrial entries are left to the general reader.
     if (version == VER_QBONE && kind == 'S' && f[1] == "800000")

@@ -176,6 +176,10 @@ TEST_F(ReceiverScan, TransponderLinesAreReadAsTheReceiverReadsThemAndKeptWhereIt
         // An empty field: the scan stops there.
         {4, "00c00000:0006:0001", "\ts 11778000:27500000:1::192:2:", "11778000", "27500000", "1", "", "000.0E", "",
          0, 0, true},
+        // A position too long for the receiver's number: the scan stops
+        // there (what it makes of the digits is its own).
+        {4, "00c00000:0007:0001", "\ts 11778000:27500000:1:3:2822000000:2:0", "11778000", "27500000", "1", "3",
+         "000.0E", "", 0, 0, true},
         // Terrestrial: frequency, bandwidth, code rates HP and LP,
         // modulation, transmission mode, guard interval, hierarchy,
         // inversion, flags, system, PLP id.
