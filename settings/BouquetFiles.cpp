@@ -958,17 +958,27 @@ void ReportUnlistedBouquetFiles(TLoadedSet& set)
         read.insert(ToLowerAscii(kept.Name));
     // A list that is there but could not be read whole may name any file
     // of its kind: which of them it names is not known.
-    const auto listKnown = [&](const std::string& listName) {
-        const TFileFound f = LookForFile(set.TheLoadDir, listName);
-        if (f.Look == TFileLook::Absent)
-            return true;
+    const auto listKnown = [&](const std::string& listName, bool read) {
+        // A list not read is known to name nothing only when it is not there.
+        if (!read)
+            return LookForFile(set.TheLoadDir, listName).Look == TFileLook::Absent;
         // Its damaged lines are named in the report by the line that
         // begins so.
-        const std::string line = LoadRsFmt(rs::ListLinesNotLoaded, {f.Name, "\x01"});
-        return f.Look == TFileLook::Readable &&
-               set.ErrorReport.find(line.substr(0, line.find('\x01'))) == std::string::npos;
+        const std::string line = LoadRsFmt(rs::ListLinesNotLoaded, {"\x01", "\x02"});
+        const std::string start = line.substr(0, line.find('\x01'));
+        const std::string after = line.substr(line.find('\x01') + 1, line.find('\x02') - line.find('\x01') - 1);
+        for (std::size_t at = set.ErrorReport.find(start); at != std::string::npos;
+             at = set.ErrorReport.find(start, at + 1)) {
+            const std::size_t nameEnd = set.ErrorReport.find(after, at + start.size());
+            if (nameEnd != std::string::npos &&
+                ToLowerAscii(set.ErrorReport.substr(at + start.size(), nameEnd - at - start.size())) ==
+                    ToLowerAscii(listName))
+                return false;
+        }
+        return true;
     };
-    const bool tvKnown = listKnown(set.TvListFileName), radioKnown = listKnown(set.RadioListFileName);
+    const bool tvKnown = listKnown(set.TvListFileName, set.LoadedFiles.TvList);
+    const bool radioKnown = listKnown(set.RadioListFileName, set.LoadedFiles.RadioList);
     std::set<std::string> unlisted; // in name order, as the report names them
     std::error_code ec;
     for (std::filesystem::directory_iterator it(set.TheLoadDir, ec), end; !ec && it != end; it.increment(ec)) {
