@@ -10,6 +10,7 @@
 #include "settings/ListFileIo.h"
 #include "settings/LoadedFiles.h"
 #include "settings/SaveTarget.h"
+#include "settings/SettingsDir.h"
 #include "settings/TextFile.h"
 #include "settings/Unit_lib.h"
 
@@ -310,6 +311,49 @@ bool SeparatorDamaged(std::string_view line)
         line.remove_prefix(1);
     return !line.empty() && static_cast<unsigned char>(line.front()) > ' ' &&
            !(line.front() >= '0' && line.front() <= '9');
+}
+
+// What a reference carries after its ten numbers (its path, ":" and its
+// name), without the line's CR; empty when it has fewer fields.
+std::string_view TailAfterTen(std::string_view ref)
+{
+    for (int k = 0; k < 10; ++k) {
+        const size_t colon = ref.find(':');
+        if (colon == std::string_view::npos)
+            return {};
+        ref.remove_prefix(colon + 1);
+    }
+    while (!ref.empty() && ref.back() == '\r')
+        ref.remove_suffix(1);
+    return ref;
+}
+
+// The name in such a tail: what follows the path's ":", its "%xx" escapes
+// decoded as the receiver decodes them.
+std::string NameInTail(std::string_view tail)
+{
+    const size_t colon = tail.find(':');
+    if (colon == std::string_view::npos)
+        return {};
+    const std::string_view name = tail.substr(colon + 1);
+    std::string out;
+    out.reserve(name.size());
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] != '%') {
+            out += name[i];
+            continue;
+        }
+        // Two characters read as a hex number; a "%" too near the end ends
+        // the name, and one that reads as 0 stands for nothing.
+        if (i + 2 >= name.size())
+            break;
+        const char pair[3] = {name[i + 1], name[i + 2], 0};
+        i += 2;
+        const unsigned long value = std::strtoul(pair, nullptr, 16);
+        if (value != 0)
+            out += static_cast<char>(value);
+    }
+    return out;
 }
 
 // A service entry for the service of `number`, its texts written in place.
@@ -749,6 +793,7 @@ void ParseUserBouquet(std::string_view text, std::int32_t version, const TServic
     struct TLine {
         TKind kind = TKind::Other;
         bool wholeKey = false;  // Service, Found, BadService: every key field there
+        bool named = false;     // Marker: something follows its ten numbers
         std::int32_t value = 0; // Service: the probe; Found: the number
     };
     std::vector<TLine> kinds(lines.size());
@@ -775,6 +820,7 @@ void ParseUserBouquet(std::string_view text, std::int32_t version, const TServic
             ref.Scan(ReferenceText(line), textEnd);
             if (ref.Marker()) {
                 kinds[l].kind = TKind::Marker;
+                kinds[l].named = !ref.bareKey;
                 continue;
             }
             if (ref.damaged) {
@@ -823,14 +869,17 @@ void ParseUserBouquet(std::string_view text, std::int32_t version, const TServic
     }
 
     bouquet.Entries.reserve(references);
+    bouquet.ReadVersion = version;
     std::int32_t services_n = 0;
     bool markerPending = false;   // the last reference was a marker without its text yet
+    std::string_view markerTail;  // what that marker's reference carried after its numbers
     bool serviceBefore = false;   // the last reference became a service or kept entry
     auto flushMarker = [&] {
-        // A marker that comes without its text keeps its place (with an
-        // empty text) rather than vanishing from the bouquet.
+        // A marker that comes without a description line shows the name its
+        // reference carries (none: an empty text), and keeps its place
+        // rather than vanishing from the bouquet.
         if (markerPending)
-            bouquet.Entries.push_back({UB_ENTRY_MARKER, std::string(), std::string()});
+            bouquet.Entries.push_back({UB_ENTRY_MARKER, NameInTail(markerTail), std::string(markerTail)});
         markerPending = false;
     };
     for (size_t l = i; l < lines.size(); ++l) {
@@ -841,6 +890,11 @@ void ParseUserBouquet(std::string_view text, std::int32_t version, const TServic
             flushMarker();
             serviceBefore = false;
             markerPending = true;
+            // A path without a name (the usual ":" and nothing) shows
+            // nothing: only a tail with a name is kept.
+            markerTail = kinds[l].named ? TailAfterTen(ReferenceText(TrimLeft(lines[l]))) : std::string_view();
+            if (markerTail.find_first_not_of(": \t") == std::string_view::npos)
+                markerTail = {};
             break;
         case TKind::Service:
         case TKind::Found:
@@ -880,7 +934,9 @@ void ParseUserBouquet(std::string_view text, std::int32_t version, const TServic
             break;
         case TKind::Description:
             if (markerPending) {
-                bouquet.Entries.push_back({UB_ENTRY_MARKER, DescriptionText(lines[l]), std::string()});
+                // The description takes the place of a name the reference
+                // carries, as on the receiver.
+                bouquet.Entries.push_back({UB_ENTRY_MARKER, DescriptionText(lines[l]), std::string(markerTail)});
                 markerPending = false;
             } else if (serviceBefore) {
                 bouquet.Entries.back()[2] = DescriptionText(lines[l]);
@@ -890,6 +946,60 @@ void ParseUserBouquet(std::string_view text, std::int32_t version, const TServic
     }
     flushMarker();
     bouquet.ServiceCount = services_n;
+}
+
+std::string ReferenceName(std::string_view reference)
+{
+    return NameInTail(TailAfterTen(reference));
+}
+
+void ReportUnlistedBouquetFiles(TLoadedSet& set)
+{
+    std::set<std::string> read;
+    for (const auto& name : set.LoadedFiles.BouquetFiles)
+        read.insert(ToLowerAscii(name));
+    for (const auto& name : set.UnreadBouquetFiles)
+        read.insert(ToLowerAscii(name));
+    for (const auto& kept : set.LoadedFiles.SubBouquets)
+        read.insert(ToLowerAscii(kept.Name));
+    // A list that is there but could not be read whole may name any file
+    // of its kind: which of them it names is not known.
+    const auto listKnown = [&](const std::string& listName, bool read) {
+        // A list not read is known to name nothing only when it is not there.
+        if (!read)
+            return LookForFile(set.TheLoadDir, listName).Look == TFileLook::Absent;
+        // Its damaged lines are named in the report by the line that
+        // begins so.
+        const std::string line = LoadRsFmt(rs::ListLinesNotLoaded, {"\x01", "\x02"});
+        const std::string start = line.substr(0, line.find('\x01'));
+        const std::string after = line.substr(line.find('\x01') + 1, line.find('\x02') - line.find('\x01') - 1);
+        for (std::size_t at = set.ErrorReport.find(start); at != std::string::npos;
+             at = set.ErrorReport.find(start, at + 1)) {
+            const std::size_t nameEnd = set.ErrorReport.find(after, at + start.size());
+            if (nameEnd != std::string::npos &&
+                ToLowerAscii(set.ErrorReport.substr(at + start.size(), nameEnd - at - start.size())) ==
+                    ToLowerAscii(listName))
+                return false;
+        }
+        return true;
+    };
+    const bool tvKnown = listKnown(set.TvListFileName, set.LoadedFiles.TvList);
+    const bool radioKnown = listKnown(set.RadioListFileName, set.LoadedFiles.RadioList);
+    std::set<std::string> unlisted; // in name order, as the report names them
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(set.TheLoadDir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::string lower = ToLowerAscii(name);
+        if (!lower.starts_with("userbouquet.") || !IsSettingsFileName(name) || read.contains(lower) ||
+            !(lower.ends_with(".tv") ? tvKnown : radioKnown))
+            continue;
+        std::error_code ignored;
+        if (it->is_directory(ignored))
+            continue;
+        unlisted.insert(name);
+    }
+    for (const auto& name : unlisted)
+        AddToErrorReport(set, LoadRsFmt(rs::UnlistedBouquetFile, {name, set.TvListFileName, set.RadioListFileName}));
 }
 
 void Load_UB_Tv(TLoadedSet& set)
@@ -1012,12 +1122,14 @@ void AppendUserBouquet(std::string& out, const TY_ENIG_UB& bouquet, const TBouqu
         if (entry.size() < 2)
             continue;
         if (entry[0] == UB_ENTRY_KEPT) {
-            if (!WritesBouquetEntry(entry, refs.Version()))
+            if (!WritesBouquetEntry(bouquet, entry, refs.Version()))
                 continue; // no use to the receiver: the save's question said so
             // Enigma 1 files give every reference with the colon. A line
-            // kept whole (its separator damaged) goes back as read.
+            // kept whole (its separator damaged) goes back as read; a
+            // reference that itself begins with "#SERVICE" (a line that
+            // gives the word twice) gets its own in front.
             const bool colon = refs.Version() == VER_ENIGMA1;
-            if (!entry[1].view().starts_with("#SERVICE"))
+            if (!(entry[1].view().starts_with("#SERVICE") && SeparatorDamaged(entry[1].view())))
                 out += colon ? "#SERVICE: " : "#SERVICE ";
             out += entry[1];
             out += '\n';
@@ -1031,8 +1143,16 @@ void AppendUserBouquet(std::string& out, const TY_ENIG_UB& bouquet, const TBouqu
         if (entry[0] == UB_ENTRY_MARKER) {
             out += "#SERVICE: 1:64:";
             out += HexUpper(static_cast<std::uint32_t>(markerNumber++), 3);
-            out += ":0:0:0:0:0:0:0:\n#DESCRIPTION: ";
-            out += entry[1];
+            out += ":0:0:0:0:0:0:0:";
+            // The name its reference carried goes back with it; a
+            // description line only where the text is another (the
+            // receiver shows the description in place of that name).
+            const std::string_view tail = entry.size() > 2 ? entry[2].view() : std::string_view();
+            out += tail;
+            if (tail.empty() || NameInTail(tail) != entry[1].view()) {
+                out += "\n#DESCRIPTION: ";
+                out += entry[1];
+            }
             out += '\n';
             continue;
         }

@@ -75,6 +75,19 @@ void ParseUserBouquet(std::string_view text, std::int32_t version, const TServic
 void Load_UB_Tv(TLoadedSet& set);
 void Load_UB_Radio(TLoadedSet& set);
 
+// Adds a line to the set's ErrorReport for each user-bouquet file
+// ("userbouquet.*.tv", "userbouquet.*.radio") of its TheLoadDir that the
+// load did not read: no list names it, nor a bouquet as its sub-bouquet.
+// A receiver shows such a file as a bouquet of its own or renames it away;
+// the set does not hold it, and a save leaves it as it stands.
+void ReportUnlistedBouquetFiles(TLoadedSet& set);
+
+// The name a bouquet reference carries after its path ("1:64:...:0::name",
+// "4097:0:1:...:http%3a//host/x:My Stream"), its "%xx" escapes decoded as
+// the receiver decodes them; empty when it carries none. The receiver shows
+// it, unless a "#DESCRIPTION" line follows, whose text takes its place.
+std::string ReferenceName(std::string_view reference);
+
 // The id a save gives the bouquet at `position`: ED00, ED01, ...
 std::string UserBouquetId(std::int32_t position);
 

@@ -324,6 +324,11 @@ void RecoverFolder(const std::string& folder)
 
 std::string FolderNotLoadableText(const std::string& folder)
 {
+    // A list of files not found would send the user looking for them; the
+    // services are there, in a form this program does not read.
+    if (LookForFile(folder, "lamedb").Look == TFileLook::Absent &&
+        LookForFile(folder, "lamedb5").Look != TFileLook::Absent)
+        return FilesNotFoundText() + LoadRsFmt(rs::FolderLookedAt, {folder}) + LoadRs(rs::ServicesInLamedb5);
     return FilesNotFoundInText(folder, rs::FolderLookedAt, {"lamedb", "services", "bouquets"});
 }
 
@@ -421,6 +426,7 @@ bool OpenFile(const ARR_ENIG_NEW_CH* newFromReceiver)
             run.Step(L_RADIO);
             if (ReadableHere(LoadedSet.RadioListFileName))
                 Load_UB_Radio(LoadedSet);
+            ReportUnlistedBouquetFiles(LoadedSet);
             // The services file may have changed the version, and with it
             // the lists read: these are the ones that name the folder's files.
             LoadedSet.UnreadTvListFileName = LoadedSet.TvListFileName;

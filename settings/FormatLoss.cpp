@@ -131,6 +131,11 @@ bool WritesBouquetEntry(const TY_TEXT_TRIPLE& entry, std::int32_t version)
     return fields[0] == "4097" && !ContainsNoCase(rest, "%3a");
 }
 
+bool WritesBouquetEntry(const TY_ENIG_UB& bouquet, const TY_TEXT_TRIPLE& entry, std::int32_t version)
+{
+    return bouquet.ReadVersion == version || WritesBouquetEntry(entry, version);
+}
+
 TFormatLoss FormatLossOf(const TLoadedSet& set, std::int32_t version)
 {
     TFormatLoss loss;
@@ -169,7 +174,7 @@ TFormatLoss FormatLossOf(const TLoadedSet& set, std::int32_t version)
     for (const ARR_ENIG_UB* list : {&set.TvBouquets, &set.RadioBouquets})
         for (const auto& b : *list)
             for (const auto& e : b.Entries)
-                loss.Streams += WritesBouquetEntry(e, loaded) && !WritesBouquetEntry(e, version);
+                loss.Streams += WritesBouquetEntry(b, e, loaded) && !WritesBouquetEntry(b, e, version);
     return loss;
 }
 

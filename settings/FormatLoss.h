@@ -58,6 +58,9 @@ bool IsStreamReference(std::string_view reference);
 // entries out. Its own file entries ("4097:0:0:...:/hdd/..." or a plain
 // address) stay.
 bool WritesBouquetEntry(const TY_TEXT_TRIPLE& entry, std::int32_t version);
+// The same for an entry of `bouquet`: an entry read from a file of the
+// version written goes back as read, whatever it looks like.
+bool WritesBouquetEntry(const TY_ENIG_UB& bouquet, const TY_TEXT_TRIPLE& entry, std::int32_t version);
 
 // ---- what writing another format loses ----------------------------------------
 

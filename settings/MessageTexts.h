@@ -112,6 +112,10 @@ inline constexpr TResStringRec SaveLeftEntries{
 inline constexpr TResStringRec FolderLookedAt{
     1418, "\nFolder : %s\nFiles looked for : lamedb, or services and bouquets"};
 inline constexpr TResStringRec FilesMissing{1419, "\nNot found : %s"};
+// Newer receivers keep their services in lamedb5 alone.
+inline constexpr TResStringRec ServicesInLamedb5{
+    1599, "\nThe folder holds its services in lamedb5, which this program does not read : it reads lamedb "
+          "(Enigma 2) and services (Enigma 1)"};
 // The same for the compare dialog, which reads one file of a folder.
 inline constexpr TResStringRec CompareFolderLookedAt{1427, "\nFolder : %s\nFiles looked for : services, or lamedb"};
 inline constexpr TResStringRec FileUnreadable{1420, "\n%s is there but cannot be read : %s"};
@@ -129,6 +133,8 @@ inline constexpr TResStringRec BadServiceIds{
     1432, "- Channels in %s not loaded (service id negative or longer than eight hex digits) : %s"};
 inline constexpr TResStringRec LongTransponderKeys{
     1433, "- Transponders in %s not loaded (namespace, TSID or ONID negative or longer than 8, 4 and 4 hex digits) : %s"};
+inline constexpr TResStringRec UnlistedBouquetFile{
+    1598, "- Bouquet file <%s> is named by neither %s nor %s : not loaded, left in the folder as it stands"};
 inline constexpr TResStringRec WideTransponderFields{
     1434, "- Transponders in %s kept as read (polarisation or inversion of more than one digit) : %s"};
 // After a save, what it did not write of the set.
@@ -262,10 +268,10 @@ inline constexpr std::array All{
     CannotSaveFile, FolderNotFullyRestored, FileNotRestored, SaveNotRecorded, SaveFolderMissing, SaveFolderUnusable,
     SaveFolderNotWritable, NewFilesNotListed, SaveFolderNotReadable, SaveNotSettled, SaveCompleted, SaveUndone,
     SaveFolderBusy, SaveUndoneFolderChanged, SaveLeftEntries,
-    FolderLookedAt, FilesMissing, FileUnreadable, FileNotLoaded, ServicesFileEndsEarly, ReportNotAllLoaded, IsAFolder,
+    FolderLookedAt, FilesMissing, ServicesInLamedb5, FileUnreadable, FileNotLoaded, ServicesFileEndsEarly, ReportNotAllLoaded, IsAFolder,
     NotAPlainFile, ListLinesNotLoaded, CompareFolderLookedAt, FormatLossHeading, DvbS2Lost, FecLost,
     WhiteListLost, PilotLost, ScanFlagsLost, FurtherFieldsLost, StreamsLost,
-    ListNameRunOn, BadServiceIds, LongTransponderKeys, WideTransponderFields, UnreadNotSaved,
+    ListNameRunOn, BadServiceIds, LongTransponderKeys, WideTransponderFields, UnlistedBouquetFile, UnreadNotSaved,
     UnreadLeftAsTheyStand, NamesHeldInTarget,
     ConnectFailed, LoginFailed, RetrySending, ReloadFailed, NothingSent, PartlySent, ReceiverFull, BouquetsNotRemoved,
     ReloadingFromMemory, ReceiverResponse, FileNameRefused, UnusedBouquetRemoved, UnusedBouquetNotRemoved,

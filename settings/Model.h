@@ -75,6 +75,13 @@ struct TY_ENIG_TP {
     // inner FEC and terrestrial lines the constellation, which a save must
     // give back. Empty when the transponder was not read from a file.
     TText8 PositionField;
+    // The data line as read (after the key line, without its line end) when
+    // the receiver stops reading it before its end: a field that is no
+    // number, a number followed by something else, a field it expects
+    // missing. What the receiver did not reach holds its default here; the
+    // line goes back as read as long as the transponder holds what was read
+    // from it. Empty for a line read whole.
+    std::string KeptLine;
 
     bool operator==(const TY_ENIG_TP&) const = default;
 };
@@ -98,6 +105,11 @@ struct TY_ENIG_CH {
     TText32 Key;                  // Sid + transponder key + type in decimal
     std::int32_t Number = 0;      // serial number inside the editor (200 + load position)
     bool Unnamed = false;         // the file had no name: "." is written back as none
+    // The reference line goes back with RefTail after its type in place of
+    // ":" and the number (set where the file had other than a plain number
+    // there: more fields, which the receiver passes over, or no number or
+    // another text, for which it leaves the service out).
+    bool RefTailKept = false;
     TText32 Name;                 // "." when the file has no name
     TText16 Provider;             // from "p:"
     std::array<TText8, PID_COUNT> Pids; // texts after "c:00".."c:04"; empty = absent
@@ -109,6 +121,7 @@ struct TY_ENIG_CH {
     // values other than c:00..c:04, "C:" CA ids, ...), in file order and
     // written back as read, so that a save does not strip receiver data.
     TFieldList ExtraData;
+    TText8 RefTail;               // see RefTailKept
 
     bool operator==(const TY_ENIG_CH&) const = default;
 };
@@ -154,8 +167,15 @@ struct TY_ENIG_UB {
     std::int32_t ServiceCount = 0; // service entries, markers not counted
     // Each entry is a triple: [0] "S", "D" or "R"; [1] the service number in
     // decimal, the marker text or the kept reference; [2] optional
-    // description of a service or a kept reference.
+    // description of a service or a kept reference, or of a marker what its
+    // reference carried after its ten numbers (a path and a name, as read:
+    // ":%3a%3a T2Mi %3a%3a"), empty when nothing.
     ARR_ARR_OF_STRING Entries;
+    // The settings version of the file the bouquet was read from (0: made
+    // in the editor). A writer of that version gives back every entry it
+    // kept as read; one of another version leaves out what its receiver
+    // cannot play.
+    std::int32_t ReadVersion = 0;
     // How the black and white lists named this bouquet when its mark was
     // read from an Enigma 2 line that gives the bouquet's file in a form of
     // its own (1:0:1:0:0:0:0:0:0:0:FROM BOUQUET "userbouquet.x.tv" ORDER BY

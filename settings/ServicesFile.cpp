@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 
@@ -182,46 +183,10 @@ bool IsHexText(std::string_view s)
     return true;
 }
 
-bool IsDigits(std::string_view s)
-{
-    if (s.empty())
-        return false;
-    for (char c : s)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 // Number of the known extra fields of a transponder line in a version.
 int KnownExtras(std::int32_t version)
 {
     return TransponderExtrasOf(version);
-}
-
-// Parses the extras of a data line into `tp`; false on a bad number.
-bool ReadExtras(TY_ENIG_TP& tp, std::string_view extras, std::int32_t version)
-{
-    const int known = KnownExtras(version);
-    std::int32_t* fields3[] = {&tp.System, &tp.Modulation, &tp.RollOff};
-    std::int32_t* fields4[] = {&tp.ScanFlags, &tp.System, &tp.Modulation, &tp.RollOff, &tp.Pilot};
-    std::int32_t** fields = version == VER_ENIGMA2_3 ? fields3 : fields4;
-    tp.ExtrasVersion = version;
-    int n = 0;
-    while (n < known) {
-        const std::size_t sep = extras.find(':');
-        const std::string_view f = Trim(extras.substr(0, sep));
-        if (!f.empty() && !TryParseInt(f, *fields[n]))
-            return false;
-        ++n;
-        if (sep == std::string_view::npos) {
-            extras = {};
-            break;
-        }
-        extras.remove_prefix(sep + 1);
-    }
-    tp.ExtrasRead = n;
-    tp.ExtraFields.assign(extras);
-    return true;
 }
 
 // Room to reserve for the transponders of a section: its "/" lines, which
@@ -399,8 +364,10 @@ std::size_t ReadPlainTransponder(std::string_view text, std::int32_t version, AR
     const auto between = [](std::string_view s, std::size_t low, std::size_t high) {
         return s.size() >= low && s.size() <= high;
     };
+    // A field the receiver's scan stops at (empty, or too long for its
+    // number) is left to the general reader, which keeps the line as read.
     if (!between(f[0], 1, 9) || !between(f[1], 1, 9) || f[2].size() != 1 || !between(f[3], 1, 9) ||
-        f[5].size() != 1 || (kind == 'S' && f[4].empty()))
+        f[5].size() != 1 || !between(f[4], 1, 9))
         return 0;
     // QB-One's terrestrial entries are left to the general reader.
     if (version == VER_QBONE && kind == 'S' && f[1] == "800000")
@@ -639,14 +606,177 @@ struct TTransponderNotes {
     }
 };
 
+// The fields of a transponder's data line as the receiver reads them: as
+// numbers, one after another ("%d:%d:..."), each after optional blanks and
+// with an optional sign, until one is not a number or a number is followed
+// by anything but ":" (or the line's end).
+class TNumberScan {
+public:
+    enum class TStep { Number, End, Stop };
+
+    explicit TNumberScan(std::string_view text) : rest_(text) {}
+
+    // The next number as written (sign and digits, without the blanks in
+    // front): Number; End where nothing follows the last ":" or number;
+    // Stop where the receiver stops (and on every call after).
+    TStep Next(std::string_view& number)
+    {
+        if (stopped_)
+            return TStep::Stop;
+        if (rest_.empty())
+            return TStep::End;
+        std::size_t i = 0;
+        while (i < rest_.size() && (rest_[i] == ' ' || (rest_[i] >= '\t' && rest_[i] <= '\r')))
+            ++i;
+        const std::size_t from = i;
+        if (i < rest_.size() && (rest_[i] == '+' || rest_[i] == '-'))
+            ++i;
+        const std::size_t digits = i;
+        while (i < rest_.size() && rest_[i] >= '0' && rest_[i] <= '9')
+            ++i;
+        std::int32_t value = 0;
+        number = rest_.substr(from, i - from);
+        // No digits, or more than the receiver's number holds.
+        if (i == digits || !TryParseInt(number, value)) {
+            stopped_ = true;
+            return TStep::Stop;
+        }
+        rest_.remove_prefix(i);
+        if (!rest_.empty()) {
+            if (rest_.front() == ':')
+                rest_.remove_prefix(1);
+            else
+                stopNext_ = true;
+        }
+        if (stopNext_)
+            stopped_ = true; // this number is read, nothing after it
+        return TStep::Number;
+    }
+    // Whether the scan stopped at something that is not a number.
+    bool Stopped() const { return stopped_; }
+    // What the scan has not taken yet.
+    std::string_view Rest() const { return rest_; }
+
+private:
+    std::string_view rest_;
+    bool stopped_ = false;
+    bool stopNext_ = false;
+};
+
+// How a data line read: a transponder at all (a kind letter first), with a
+// polarisation or inversion of more than one digit, and whether the
+// receiver's scan stops before its end (what it does not reach then keeps
+// the receiver's defaults).
+struct TDataScan {
+    bool ok = false;
+    bool wide = false;
+    bool stopped = false;
+};
+
+// Reads a data line (trimmed) into the kind, the six fields and the extras
+// of `tp` as the receiver reads them; fields not reached hold the
+// receiver's defaults, or nothing where it has none.
+TDataScan ReadDataLine(TY_ENIG_TP& tp, std::string_view data, std::int32_t version)
+{
+    TDataScan result;
+    if (!data.empty())
+        AssignField(tp.Kind, data.substr(0, 1), 0);
+    result.ok = !data.empty() && tp.Kind.size() == 1 && tp.Kind[0] >= 'A' && tp.Kind[0] <= 'Z';
+    const char kind = result.ok ? tp.Kind[0] : 'S';
+    // Where the receiver gives a field a value of its own, a cable line
+    // cut short has it: inversion unknown, modulation and inner FEC auto.
+    // Satellite and terrestrial lines have none for their first six fields.
+    const bool cable = kind == 'C';
+    std::string_view f[6] = {"", "", cable ? "2" : "", cable ? "0" : "", cable ? "0" : "", "0"};
+    TNumberScan scan(data.empty() ? data : data.substr(1));
+    int reached = 0;
+    std::string_view number;
+    while (reached < 6 && scan.Next(number) == TNumberScan::TStep::Number)
+        f[reached++] = number;
+    result.stopped = reached < 6 || scan.Stopped();
+
+    AssignField(tp.Frequency, f[0], 0);
+    AssignField(tp.SymbolRate, f[1], 0);
+    // A polarisation or inversion of more digits is kept as read: cut to
+    // its last digit it would be another value.
+    result.wide = IsWide(f[2]) || IsWide(f[5]);
+    AssignField(tp.Polarisation, f[2], IsWide(f[2]) || f[2].empty() ? -1 : 1);
+    AssignField(tp.Fec, f[3], 0);
+    if (kind != 'S') {
+        tp.Position = kind == 'C' ? "Cable" : "Terrestrial";
+        AssignField(tp.PositionField, f[4], 0);
+    } else {
+        std::string_view pos = f[4];
+        const bool west = !pos.empty() && pos.front() == '-';
+        if (!pos.empty() && (pos.front() == '-' || pos.front() == '+'))
+            pos.remove_prefix(1);
+        // The last four digits, as "ddd.d" and the side.
+        char digits[4] = {'0', '0', '0', '0'};
+        const std::size_t take = std::min<std::size_t>(pos.size(), 4);
+        for (std::size_t i = 0; i < take; ++i)
+            digits[4 - take + i] = pos[pos.size() - take + i];
+        char position[6];
+        std::memcpy(position, digits, 3);
+        position[3] = '.';
+        position[4] = digits[3];
+        position[5] = west ? 'W' : 'E';
+        tp.Position.assign(position, 6);
+    }
+    TText8 inversion;
+    AssignField(inversion, f[5], IsWide(f[5]) ? -1 : 1);
+    tp.Inversion = 0;
+    TryParseInt(inversion, tp.Inversion);
+
+    // The extras the version knows, then what follows them as it stands.
+    tp.ExtrasVersion = version;
+    tp.ExtrasRead = 0;
+    tp.ExtraFields.clear();
+    if (!result.stopped) {
+        const int known = KnownExtras(version);
+        std::int32_t* fields3[] = {&tp.System, &tp.Modulation, &tp.RollOff};
+        std::int32_t* fields4[] = {&tp.ScanFlags, &tp.System, &tp.Modulation, &tp.RollOff, &tp.Pilot};
+        std::int32_t** fields = version == VER_ENIGMA2_3 ? fields3 : fields4;
+        int n = 0;
+        for (; n < known; ++n) {
+            const TNumberScan::TStep step = scan.Next(number);
+            if (step != TNumberScan::TStep::Number) {
+                result.stopped = step == TNumberScan::TStep::Stop;
+                break;
+            }
+            TryParseInt(number, *fields[n]);
+        }
+        tp.ExtrasRead = n;
+        result.stopped = result.stopped || scan.Stopped();
+        if (!result.stopped) {
+            // Without the one final ":" a reader takes for the line's end.
+            std::string_view further = scan.Rest();
+            if (!further.empty() && further.back() == ':')
+                further.remove_suffix(1);
+            tp.ExtraFields.assign(further);
+        }
+    }
+
+    // QB-One stores its terrestrial transponders as satellite entries
+    // with symbol rate 800000 and the frequency raised by 12 MHz.
+    if (result.ok && !result.stopped && version == VER_QBONE && tp.SymbolRate == "800000" && tp.Kind == "S") {
+        std::int32_t freq = 0;
+        result.ok = TryParseInt(tp.Frequency, freq) && freq >= INT32_MIN + 12000000;
+        if (result.ok) {
+            tp.Kind = "t";
+            tp.Position = "Terrestrial";
+            AssignField(tp.PositionField, f[4], 0);
+            tp.Frequency = std::to_string(freq - 12000000);
+        }
+    }
+    return result;
+}
+
 // The transponder of `keyLine` and the lines after it, read by the general
 // rule: a damaged one is skipped with a line in the report.
 void ReadTransponder(TTextFile& lines, std::string_view keyLine, std::int32_t version,
                      ARR_ENIG_TP& transponders, TBadItems& bad, TTransponderNotes& notes, bool lastLineEnded)
 {
-    std::string_view f[8];
-    TText8 inversion;
-    char position[8];
+    std::string_view f[4];
     // Filled in place and taken back when the entry is damaged.
     TY_ENIG_TP& tp = transponders.emplace_back();
     SplitFieldViews(keyLine, 3, ':', f);
@@ -660,64 +790,15 @@ void ReadTransponder(TTextFile& lines, std::string_view keyLine, std::int32_t ve
     tp.Key = key;
 
     // A missing data line must not take the next transponder with it.
-    const std::string_view data = IsLine(lines.PeekLine(), "/") ? std::string_view() : Trim(lines.ReadLine());
-    ok = ok && !data.empty();
-    if (!data.empty())
-        AssignField(tp.Kind, data.substr(0, 1), 0);
-    const std::size_t dataFields = SplitFieldViews(Trim(data.empty() ? data : data.substr(1)), 6, ':', f);
-    AssignField(tp.Frequency, f[0], 0);
-    AssignField(tp.SymbolRate, f[1], 0);
-    // A polarisation or inversion of more digits is kept as read: cut to
-    // its last digit it would be another value, and the transponder's
-    // services would go with a dropped one.
-    const bool wide = IsWide(f[2]) || IsWide(f[5]);
-    AssignField(tp.Polarisation, f[2], IsWide(f[2]) ? -1 : 1);
-    AssignField(tp.Fec, f[3], 0);
-    // The texts are kept as read, but they must be the numbers they
-    // stand for, and the kind a letter.
-    std::int32_t number = 0;
-    ok = ok && tp.Kind.size() == 1 && tp.Kind[0] >= 'A' && tp.Kind[0] <= 'Z' &&
-         TryParseInt(tp.Frequency, number) && TryParseInt(tp.SymbolRate, number) &&
-         IsDigits(tp.Polarisation) && TryParseInt(tp.Fec, number);
-    if (tp.Kind != "S") {
-        tp.Position = tp.Kind == "C" ? "Cable" : "Terrestrial";
-        AssignField(tp.PositionField, Trim(f[4]), 0);
-    } else {
-        std::string_view pos = f[4];
-        const bool west = !pos.empty() && pos.front() == '-';
-        if (west)
-            pos = Trim(pos.substr(1));
-        ok = ok && IsDigits(pos);
-        // The last four digits, as "ddd.d" and the side.
-        char digits[4] = {'0', '0', '0', '0'};
-        const std::size_t take = std::min<std::size_t>(pos.size(), 4);
-        for (std::size_t i = 0; i < take; ++i)
-            digits[4 - take + i] = pos[pos.size() - take + i];
-        std::memcpy(position, digits, 3);
-        position[3] = '.';
-        position[4] = digits[3];
-        position[5] = west ? 'W' : 'E';
-        tp.Position.assign(position, 6);
-    }
-    AssignField(inversion, f[5], IsWide(f[5]) ? -1 : 1);
-    ok = ok && TryParseInt(inversion, tp.Inversion);
-    if (dataFields > 6)
-        ok = ok && ReadExtras(tp, f[6], version);
-    else
-        tp.ExtrasVersion = version;
-
-    // QB-One stores its terrestrial transponders as satellite entries
-    // with symbol rate 800000 and the frequency raised by 12 MHz.
-    if (ok && version == VER_QBONE && tp.SymbolRate == "800000" && tp.Kind == "S") {
-        std::int32_t freq = 0;
-        ok = TryParseInt(tp.Frequency, freq) && freq >= INT32_MIN + 12000000;
-        if (ok) {
-            tp.Kind = "t";
-            tp.Position = "Terrestrial";
-            AssignField(tp.PositionField, Trim(f[4]), 0);
-            tp.Frequency = std::to_string(freq - 12000000);
-        }
-    }
+    const std::string_view raw = IsLine(lines.PeekLine(), "/") ? std::string_view() : lines.ReadLine();
+    const std::string_view data = Trim(raw);
+    const TDataScan scan = ReadDataLine(tp, data, version);
+    ok = ok && scan.ok;
+    const bool wide = scan.wide;
+    // A line the receiver stops reading before its end goes back as read
+    // while the transponder stays as it was read from it.
+    if (ok && scan.stopped)
+        tp.KeptLine = raw;
 
     if (IsLine(lines.PeekLine(), "/")) {
         lines.ReadLine();
@@ -836,6 +917,8 @@ struct TRefKey {
     // The sid's four digits in the line when it is written at its full
     // width, else null.
     const char* sidDigits = nullptr;
+    // What follows the type field: ":" and the number, as receivers write it.
+    std::string_view tail;
 
     bool Read(std::string_view line)
     {
@@ -864,10 +947,23 @@ struct TRefKey {
             small = small * 10 + (*d - '0');
         if (d > p && d - p < 5 && (d == end || *d == ':')) {
             type = small;
+            tail = std::string_view(d, static_cast<std::size_t>(end - d));
             return true;
         }
+        // The receiver reads the type as a number ("%d"): after any
+        // blanks, with a sign; what follows it is the tail.
         const std::string_view rest(p, static_cast<std::size_t>(end - p));
-        return TryParseInt(rest.substr(0, bytescan::FindShort(rest, ':')), type);
+        std::size_t i = 0;
+        while (i < rest.size() && (rest[i] == ' ' || (rest[i] >= '\t' && rest[i] <= '\r')))
+            ++i;
+        const std::size_t from = i;
+        if (i < rest.size() && (rest[i] == '+' || rest[i] == '-'))
+            ++i;
+        const std::size_t digits = i;
+        while (i < rest.size() && static_cast<unsigned>(rest[i] - '0') < 10)
+            ++i;
+        tail = rest.substr(i);
+        return i > digits && TryParseInt(rest.substr(from, i - from), type);
     }
 
 private:
@@ -991,8 +1087,9 @@ public:
                     ch.Provider.assign(value);
                     continue;
                 }
-                if (part[0] == 'c' && part.size() >= 4 && part[2] == '0' && part[3] >= '0' && part[3] <= '4') {
-                    const std::string_view pid(part.data() + 4, std::min<std::size_t>(part.size() - 4, 4));
+                if (part[0] == 'c' && part.size() >= 4 && part[2] == '0' && part[3] >= '0' && part[3] <= '4' &&
+                    part.size() <= 8) {
+                    const std::string_view pid(part.data() + 4, part.size() - 4);
                     const auto digit = [&](std::size_t i) { return kHexDigit[static_cast<unsigned char>(pid[i])]; };
                     std::int8_t digits = 0;
                     if (pid.size() == 4) // as receivers write them: no loop to run
@@ -1000,15 +1097,21 @@ public:
                     else
                         for (std::size_t i = 0; i < pid.size(); ++i)
                             digits |= digit(i);
-                    if (digits < 0)
-                        return false;
-                    ch.Pids[static_cast<std::size_t>(part[3] - '0')].assign(pid);
-                    continue;
+                    // A PID of other text, or of more digits than four,
+                    // stays as read with the fields kept below: the
+                    // receiver reads it as it stands.
+                    if (digits >= 0) {
+                        ch.Pids[static_cast<std::size_t>(part[3] - '0')].assign(pid);
+                        continue;
+                    }
                 }
                 if (part[0] == 'f') {
-                    if (!ReadFlags(value, ch.Flags))
-                        return false;
-                    continue;
+                    if (ReadFlags(value, ch.Flags))
+                        continue;
+                    // Flags of other text: the receiver takes the hex digits
+                    // they begin with, and the field stays as read, so it
+                    // reads them again from it.
+                    ch.Flags = LeadingHex(value, ch.Flags);
                 }
             }
             if (run.empty()) {
@@ -1134,6 +1237,29 @@ private:
         return true;
     }
 
+    // The number the receiver reads from a flags field ("%x"): the hex
+    // digits after any blanks, a sign and "0x"; `before` where there are
+    // none (it keeps what it had).
+    static std::int32_t LeadingHex(std::string_view text, std::int32_t before)
+    {
+        std::size_t i = 0;
+        while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+            ++i;
+        const bool negative = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
+            kHexDigit[static_cast<unsigned char>(text[i + 2])] >= 0)
+            i += 2;
+        std::uint32_t v = 0;
+        const std::size_t from = i;
+        for (; i < text.size() && kHexDigit[static_cast<unsigned char>(text[i])] >= 0; ++i)
+            v = v << 4 | static_cast<std::uint32_t>(kHexDigit[static_cast<unsigned char>(text[i])]);
+        if (i == from)
+            return before;
+        return static_cast<std::int32_t>(negative ? 0u - v : v);
+    }
+
     // Flags as receivers write them, up to eight hex digits, read here;
     // anything else as the settings reader takes it.
     static bool ReadFlags(std::string_view text, std::int32_t& flags)
@@ -1147,6 +1273,19 @@ private:
         return true;
     }
 };
+
+// Whether what follows the type of a reference line is ":" and a number
+// of digits alone, as receivers write it: the number is the editor's to
+// give. Anything else goes back as read.
+bool IsPlainNumberField(std::string_view tail)
+{
+    if (tail.size() < 2 || tail.size() > 11 || tail[0] != ':')
+        return false;
+    for (std::size_t i = 1; i < tail.size(); ++i)
+        if (static_cast<unsigned char>(tail[i] - '0') > 9)
+            return false;
+    return true;
+}
 
 // Whether a line of the services section reads as a service's reference
 // line: it then begins a service, whatever line it was read as.
@@ -1293,6 +1432,10 @@ bool LoadChannel(TLoadedSet& set, bool setCounter, const TServicesText& text)
         // displays, so a save must give them back.
         AssignFromText(ch.Name, name, textEnd);
         ch.Unnamed = ch.Name.empty();
+        if (!IsPlainNumberField(refKey.tail)) {
+            ch.RefTailKept = true;
+            ch.RefTail.assign(refKey.tail);
+        }
         if (ch.Unnamed)
             ch.Name = ".";
         ++loaded;
@@ -1321,6 +1464,23 @@ bool LoadChannel(TLoadedSet& set, bool setCounter, const TServicesText& text)
 
 namespace {
 
+// Whether the transponder still holds what was read from its kept line,
+// for a file of the version it was read in: the line then goes back as
+// read, and the receiver reads from it what it read before.
+bool HoldsKeptLine(const TY_ENIG_TP& tp, std::int32_t version)
+{
+    if (tp.KeptLine.empty() || tp.ExtrasVersion != version)
+        return false;
+    TY_ENIG_TP read;
+    ReadDataLine(read, Trim(tp.KeptLine), version);
+    const auto fields = [](const TY_ENIG_TP& t) {
+        return std::tie(t.Kind, t.Frequency, t.SymbolRate, t.Polarisation, t.Fec, t.Position, t.PositionField,
+                        t.Inversion, t.ScanFlags, t.System, t.Modulation, t.RollOff, t.Pilot, t.ExtrasRead,
+                        t.ExtraFields);
+    };
+    return fields(read) == fields(tp);
+}
+
 void AppendTransponder(std::string& out, const TY_ENIG_TP& tp, std::int32_t version, bool qbOneProfile)
 {
     out += tp.Namespace;
@@ -1329,6 +1489,12 @@ void AppendTransponder(std::string& out, const TY_ENIG_TP& tp, std::int32_t vers
     out += ':';
     out += tp.Onid;
     out += '\n';
+
+    if (HoldsKeptLine(tp, version)) {
+        out += tp.KeptLine;
+        out += "\n/\n";
+        return;
+    }
 
     out += '\t';
     std::int32_t freq = 0;
@@ -1415,8 +1581,12 @@ void SaveService(const TLoadedSet& set, const std::string& folder, std::int32_t 
         if (!tp)
             continue; // no transponder to write it against
         AppendServiceRef(out, s, *tp);
-        out += ':';
-        AppendInt(out, s.Number);
+        if (s.RefTailKept) {
+            out += s.RefTail;
+        } else {
+            out += ':';
+            AppendInt(out, s.Number);
+        }
         out += '\n';
         // "." stands for a service the file gave no name; the receiver
         // would show the dot.

@@ -2,6 +2,7 @@
 
 #include "grid/CellSort.h"
 #include "platform/SameText.h"
+#include "settings/BouquetFiles.h"
 #include "settings/Fields.h"
 #include "settings/NameTables.h"
 #include "settings/Unit_lib.h"
@@ -588,12 +589,14 @@ std::vector<TDetailRow> BouquetDetailRows(TY_ENIG_UB& bouquet, const ARR_ENIG_CH
         } else if (kind == UB_ENTRY_KEPT) {
             // No service of the set: a stream and a service the services
             // file lacks look as what they are; a sub-bouquet or a spacer
-            // looks like the marker it is to a receiver. Listed by its
-            // description (its reference when it has none).
+            // looks like the marker it is to a receiver. Listed by what
+            // the receiver shows: its description, else the name its
+            // reference carries (its reference when it has neither).
             r.Kind = KeptReferenceKind(text.view());
             r.Marker = true;
             r.Stream = r.Kind == TEntryKind::Stream;
-            r.Name = own.empty() ? text.view() : own.view();
+            const std::string carried = own.empty() ? ReferenceName(text.view()) : std::string();
+            r.Name = !own.empty() ? std::string(own.view()) : !carried.empty() ? carried : std::string(text.view());
             r.Sat = "-----";
             if (r.Kind == TEntryKind::Stream) {
                 r.Image = ImgStream;
@@ -601,7 +604,7 @@ std::vector<TDetailRow> BouquetDetailRows(TY_ENIG_UB& bouquet, const ARR_ENIG_CH
             } else if (r.Kind == TEntryKind::UnknownService) {
                 r.Image = ImgUnknownService;
                 r.Type = UnknownServiceTypeText;
-                if (own.empty())
+                if (own.empty() && carried.empty())
                     r.Name = UnknownServiceName(text.view());
                 const TRefParts p = SplitReference(text.view());
                 r.Sat = NamespacePosition(p.Fields[6]);

@@ -39,11 +39,12 @@ const std::filesystem::path& Scratch()
 // What a file can carry: the new mark is memory-only, and transponders
 // without services are left out, so services are compared with the
 // transponder records they point at instead of their indexes.
-// Enigma 1 files get no FEC above 7/8 (the model keeps it).
+// Enigma 1 files get no FEC above 7/8 (the model keeps it), but for a line
+// kept as read, which goes back as the receiver read it.
 TY_ENIG_TP Filed(TY_ENIG_TP tp)
 {
     std::int32_t fec = 0;
-    if (LoadedSet.EnigmaVersion == 2 && TryParseInt(tp.Fec, fec) && fec > 5)
+    if (LoadedSet.EnigmaVersion == 2 && tp.KeptLine.empty() && TryParseInt(tp.Fec, fec) && fec > 5)
         tp.Fec = "0";
     return tp;
 }

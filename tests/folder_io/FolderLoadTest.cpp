@@ -100,6 +100,38 @@ TEST_F(FolderLoad, VerFileDecidesTheGenerationFromTheFilesPresent)
     EXPECT_FALSE(VerFile());
 }
 
+TEST_F(FolderLoad, AFolderWithItsServicesInLamedb5OnlyIsRefusedSayingSo)
+{
+    struct Case {
+        std::vector<std::string> files;
+        bool ok;
+    };
+    const Case cases[] = {
+        {{"lamedb5", "bouquets.tv", "userbouquet.favourites.tv"}, false},
+        {{"LAMEDB5"}, false},
+        {{"lamedb5", "lamedb"}, true}, // lamedb is read, as the receiver writes both
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        TRecordingUi ui;
+        fs::path dir = tmp / ("l5case" + std::to_string(n++));
+        fs::create_directory(dir);
+        for (const auto& f : c.files)
+            WriteBytes(dir / f, "x\n");
+        LoadedSet.TheLoadDir = dir.string();
+        EXPECT_EQ(VerFile(), c.ok) << dir;
+        if (c.ok) {
+            EXPECT_TRUE(ui.dialogs.errors.empty());
+            continue;
+        }
+        EXPECT_EQ(ui.dialogs.errors,
+                  std::vector<std::string>{"File(s) not found : cannot proceed\nFolder : " + dir.string() +
+                                           "\nFiles looked for : lamedb, or services and bouquets"
+                                           "\nThe folder holds its services in lamedb5, which this program does "
+                                           "not read : it reads lamedb (Enigma 2) and services (Enigma 1)"});
+    }
+}
+
 TEST_F(FolderLoad, Enigma1FolderInStepOrderWithReport)
 {
     TRecordingUi ui;

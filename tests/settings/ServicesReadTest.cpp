@@ -106,7 +106,7 @@ TEST_F(ServicesRead, ReceiverLinesAreReadAndWrittenBackAsRead)
         "0EDE:011A0000:07D1:0002:25:200\n"
         "MTV Live HD\n"
         "p:BSkyB,c:000202,c:030202,c:040296,c:050001\n"
-        "0009:011A0000:07D4:0002:1:201\n"
+        "0009:011A0000:07D4:0002:1:0:0\n" // a field after the number, which the receiver passes over
         "Nickelodeon\n"
         "p:Cyfrowy Polsat S.A.,C:0000,f:0040\n"
         "0109:00C00000:0441:0001:1:202\n"
@@ -240,14 +240,17 @@ TEST_F(ServicesRead, TransponderEntriesInOddFormsAreReadByTheSameRules)
          "019.2E", "", 2, 0, 0, ""},
         {"00c00000:0005:0001\n\ts 011778000:027500000:01:03:00192:02:00:01\n/\n", "00C0000000050001", "S",
          "011778000", "1", "019.2E", "", 2, 1, 2, ""},
-        {"00c00000:0006:0001\n\ts :11778000:27500000:1:3:12345:2:0\n/\n", "00C0000000060001", "S", "11778000", "1",
-         "234.5E", "", 2, 0, 1, ""},
+        // The receiver's scan stops at once at a ":" where a number should
+        // be: nothing is read, and the line is kept as read.
+        {"00c00000:0006:0001\n\ts :11778000:27500000:1:3:12345:2:0\n/\n", "00C0000000060001", "S", "", "",
+         "000.0E", "", 0, 0, 0, ""},
         {"ffff0000:0007:0001\n\tc 346000000:6900000:0:3:4:2:0\n/\n", "FFFF000000070001", "C", "346000000", "0",
          "Cable", "4", 2, 0, 1, ""},
         {"eeee0000:0008:0001\n\tt 474000000:0:5:5:3:1:4:4:2:0:1:0\n/\n", "EEEE000000080001", "T", "474000000", "5",
          "Terrestrial", "3", 1, 4, 5, "0"},
+        // A sign without its digits: the scan stops after the FEC.
         {"00c00000:0009:0001\n\ts 11778000:27500000:1:3:- 192:2:0:1:2:0:2:X:\n/\n", "00C0000000090001", "S",
-         "11778000", "1", "019.2W", "", 2, 1, 5, "X"},
+         "11778000", "1", "000.0E", "", 0, 0, 0, ""},
         // Data lines of 64 and 65 characters.
         {"00c00000:000a:0001\n\ts 11778000:27500000:1:3:192:2:0:1:2:0:2:" + std::string(24, 'X') + "\n/\n",
          "00C00000000A0001", "S", "11778000", "1", "019.2E", "", 2, 1, 5, std::string(24, 'X')},
@@ -373,7 +376,11 @@ TEST_F(ServicesRead, TypesAndFlagsAreReadInEveryFormTheNumberRulesAccept)
         std::int32_t type;
         std::int32_t flags;
     };
-    const Expected expected[] = {{"A", 25, 0x40}, {"B", 25, 0x40}, {"C", 12345, -1}, {"D", 7, 0xA}};
+    // As the receiver reads them: a type after a blank is a number ("%d"),
+    // flags the hex digits a field begins with ("%x", more than 32 bits cut
+    // to their low 32), none from a field without digits.
+    const Expected expected[] = {{"A", 25, 0x40}, {"B", 25, 0x40}, {"C", 12345, -1}, {"D", 7, 0xA},
+                                 {"E", 25, 0},    {"F", 25, -1},   {"G", 25, 0}};
     ASSERT_EQ(LoadedSet.Services.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(LoadedSet.Services[i].Name, expected[i].name);
@@ -381,20 +388,26 @@ TEST_F(ServicesRead, TypesAndFlagsAreReadInEveryFormTheNumberRulesAccept)
         EXPECT_EQ(LoadedSet.Services[i].Flags, expected[i].flags) << expected[i].name;
     }
     EXPECT_EQ(LoadedSet.Services[2].Key, "0003011A000007D1000212345");
-    EXPECT_EQ(CountOccurrences("\n- Channel <", LoadedSet.ErrorReport), 3u) << LoadedSet.ErrorReport;
+    // Flags of other text stay as read beside the number read from them.
+    EXPECT_EQ(LoadedSet.Services[5].ExtraData.Joined(), "f:1FFFFFFFF");
+    EXPECT_EQ(LoadedSet.Services[6].ExtraData.Joined(), "f:");
+    EXPECT_EQ(LoadedSet.ErrorReport, "");
 }
 
 TEST_F(ServicesRead, AServiceWithADamagedDataLineLeavesNothingInTheNext)
 {
-    // The first service's provider and PIDs are read before its bad PID is
-    // found; none of them may reach the service loaded after it.
+    // The first service's provider and PIDs are read before its PID of
+    // other text is found, which stays as read; none of them may reach the
+    // service loaded after it.
     Load("eDVB services /4/\ntransponders\n011a0000:07d1:0002\n\ts 11719000:29500000:0:3:282:2:0\n/\nend\n"
          "services\n"
          "0001:011a0000:07d1:0002:1:0\nBad\np:Old,c:000100,c:010200,C:0d05,f:4,c:03zz\n"
          "0002:011a0000:07d1:0002:1:0\nGood\np:,c:020300\n"
          "end\n");
-    ASSERT_EQ(LoadedSet.Services.size(), 1u);
-    const TY_ENIG_CH& ch = LoadedSet.Services[0];
+    ASSERT_EQ(LoadedSet.Services.size(), 2u);
+    EXPECT_EQ(LoadedSet.Services[0].Pids[3], "");
+    EXPECT_EQ(LoadedSet.Services[0].ExtraData.Joined(), "C:0d05,c:03zz");
+    const TY_ENIG_CH& ch = LoadedSet.Services[1];
     EXPECT_EQ(ch.Name, "Good");
     EXPECT_EQ(ch.Provider, "");
     EXPECT_EQ(ch.Pids[0], "");
@@ -402,7 +415,7 @@ TEST_F(ServicesRead, AServiceWithADamagedDataLineLeavesNothingInTheNext)
     EXPECT_EQ(ch.Pids[2], "0300");
     EXPECT_EQ(ch.Flags, 0);
     EXPECT_TRUE(ch.ExtraData.empty());
-    EXPECT_EQ(ch.Number, 200);
+    EXPECT_EQ(ch.Number, 201);
 }
 
 // Services of several transponders in any order, data lines longer than
@@ -469,7 +482,8 @@ TEST_F(ServicesRead, DataLinesReadTheSameBeforeFurtherServicesAndAtTheEnd)
         {"p:,c:020300", true, "", {"", "", "0300"}, 0, ""},
         {"p:Top f:zz c:0199 p:x,c:010044", true, "Top f:zz c:0199 p:x", {"", "0044"}, 0, ""},
         {"p:P,f:40,C:0d05", true, "P", {}, 0x40, "C:0d05"},
-        {"p:P,c:0001,c:01123456", true, "P", {"01", "1234"}, 0, ""},
+        // More digits than four: kept as read, the receiver reads them all.
+        {"p:P,c:0001,c:01123456", true, "P", {"01"}, 0, "c:01123456"},
         {"p:P,c:000100,c:000200", true, "P", {"0200"}, 0, ""},
         {"p:P,C:0d05,c:000100", true, "P", {"0100"}, 0, "C:0d05"},
         {"p:P,", true, "P", {}, 0, ""},
@@ -482,9 +496,12 @@ TEST_F(ServicesRead, DataLinesReadTheSameBeforeFurtherServicesAndAtTheEnd)
         {"p:P,c:05,c:1", true, "P", {}, 0, "c:05,c:1"},
         {lineLongProvider.c_str(), true, longProvider.c_str(), {"0100"}, 0, ""},
         {lineLongExtras.c_str(), true, "P", {}, 4, longExtras.c_str()},
-        {"p:P,c:00zz00", false, "", {}, 0, ""},
-        {"p:P,X:1,Y:2,f:zz", false, "", {}, 0, ""},
-        {"p:P,c:000100,f:", false, "", {}, 0, ""},
+        // Other text where a number should be: kept as read, the flags
+        // the receiver takes from it read.
+        {"p:P,c:00zz00", true, "P", {}, 0, "c:00zz00"},
+        {"p:P,X:1,Y:2,f:zz", true, "P", {}, 0, "X:1,Y:2,f:zz"},
+        {"p:P,c:000100,f:", true, "P", {"0100"}, 0, "f:"},
+        {"p:P,f:1z", true, "P", {}, 1, "f:1z"},
     };
     const std::string head = "eDVB services /4/\ntransponders\n"
                              "011a0000:07d1:0002\n\ts 11719000:29500000:0:3:282:2:0\n/\nend\nservices\n";
@@ -544,19 +561,25 @@ TEST_F(ServicesRead, ABadNumberSkipsOnlyThatItem)
          "0006:00c00000:0001:0001:1:0\nF\np:P,c:01x1\n"   // PID
          "0005:00c00000:0006:0001:1:0\nE\np:P,f:1\n"
          "end\n");
-    ASSERT_EQ(LoadedSet.Transponders.size(), 2u);
-    EXPECT_EQ(LoadedSet.Transponders[0].Tsid, "0001");
-    EXPECT_EQ(LoadedSet.Transponders[1].Tsid, "0006");
-    ASSERT_EQ(LoadedSet.Services.size(), 2u);
+    // A key or kind no receiver reads, and a type or SID that is no number,
+    // cost their own item; a data field the receiver's scan stops at is no
+    // loss (the line is kept as read), nor is other text in a data line.
+    std::vector<std::string> tsids;
+    for (const auto& tp : LoadedSet.Transponders)
+        tsids.push_back(tp.Tsid.str());
+    EXPECT_EQ(tsids, (std::vector<std::string>{"0001", "0002", "0003", "0005", "0006", "0007", "0008"}));
+    ASSERT_EQ(LoadedSet.Services.size(), 4u);
     EXPECT_EQ(LoadedSet.Services[0].Name, "A");
-    EXPECT_EQ(LoadedSet.Services[1].Name, "E");
-    EXPECT_EQ(LoadedSet.Services[1].TpIndex, 1);
-    EXPECT_EQ(LoadedSet.Services[1].Number, 201);
-    EXPECT_EQ(LoadedSet.Services[1].Flags, 1);
+    EXPECT_EQ(LoadedSet.Services[1].Name, "C");
+    EXPECT_EQ(LoadedSet.Services[2].Name, "F");
+    EXPECT_EQ(LoadedSet.Services[3].Name, "E");
+    EXPECT_EQ(LoadedSet.Services[3].TpIndex, 4);
+    EXPECT_EQ(LoadedSet.Services[3].Number, 203);
+    EXPECT_EQ(LoadedSet.Services[3].Flags, 1);
     // One report line per skipped item.
-    EXPECT_EQ(CountOccurrences("\n- Transponder <", LoadedSet.ErrorReport), 7u) << LoadedSet.ErrorReport;
-    EXPECT_EQ(CountOccurrences("\n- Channel <", LoadedSet.ErrorReport), 4u) << LoadedSet.ErrorReport;
-    EXPECT_NE(LoadedSet.ErrorReport.find("- Transponder <00c00000:0002:0001> in services file not loaded (bad number)"),
+    EXPECT_EQ(CountOccurrences("\n- Transponder <", LoadedSet.ErrorReport), 2u) << LoadedSet.ErrorReport;
+    EXPECT_EQ(CountOccurrences("\n- Channel <", LoadedSet.ErrorReport), 2u) << LoadedSet.ErrorReport;
+    EXPECT_NE(LoadedSet.ErrorReport.find("- Transponder <00zz0000:0004:0001> in services file not loaded (bad number)"),
               std::string::npos);
 }
 

@@ -117,6 +117,10 @@ TEST_F(BouquetFilesTest, SavedSetReadsBackEqualInEveryVersion)
         SaveUbList(LoadedSet, Session.TheSaveDir, SaveProfileSdir());
         SaveUbBouquet(LoadedSet, Session.TheSaveDir);
         ARR_ENIG_UB tv = LoadedSet.TvBouquets, radio = LoadedSet.RadioBouquets;
+        // Read back, they come from files of `version`.
+        for (ARR_ENIG_UB* list : {&tv, &radio})
+            for (auto& b : *list)
+                b.ReadVersion = version;
         LoadedSet.TvBouquets.clear();
         LoadedSet.RadioBouquets.clear();
         LoadedSet.TheLoadDir = out.path().string();
@@ -405,4 +409,150 @@ TEST(UserBouquetOrder, EveryOrderGivesTheFirstServiceWithTheKey)
         EXPECT_EQ(missing, c.missing) << c.name;
         EXPECT_EQ(ub.ServiceCount, services) << c.name;
     }
+}
+
+namespace {
+
+// The texts a receiver shows for the entries of a bouquet file: the name a
+// reference carries after its path ("%xx" decoded), replaced by the text of
+// a "#DESCRIPTION" line that follows it.
+std::vector<std::string> ReceiverShows(const std::string& text)
+{
+    std::vector<std::string> shown;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("#SERVICE", 0) == 0) {
+            std::string ref = line.substr(8);
+            if (!ref.empty() && ref[0] == ':')
+                ref.erase(0, 1);
+            while (!ref.empty() && ref[0] == ' ')
+                ref.erase(0, 1);
+            std::size_t at = 0;
+            for (int k = 0; k < 10 && at != std::string::npos; ++k)
+                at = ref.find(':', at) == std::string::npos ? std::string::npos : ref.find(':', at) + 1;
+            const std::size_t nameAt = at == std::string::npos ? at : ref.find(':', at);
+            std::string name;
+            if (nameAt != std::string::npos) {
+                const std::string raw = ref.substr(nameAt + 1);
+                for (std::size_t i = 0; i < raw.size(); ++i) {
+                    if (raw[i] == '%' && i + 2 < raw.size()) {
+                        name += static_cast<char>(std::stoi(raw.substr(i + 1, 2), nullptr, 16));
+                        i += 2;
+                    } else {
+                        name += raw[i];
+                    }
+                }
+            }
+            shown.push_back(name);
+        } else if (line.rfind("#DESCRIPTION", 0) == 0 && !shown.empty()) {
+            std::string d = line.substr(12);
+            if (!d.empty() && d[0] == ':')
+                d.erase(0, 1);
+            while (!d.empty() && d[0] == ' ')
+                d.erase(0, 1);
+            shown.back() = d;
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
+TEST_F(BouquetFilesTest, NamesCarriedInReferencesAreReadShownAndWrittenBackAsTheReceiverShowsThem)
+{
+    const std::string text = "#NAME Names\n"
+                             "#SERVICE 1:64:F3:0:0:0:0:0:0:0::%3a%3a T2Mi %3a%3a 11761H T2-MI PLP0 %3a%3a\n"
+                             "#SERVICE 1:64:F4:0:0:0:0:0:0:0::Carried\n"
+                             "#DESCRIPTION Described\n"
+                             "#SERVICE 1:64:F5:0:0:0:0:0:0:0:\n"
+                             "#DESCRIPTION Plain marker\n"
+                             "#SERVICE 4097:0:1:0:0:0:0:0:0:0:http%3a//example.com/stream:My Stream\n"
+                             "#SERVICE 4097:0:1:0:0:0:0:0:0:0:http%3a//example.com/other:Carried name\n"
+                             "#DESCRIPTION Its description\n"
+                             "#SERVICE 1:0:19:283D:3FB:1:C00000:0:0:0::Service %3a named\n";
+    TServiceKeyIndex index(LoadedSet.Services);
+    TY_ENIG_UB ub;
+    bool missing = false;
+    ParseUserBouquet(text, 4, index, ub, missing);
+    EXPECT_FALSE(missing);
+    // Markers show the name their reference carries unless a description
+    // replaces it; the other entries keep their reference as read.
+    EXPECT_EQ(ub.Entries,
+              (Entries{{"D", ":: T2Mi :: 11761H T2-MI PLP0 ::", ":%3a%3a T2Mi %3a%3a 11761H T2-MI PLP0 %3a%3a"},
+                       {"D", "Described", ":Carried"},
+                       {"D", "Plain marker", ""},
+                       {"R", "4097:0:1:0:0:0:0:0:0:0:http%3a//example.com/stream:My Stream", ""},
+                       {"R", "4097:0:1:0:0:0:0:0:0:0:http%3a//example.com/other:Carried name", "Its description"},
+                       {"R", "1:0:19:283D:3FB:1:C00000:0:0:0::Service %3a named", ""}}));
+    EXPECT_EQ(ReferenceName(ub.Entries[3][1].view()), "My Stream");
+    EXPECT_EQ(ReferenceName(ub.Entries[5][1].view()), "Service : named");
+    EXPECT_EQ(ReferenceName("1:0:19:283D:3FB:1:C00000:0:0:0:"), "");
+
+    const std::vector<std::string> shown = {":: T2Mi :: 11761H T2-MI PLP0 ::", "Described", "Plain marker",
+                                            "My Stream", "Its description", "Service : named"};
+    ASSERT_EQ(ReceiverShows(text), shown);
+    TBouquetRefs refs(LoadedSet.Services, LoadedSet.Transponders, 4);
+    std::int32_t marker = 1;
+    const std::string written = FormatUserBouquet(ub, refs, marker);
+    EXPECT_EQ(ReceiverShows(written), shown) << written;
+    // A marker that carries its text is written with it, without a
+    // description line.
+    EXPECT_NE(written.find("#SERVICE: 1:64:001:0:0:0:0:0:0:0::%3a%3a T2Mi %3a%3a 11761H T2-MI PLP0 %3a%3a\n#SERVICE"),
+              std::string::npos)
+        << written;
+    TY_ENIG_UB back;
+    ParseUserBouquet(written, 4, index, back, missing);
+    EXPECT_EQ(back.Entries, ub.Entries);
+
+    // Renamed, a marker gets a description line, which the receiver shows.
+    ub.Entries[0][1] = "Renamed";
+    marker = 1;
+    std::vector<std::string> renamed = shown;
+    renamed[0] = "Renamed";
+    EXPECT_EQ(ReceiverShows(FormatUserBouquet(ub, refs, marker)), renamed);
+}
+
+TEST_F(BouquetFilesTest, AnEnigma1EntryKeptAsReadIsWrittenBackByTheEnigma1Writer)
+{
+    const std::string text = "#NAME Streams\n"
+                             "#SERVICE: 4097:0:1:0:0:0:0:0:0:0:http%3a//example.com/stream:My Stream\n"
+                             "#SERVICE: 5001:0:1:0:0:0:0:0:0:0:http://example.com/x:Other player\n"
+                             "#SERVICE: 4097:0:0:0:0:0:0:0:0:0:/hdd/movie/a.ts\n";
+    TServiceKeyIndex index(LoadedSet.Services);
+    TY_ENIG_UB ub;
+    bool missing = false;
+    ParseUserBouquet(text, VER_ENIGMA1, index, ub, missing);
+    ASSERT_EQ(ub.Entries.size(), 3u);
+    TBouquetRefs refs(LoadedSet.Services, LoadedSet.Transponders, VER_ENIGMA1);
+    std::int32_t marker = 1;
+    EXPECT_EQ(FormatUserBouquet(ub, refs, marker), text);
+
+    // Read from an Enigma 2 file, an Enigma 2 stream is still left out of an
+    // Enigma 1 bouquet (the question before such a save names it), and only
+    // it.
+    TY_ENIG_UB e2;
+    ParseUserBouquet(text, VER_ENIGMA2_4, index, e2, missing);
+    marker = 1;
+    EXPECT_EQ(FormatUserBouquet(e2, refs, marker),
+              "#NAME Streams\n#SERVICE: 4097:0:0:0:0:0:0:0:0:0:/hdd/movie/a.ts\n");
+}
+
+TEST_F(BouquetFilesTest, AReferenceThatBeginsWithTheWordServiceGoesBackWithItsOwnWordInFront)
+{
+    // A line that gives "#SERVICE" twice is kept as read; written back
+    // without its own word in front it would read as another reference.
+    const std::string text = "#NAME Twice\n"
+                             "#SERVICE #SERVICE 1:0:1:60::4c40000:000:0:0:0:\n"
+                             "#SERVICE: #SERVICE: 1:0:1:61:4:c00000:0:0:0:0:\n";
+    TServiceKeyIndex index(LoadedSet.Services);
+    TY_ENIG_UB ub;
+    bool missing = false;
+    ParseUserBouquet(text, 4, index, ub, missing);
+    ASSERT_EQ(ub.Entries.size(), 2u);
+    TBouquetRefs refs(LoadedSet.Services, LoadedSet.Transponders, 4);
+    std::int32_t marker = 1;
+    TY_ENIG_UB back;
+    ParseUserBouquet(FormatUserBouquet(ub, refs, marker), 4, index, back, missing);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(back.Entries, ub.Entries);
 }

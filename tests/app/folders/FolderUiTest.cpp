@@ -305,9 +305,10 @@ TEST_F(FolderUi, ALongReportFitsTheScreenAndScrolls)
         EXPECT_EQ(caption, "Errore") << "bouquets were lost";
         EXPECT_GT(scrollRange, 0) << "the text is taller than its box and scrolls";
         // The whole report is there to scroll through, 60 lines between its
-        // title and its end.
+        // title and its end, and two more for the set's own bouquet files,
+        // which the list no longer names.
         ASSERT_EQ(text, LoadedSet.ErrorReport);
-        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 60 + 2);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 60 + 2 + 2);
         EXPECT_TRUE(text.starts_with(" Error report"));
         std::string lower = text;
         std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });

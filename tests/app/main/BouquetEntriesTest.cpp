@@ -184,8 +184,8 @@ protected:
     }
 };
 
-// Each kept entry is listed by its description, or by its reference when it
-// has none; it takes a number as on the receiver (the streams, the spacer
+// Each kept entry is listed by its description, or the name its reference
+// carries, or by its reference when it has neither; it takes a number as on the receiver (the streams, the spacer
 // and the reference with its own name take one, the sub-bouquet none, and
 // its file is empty), so the bouquets below show the same numbers whether
 // or not this one was shown; double-clicking renames the description; the
@@ -208,8 +208,9 @@ TEST_F(BouquetEntries, KeptEntriesAreListedByTheirDescriptionAndNumberedAsOnTheR
              {"La 1 HD", "a stream, by its description", "IPTV", true},
              {"Sub", "a sub-bouquet, by its description", "--", false},
              {SpacerRef, "a spacer, by its reference", "--", true},
-             {OwnNameRef, "a reference with its own name", "--", true},
-             {LongStreamRef, "a long stream", "IPTV", true}}) {
+             // By the name its reference carries, as the receiver shows it.
+             {"Das Erste own", "a reference with its own name", "--", true},
+             {"Long Stream", "a long stream", "IPTV", true}}) {
         SCOPED_TRACE(what);
         const int row = DetailRowNamed(name);
         ASSERT_GE(row, 0);
@@ -303,7 +304,7 @@ TEST_F(BouquetEntries, EveryEntryCommandCarriesKeptEntries)
     EXPECT_EQ(Entries(kept)[static_cast<std::size_t>(stream + 5)][1], StreamRef);
 
     // The long stream dragged onto the first bouquet: at its top.
-    const int longStream = DetailRowNamed(LongStreamRef);
+    const int longStream = DetailRowNamed("Long Stream");
     ASSERT_GE(longStream, 0);
     ClickRow(*m->LV_Details, longStream);
     messages.Answer(mrYes);
