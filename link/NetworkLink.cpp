@@ -180,7 +180,16 @@ bool TNetworkLink::Read()
             unsettled = "\n" + LoadRsFmt(rs::ReadSendUnsettled, {names});
         }
     }
-    TSetDownload download(FTP, log, serve);
+    // The lock beats between files as a send's does, so that a Read longer
+    // than the stale time is not taken for a dead send and the receiver
+    // changed under it. Never in the middle of a file: the connection is
+    // free then; nothing without a lock held.
+    const auto serveAndBeat = [&] {
+        serve();
+        if (FTP.Connected())
+            lock.Record("read", false);
+    };
+    TSetDownload download(FTP, log, serveAndBeat);
     const bool whole = unsettled.empty() && download.Run(profile, version, TempDir);
     if (FTP.Connected())
         lock.Release();

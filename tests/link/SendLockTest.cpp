@@ -219,3 +219,67 @@ TEST_F(LinkSendLock, ASendWhoseLockIsTakenFromItNeverReportsSuccess)
     // The other program's lock is its own still.
     EXPECT_TRUE(fs::exists(r.root / "etc/enigma2/.chanforge-lock/owner-0the4send"));
 }
+
+TEST_F(LinkSendLock, AReadLongerThanTheStaleTimeKeepsTheReceiverFromASend)
+{
+    // A slow receiver: the Read of its 12 files takes about 5 s, more than
+    // three times the stale time of these tests.
+    Receiver r(ReceiverOptions().Ftp({"--slow-retr", "400"}));
+    FillOld(r);
+    const fs::path lockFolder = r.root / "etc/enigma2/.chanforge-lock";
+    const auto runChild = [&](bool reads) {
+        const pid_t child = fork();
+        if (child == 0) {
+            LoadedSet.Modified = !reads; // nothing to ask before the read
+            auto link = Link(r);
+            const bool ok = reads ? link->Read() : link->Write();
+            const auto end = std::chrono::steady_clock::now().time_since_epoch().count();
+            if (reads && ok)
+                fs::copy(link->TempDir, program / "read-got", fs::copy_options::recursive);
+            std::ofstream out(program / (reads ? "result-read" : "result-write"));
+            out << (ok ? "ok" : "failed") << "\n" << end << "\n";
+            for (const auto& e : ui.Errors)
+                out << e << "\n";
+            for (const auto& line : link->LogLines())
+                out << line << "\n";
+            out.close();
+            _exit(0);
+        }
+        return child;
+    };
+    const pid_t reader = runChild(true);
+    // The send starts once the Read holds the receiver.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::is_directory(lockFolder) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool readHeld = fs::is_directory(lockFolder);
+    const pid_t writer = runChild(false);
+    for (pid_t child : {reader, writer}) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ASSERT_TRUE(readHeld) << "the Read never took the receiver";
+    const auto read = cftest::ReadLines(program / "result-read");
+    const auto write = cftest::ReadLines(program / "result-write");
+    ASSERT_GE(read.size(), 2u);
+    ASSERT_GE(write.size(), 2u);
+    EXPECT_EQ(read[0], "ok") << read[2];
+    EXPECT_EQ(write[0], "ok") << write[2];
+    // The Read loaded the receiver's old set whole, none of the sent one.
+    TFiles oldByName;
+    for (const auto& [path, text] : oldFiles)
+        oldByName[fs::path(path).filename().string()] = text;
+    EXPECT_TRUE(Same(ReadSet(program / "read-got"), oldByName));
+    // The send waited for the Read, did not take its lock over as a dead
+    // send's, and ended after it with the new set whole on the receiver.
+    const auto logged = [&](const std::string& start, const std::string& end) {
+        return std::find_if(write.begin(), write.end(), [&](const std::string& l) {
+                   return l.rfind(start, 0) == 0 && l.ends_with(end);
+               }) != write.end();
+    };
+    EXPECT_TRUE(logged("Another program is sending settings to your receiver (", "): waiting for it to finish"));
+    EXPECT_FALSE(logged("A send of ", "was cut short and left its lock: what it left is settled now"));
+    EXPECT_GT(std::stoll(write[1]), std::stoll(read[1]));
+    EXPECT_TRUE(Same(ReceiverFiles(r), newFiles));
+}

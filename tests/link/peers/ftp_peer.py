@@ -18,7 +18,9 @@ server when that file is asked for. A full disk can also be the real kind:
 space left on device", which it answers 426 as receivers do;
 --drop-inside-stor cuts the connection in the middle of an upload while the
 server lives on; --slow-stor makes every upload take a while (the server
-serves one command at a time, so every client waits).
+serves one command at a time, so every client waits); --slow-retr does the
+same before every download, so that a read lasts a while (a send's lock files
+are given at once).
 --hang-at CMD:N swallows command number N + 1 of that kind (a send's lock
 files not counted) and writes the file --hang-mark names, so that a test can
 kill the client while it waits there. --lie-rnto NAME does a rename to a
@@ -88,6 +90,8 @@ def main():
                     help="the disk is full from upload n + 1 on (426 No space left)")
     ap.add_argument("--slow-stor", type=int, default=0,
                     help="take this many ms before each upload, as a slow receiver")
+    ap.add_argument("--slow-retr", type=int, default=0,
+                    help="take this many ms before each download (not of lock files)")
     ap.add_argument("--quota", type=int, default=-1,
                     help="the disk holds this many bytes under the root (426 No space left)")
     ap.add_argument("--hang-at", action="append", default=[],
@@ -143,6 +147,14 @@ def main():
                 return None
             return original(self, file)
         Handler.ftp_RETR = retr
+    if args.slow_retr > 0:
+        quick_retr = Handler.ftp_RETR
+
+        def slow_retr(self, file):
+            if not lock_path(file):
+                time.sleep(args.slow_retr / 1000.0)
+            return quick_retr(self, file)
+        Handler.ftp_RETR = slow_retr
     for cmd in args.fail:
         setattr(Handler, "ftp_" + cmd.upper(),
                 lambda self, *a: self.respond("550 Listing refused."))
