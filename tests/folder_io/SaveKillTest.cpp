@@ -402,14 +402,19 @@ TEST_F(SaveKill, KilledAtEveryStepOfAFileByFileSwapTheNextLoadFindsTheOldOrTheNe
     EXPECT_EQ(run.newAfter, run.steps - 1);
 }
 
-TEST_F(SaveKill, AMountPointOrAFolderTheUserMayNotMoveIsNeverLostWhereverTheSaveIsKilled)
+// A USB stick mounted on a sub-folder, another folder bind-mounted there, a
+// folder of root's in the user's settings folder, one of his own he took
+// every permission from: no save may move them, so none puts another folder
+// in the folder's place; the files go one by one, and every kill, whatever
+// the next load (the user's, then root's) makes of it, leaves every file in
+// place, the mounted ones included. Each case is a test of its own, since
+// each kills a save at every step.
+enum class TFixedEntry { TmpfsInUsersFolder, BindMountInUsersFolder, TmpfsInRootsFolder, RootsFolder, ClosedFolder };
+
+class SaveKillFixedEntry : public SaveKill, public ::testing::WithParamInterface<TFixedEntry> {};
+
+TEST_P(SaveKillFixedEntry, AMountPointOrAFolderTheUserMayNotMoveIsNeverLostWhereverTheSaveIsKilled)
 {
-    // A USB stick mounted on a sub-folder, another folder bind-mounted
-    // there, a folder of root's in the user's settings folder, one of his
-    // own he took every permission from: no save may move them, so none
-    // puts another folder in the folder's place; the files go one by one,
-    // and every kill, whatever the next load (the user's, then root's)
-    // makes of it, leaves every file in place, the mounted ones included.
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to mount and to give the folder a folder of another user";
     TTestMounts mounts(fs::canonical(tmp.path()));
@@ -444,38 +449,50 @@ TEST_F(SaveKill, AMountPointOrAFolderTheUserMayNotMoveIsNeverLostWhereverTheSave
         WriteBytes(dir / "closed" / "notes", "his notes\n");
         fs::permissions(dir / "closed", fs::perms::none);
     };
-    struct TCase {
-        const char* name;
-        std::function<void(const fs::path&)> add;
-        bool asUser;
-    };
-    const TCase cases[] = {
-        {"a memory file system mounted in the user's folder", addTmpfs, true},
-        {"a folder bind-mounted into the user's folder", addBind, true},
-        {"a memory file system mounted in root's folder", addTmpfs, false},
-        {"a folder of root's in the user's folder", addRootsFolder, true},
-        {"a folder of the user's own without permissions", addClosedFolder, true},
-    };
-    int n = 0;
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ResetModel();
-        const fs::path root = tmp / ("case" + std::to_string(n++));
-        fs::create_directories(root);
-        TFolderKind kind;
-        kind.name = c.name;
-        kind.add = c.add;
-        kind.asUser = c.asUser;
-        const TKillRun run = KillAtEveryStep(root, true, kind);
-        EXPECT_FALSE(run.folderExchanged);
-        ASSERT_GT(run.steps, 10);
-        EXPECT_GT(run.mixedBeforeRecovery, 0);
-        // Until its journal is in place the folder is untouched; from then
-        // on the swap is completed.
-        EXPECT_EQ(run.oldAfter, 2);
-        EXPECT_EQ(run.newAfter, run.steps - 2);
+    TFolderKind kind;
+    switch (GetParam()) {
+    case TFixedEntry::TmpfsInUsersFolder:
+        kind = {"a memory file system mounted in the user's folder", addTmpfs, true};
+        break;
+    case TFixedEntry::BindMountInUsersFolder:
+        kind = {"a folder bind-mounted into the user's folder", addBind, true};
+        break;
+    case TFixedEntry::TmpfsInRootsFolder:
+        kind = {"a memory file system mounted in root's folder", addTmpfs, false};
+        break;
+    case TFixedEntry::RootsFolder:
+        kind = {"a folder of root's in the user's folder", addRootsFolder, true};
+        break;
+    case TFixedEntry::ClosedFolder:
+        kind = {"a folder of the user's own without permissions", addClosedFolder, true};
+        break;
     }
+    SCOPED_TRACE(kind.name);
+    ResetModel();
+    const fs::path root = tmp / "case";
+    fs::create_directories(root);
+    const TKillRun run = KillAtEveryStep(root, true, kind);
+    EXPECT_FALSE(run.folderExchanged);
+    ASSERT_GT(run.steps, 10);
+    EXPECT_GT(run.mixedBeforeRecovery, 0);
+    // Until its journal is in place the folder is untouched; from then on
+    // the swap is completed.
+    EXPECT_EQ(run.oldAfter, 2);
+    EXPECT_EQ(run.newAfter, run.steps - 2);
 }
+
+std::string FixedEntryName(const ::testing::TestParamInfo<TFixedEntry>& info)
+{
+    static const char* const names[] = {"TmpfsInUsersFolder", "BindMountInUsersFolder", "TmpfsInRootsFolder",
+                                        "RootsFolder", "ClosedFolder"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, SaveKillFixedEntry,
+                         ::testing::Values(TFixedEntry::TmpfsInUsersFolder, TFixedEntry::BindMountInUsersFolder,
+                                           TFixedEntry::TmpfsInRootsFolder, TFixedEntry::RootsFolder,
+                                           TFixedEntry::ClosedFolder),
+                         FixedEntryName);
 
 bool SaveKill::SaveAndDieAt(const fs::path& dir, int version, int killAt)
 {

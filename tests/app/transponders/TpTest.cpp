@@ -391,8 +391,10 @@ TEST_F(TpDialog, InsertThenCancelLeavesNoRecordAndNoInsertState)
         Click(*t().BitBtn_Tp_Delete);
         EXPECT_EQ(t().Set().Transponders.size(), count - 1);
         EXPECT_EQ(t().Set().Services.size(), services - static_cast<std::size_t>(related));
-        for (const TY_ENIG_CH& s : t().Set().Services)
-            EXPECT_LT(s.TpIndex, static_cast<std::int32_t>(t().Set().Transponders.size()));
+        // Set() builds a copy of the set as the changes leave it: take it once.
+        const TTpEditedSet after = t().Set();
+        for (const TY_ENIG_CH& s : after.Services)
+            EXPECT_LT(s.TpIndex, static_cast<std::int32_t>(after.Transponders.size()));
         (void)index;
         messages.PressEnter(); // the list must be refreshed
         Click(*t().BitBtn_Tp_Exit);
