@@ -3,6 +3,7 @@
 // 1,000 new ones (half on transponders the first lacks). Timed: the
 // comparison with the dialog's list filled, and applying every row.
 
+#include "bench/OffscreenApp.h"
 #include "app/compare/CompareSets.h"
 #include "app/compare/Unit_compare.h"
 #include "controls/ScriptedMessages.h"
@@ -14,17 +15,6 @@
 #include <cstdio>
 
 namespace {
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("QT_FONT_DPI", "96", 0);
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 std::string Hex(unsigned v, int digits)
 {

@@ -5,6 +5,7 @@
 // dialog painted once while it is up. "held_MB": the heap in use while the
 // dialog is up, less what was in use before it opened.
 
+#include "bench/OffscreenApp.h"
 #include "bench/folder_io/BenchSet.h"
 
 #include "app/main/Unit_Main.h"
@@ -29,17 +30,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("QT_FONT_DPI", "96", 0);
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 double HeapInUse()
 {

@@ -3,6 +3,7 @@
 // those 100,000 services, a paste of 10,000 services another running copy
 // copied, and the delete of 10,000 of the 100,000 from the service list.
 
+#include "bench/OffscreenApp.h"
 #include "bench/folder_io/BenchSet.h"
 
 #include "app/editing/ClipboardBlock.h"
@@ -23,17 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("QT_FONT_DPI", "96", 0);
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // A main window over a configuration of its own.
 struct Window {

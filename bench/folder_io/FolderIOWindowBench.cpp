@@ -1,6 +1,7 @@
 // The same load with the main window's progress window showing it (offscreen):
 // painting the progress must cost little next to the load itself.
 
+#include "bench/OffscreenApp.h"
 #include "BenchSet.h"
 
 #include "app/folders/FolderUi.h"
@@ -11,18 +12,6 @@
 #include <cstdlib>
 
 namespace {
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("QT_FONT_DPI", "96", 0);
-    // Kept to the end of the process: Qt's own clean-up at exit needs it.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 void BM_LoadFolderWithProgressWindow(benchmark::State& state)
 {

@@ -1,5 +1,6 @@
 // Painting a page of a large grid, and scrolling it by a line.
 
+#include "bench/OffscreenApp.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,17 +14,6 @@
 #include "platform/Canvas.h"
 
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench_grid_paint";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  if (!std::getenv("QT_FONT_DPI")) setenv("QT_FONT_DPI", "96", 1);
-  // Left to the process's end: widgets must not outlive it in static teardown.
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 // 800 x 600 client, 8 columns, 100,000 rows like a large service list.
 std::unique_ptr<TCfGrid> MakeGrid() {
